@@ -1,0 +1,21 @@
+// Fixed-size types shared by every module of the engine and the game.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+using i8 = std::int8_t;
+using i16 = std::int16_t;
+using i32 = std::int32_t;
+using i64 = std::int64_t;
+using f32 = float;
+using f64 = double;
+
+// The runtime's word: a slot that can hold a pointer. Object headers, class
+// descriptors and vector headers are counted in words. Data stored in files,
+// in the option store or on the network keeps its own documented byte sizes.
+using ZSword = std::uintptr_t;

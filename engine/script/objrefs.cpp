@@ -1,0 +1,3 @@
+#include "engine/script/objrefs.h"
+
+void ZS_objref_release_all(ZS_object* obj) { obj->backRefs = nullptr; }

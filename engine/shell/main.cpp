@@ -1,0 +1,3 @@
+#include "engine/shell/shell.h"
+
+int main(int argc, char** argv) { return ZXwinMain(argc, argv); }

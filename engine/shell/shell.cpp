@@ -1,0 +1,3 @@
+#include "engine/shell/shell.h"
+
+int ZXwinMain(int, char**) { return 0; }

@@ -1,0 +1,14 @@
+// Facts about the running process and the machine.
+#pragma once
+
+#include <string>
+
+#include "engine/core/types.h"
+
+// Absolute path of the running program file, and its folder (no trailing slash).
+std::string PLprogramPath();
+std::string PLprogramDir();
+// Total physical memory in bytes.
+u64 PLphysicalMemory();
+// The user's login name, "" when unknown.
+std::string PLuserName();
