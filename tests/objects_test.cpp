@@ -113,6 +113,11 @@ TEST_F(Objects, NewObjectStartsInMainStateWithZeroedFields) {
   EXPECT_EQ(reinterpret_cast<const ZSword*>(probe_class().vtable())[probe_class().slotCount()], ZS_slotEnd);
 }
 
+TEST_F(Objects, SlotsWithoutAnObjectArgumentAreCallable) {
+  probe* p = make();
+  EXPECT_EQ(ZS_slotAs<i32(u32)>(p, ZS_slotLookupState)(probe_otherStateId), probe_slotOther);
+}
+
 TEST_F(Objects, IsaCoversSelfAndAncestorsButNotSiblings) {
   probe* g = make(probe_grandchild_class());
   EXPECT_TRUE(ZS_obj_isa(g, probe_grandchild_class().id()));

@@ -122,6 +122,8 @@ void ZXdebugCrash(const char* format, ...) {
   std::_Exit(ZXcrashExitCode);
 }
 
+void ZXdebugCrashReturned() { std::_Exit(ZXcrashExitCode); }
+
 void ZXdebugInit() {
   // Only the library in the program's own folder is taken: a bare name would
   // let any file planted on the search path run inside the game.

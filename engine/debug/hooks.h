@@ -16,7 +16,7 @@ struct ZXdebugHookTable {
   void (*log)(const char* format, ...);
   void (*addCrash)(ZXcrashCallback fn, const char* name, bool flag);
   void (*removeCrash)(ZXcrashCallback fn);
-  [[noreturn]] void (*crash)(const char* format, ...);
+  void (*crash)(const char* format, ...);  // never returns
   u32 (*ctrl)(u32 a, u32 b);
 };
 
@@ -41,7 +41,10 @@ u32 ZXdebugCtrl(u32 a, u32 b);
 
 // Callers go through the table with these.
 #define ZXtrace(...) (ZXdebugHooks.log(__VA_ARGS__))
-#define ZXfatal(...) (ZXdebugHooks.crash(__VA_ARGS__))
+// A crash operation of the debug library that returned after all still ends
+// the process; this also tells the compiler that ZXfatal does not return.
+[[noreturn]] void ZXdebugCrashReturned();
+#define ZXfatal(...) (ZXdebugHooks.crash(__VA_ARGS__), ZXdebugCrashReturned())
 
 // Where trace lines go once they are let out (standard error by default).
 // Tests capture them here.
