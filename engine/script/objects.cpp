@@ -11,6 +11,7 @@
 #include "engine/resources/name_directory.h"
 #include "engine/script/names.h"
 #include "engine/script/objrefs.h"
+#include "engine/script/strings.h"
 
 f32 ZS_frame_dt = 0.0f;
 
@@ -209,8 +210,8 @@ void ZS_error_begin() {
 void ZS_error_text(const char* text) { errorAppend(text, std::strlen(text)); }
 
 void ZS_error_str(const void* zsString) {
-  const u8* s = static_cast<const u8*>(zsString);
-  errorAppend(reinterpret_cast<const char*>(s + 2), s[1]);
+  const auto* s = static_cast<const ZS_string*>(zsString);
+  errorAppend(s->chars(), ZS_str_len(s));
 }
 
 void ZS_error_num(i32 value) {
