@@ -37,8 +37,8 @@ ZX_STAND_IN void ZXmemFlush() {}            // nothing cached
 
 ZX_STAND_IN u32 ZXlocaleGetLanguage() { return 9; }  // English
 ZX_STAND_IN void ZXprogressOpen(PLinstance, i32) {}  // no dialog
-ZX_STAND_IN void ZXprogressPrint(const char*, ...) {}
-ZX_STAND_IN void ZXprogressClose() {}
+ZX_STAND_IN void ZXprogressPrint(const char*, ...) {}  // no dialog to print in
+ZX_STAND_IN void ZXprogressClose() {}                  // no dialog to close
 ZX_STAND_IN u32 ZXdxGetVersion() { return 0x700; }  // everything the game needs is there
 
 ZX_STAND_IN void* ZS_snapshot_save(u32* sizeBytes) {  // no snapshot: nothing to write
@@ -58,8 +58,8 @@ ZX_STAND_IN void ZXphysicsStep(i32, f32) {}  // nothing moves
 // ---------------------------------------------------------------- input
 
 ZX_STAND_IN void ZXinputInit(PLinstance, PLwindow*, u8) {}  // no devices
-ZX_STAND_IN void ZXinputPoll() {}
-ZX_STAND_IN void ZXinputClearFrame() {}
+ZX_STAND_IN void ZXinputPoll() {}                           // nothing to read
+ZX_STAND_IN void ZXinputClearFrame() {}                     // nothing to clear
 ZX_STAND_IN bool ZXinputCaptureChange(u32*, u32*) { return false; }  // nothing moved
 ZX_STAND_IN u8* ZXinputKeys() {                                      // no key went down
   static u8 keys[768];
@@ -69,8 +69,8 @@ ZX_STAND_IN bool ZXinputKeepInput() { return true; }  // the flag as it is at st
 
 // ---------------------------------------------------------------- sound, mixer
 
-ZX_STAND_IN bool ZXsoundInit(PLwindow*, ZXsoundVolumeCallback) { return false; }  // no sound device
-ZX_STAND_IN void ZXsoundUpdate() {}
+ZX_STAND_IN bool ZXsoundInit(void*, ZXsoundVolumeCallback) { return false; }  // no sound device
+ZX_STAND_IN void ZXsoundUpdate() {}  // nothing playing
 ZX_STAND_IN void ZXmixerInit() {}  // no mixer lines
 
 // ---------------------------------------------------------------- network
@@ -82,9 +82,9 @@ ZX_STAND_IN void ZXnetInit(const ZXguid*, u8, u32) {}  // no service providers
 ZX_STAND_IN void ZXrenderFrame() {}            // nothing to draw
 ZX_STAND_IN void ZXspr3Init() {}               // no sprite system
 ZX_STAND_IN void ZXconsoleSetup(ZXcomHolder*) {}  // no console
-ZX_STAND_IN void ZXconsoleRelease() {}
-ZX_STAND_IN void ZXconsoleOpen() {}
-ZX_STAND_IN void ZXconsoleClose() {}
+ZX_STAND_IN void ZXconsoleRelease() {}           // nothing kept
+ZX_STAND_IN void ZXconsoleOpen() {}              // nothing shown
+ZX_STAND_IN void ZXconsoleClose() {}             // nothing to restore
 
 // ---------------------------------------------------------------- render drivers and table
 
@@ -99,8 +99,7 @@ DriverRecords& drivers() {
   return d;
 }
 
-ZXrenderFunc g_table[ZXrenderSlotCount];
-bool g_rendererOpen = false;
+ZXrenderFunc g_table[ZXrenderSlotCount];  // the opened driver's entries
 
 template <class Fn>
 Fn tableSlot(int slot) {
@@ -113,13 +112,12 @@ void callSlot(int slot) {
 
 }  // namespace
 
-// The driver records: up to ten, counted only with a mode.
-ZX_STAND_IN ZXrenderDriver* ZXrenderGetDriver(i32 index) {
+ZX_STAND_IN ZXrenderDriver* ZXrenderGetDriver(i32 index) {  // the record, null outside the count
   DriverRecords& d = drivers();
   return index >= 0 && index < d.count ? &d.records[index] : nullptr;
 }
 
-ZX_STAND_IN bool ZXrenderAddDriver(const ZXrenderDriver& record) {
+ZX_STAND_IN bool ZXrenderAddDriver(const ZXrenderDriver& record) {  // up to ten, counted only with a mode
   DriverRecords& d = drivers();
   if (d.count >= ZXrenderDriverMax || record.modes.empty()) return false;
   d.records[d.count] = record;
@@ -128,7 +126,7 @@ ZX_STAND_IN bool ZXrenderAddDriver(const ZXrenderDriver& record) {
   return true;
 }
 
-ZX_STAND_IN bool ZXrenderGetModeSize(i32 driver, i32 mode, u32* width, u32* height) {
+ZX_STAND_IN bool ZXrenderGetModeSize(i32 driver, i32 mode, u32* width, u32* height) {  // false outside the list
   ZXrenderDriver* d = ZXrenderGetDriver(driver);
   if (d == nullptr || mode < 0 || static_cast<size_t>(mode) >= d->modes.size()) return false;
   *width = d->modes[static_cast<size_t>(mode)].width;
@@ -136,38 +134,31 @@ ZX_STAND_IN bool ZXrenderGetModeSize(i32 driver, i32 mode, u32* width, u32* heig
   return true;
 }
 
-// Opens the chosen driver once with the flags as asked (no fall-backs).
-ZX_STAND_IN bool ZXrenderSetMode(PLwindow* window, i32 driver, i32 mode, u32 flags) {
+ZX_STAND_IN bool ZXrenderSetMode(PLwindow* window, i32 driver, i32 mode, u32 flags) {  // one open, no fall-backs
   ZXrenderDriver* d = ZXrenderGetDriver(driver);
   if (d == nullptr) return false;
   std::copy(std::begin(d->entries), std::end(d->entries), g_table);
   auto open = tableSlot<ZXrenderOpenFn>(ZXrenderSlotOpenFullscreen);
-  if (open == nullptr || !open(window, driver, mode, flags & ~ZXrenderOpenScreenCopy)) return false;
-  g_rendererOpen = true;
-  return true;
+  return open != nullptr && open(window, driver, mode, flags & ~ZXrenderOpenScreenCopy);
 }
 
-ZX_STAND_IN void ZXrenderShutdown() {  // closes the driver that is open
-  g_rendererOpen = false;
-  callSlot(ZXrenderSlotClose);
-}
+ZX_STAND_IN void ZXrenderShutdown() { callSlot(ZXrenderSlotClose); }  // closes the opened driver
 
-// The table entries the shell calls, through the opened driver's slots.
-ZX_STAND_IN void ZXrenderReactivate() { callSlot(ZXrenderSlotReactivate); }
-ZX_STAND_IN void ZXrenderEvictTextures() { callSlot(ZXrenderSlotEvictTextures); }
-ZX_STAND_IN ZXcomHolder* ZXrenderGetFrontBuffer() {
+// The table entries the shell calls go to the opened driver's slots.
+ZX_STAND_IN void ZXrenderReactivate() { callSlot(ZXrenderSlotReactivate); }        // the driver's reactivation
+ZX_STAND_IN void ZXrenderEvictTextures() { callSlot(ZXrenderSlotEvictTextures); }  // the driver's eviction
+ZX_STAND_IN ZXcomHolder* ZXrenderGetFrontBuffer() {  // the driver's front buffer, null without
   auto fn = tableSlot<ZXrenderFrontBufferFn>(ZXrenderSlotGetFrontBuffer);
   return fn ? fn() : nullptr;
 }
-ZX_STAND_IN void ZXrenderPresent(i32 x, i32 y) {
+ZX_STAND_IN void ZXrenderPresent(i32 x, i32 y) {  // the driver's present
   if (auto fn = tableSlot<ZXrenderPresentFn>(ZXrenderSlotPresent)) fn(x, y);
 }
 
 ZX_STAND_IN bool ZXdx7Enumerate(u32) { return false; }  // no Direct3D 7 device
 ZX_STAND_IN bool ZXswrRegister() { return false; }      // no software driver
 
-// The driver the dialog would preselect: the one stored as "default", else
-// the last hardware driver, else the last driver; -1 without drivers.
+// The one stored as "default", else the last hardware driver, else the last; -1 without drivers.
 ZX_STAND_IN i32 ZXdriverDefault() {
   char stored[101] = {};
   u32 size = 100;
@@ -187,8 +178,8 @@ ZX_STAND_IN i32 ZXdriverDefault() {
   return lastHardware >= 0 ? lastHardware : last;
 }
 
-// Answers as the dialog does with no display: the preselected driver, its
-// first mode, no options.
+// As the dialog answers without a display: the preselected driver, its first mode, no options;
+// without drivers the dialog's box and -1.
 ZX_STAND_IN i32 ZXdriverDialog(PLinstance, PLwindow*, i32* modeIndex, u32* openFlags, i32) {
   if (ZXrenderGetDriver(0) == nullptr) {
     PLmessageBox("No render driver found", "Error!", PLboxIcon::none);

@@ -55,8 +55,8 @@ u8* ZXinputKeys();       // the per-frame key-down array (768 bytes)
 bool ZXinputKeepInput(); // the keep-input flag (set at start)
 
 // Sound and mixer.
-using ZXsoundVolumeCallback = void (*)();
-bool ZXsoundInit(PLwindow* mainWindow, ZXsoundVolumeCallback volumeCallback);
+using ZXsoundVolumeCallback = void (*)(i32 volume);
+bool ZXsoundInit(void* mainWindow, ZXsoundVolumeCallback volumeCallback);
 void ZXsoundUpdate();
 void ZXmixerInit();
 
