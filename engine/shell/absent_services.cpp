@@ -11,11 +11,6 @@
 
 #define ZX_STAND_IN __attribute__((weak))
 
-// ---------------------------------------------------------------- key queue, random generator
-
-ZX_STAND_IN void ZXkeyPush(u32, u32) {}  // no key queue: the entry is dropped
-ZX_STAND_IN void ZXrandomSeed(u32) {}    // no generator to seed
-
 // ---------------------------------------------------------------- option store
 
 ZX_STAND_IN void ZXregOpen(const char*, u32, bool) {}                                    // no store to open

@@ -14,10 +14,6 @@
 
 struct ZXcomHolder;  // the holder of a display surface
 
-// Key queue and random generator.
-void ZXkeyPush(u32 character, u32 keyData);
-void ZXrandomSeed(u32 seed);
-
 // Option store.
 void ZXregOpen(const char* applicationName, u32 version, bool fileMode);
 bool ZXregWrite(const char* subKey, const char* name, const void* data, u32 size, u32 type);

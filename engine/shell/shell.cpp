@@ -8,6 +8,9 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/script/classes/initexit.h"
+#include "engine/script/key_queue.h"
+#include "engine/core/random.h"
+#include "engine/script/strings.h"
 #include "engine/shell/absent_services.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
@@ -287,7 +290,7 @@ void ZXbroadcastInitExit(int operation, const char* name) {
     text[0] = 255;
     text[1] = static_cast<u8>(length);
     std::memcpy(text + 2, name, length);
-    ZS_slotAs<initexit_snapshotFn>(obj, operation)(obj, text);
+    ZS_slotAs<initexit_snapshotFn>(obj, operation)(obj, reinterpret_cast<ZS_string*>(text));
     return;
   }
 }
