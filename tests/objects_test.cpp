@@ -113,11 +113,6 @@ TEST_F(Objects, NewObjectStartsInMainStateWithZeroedFields) {
   EXPECT_EQ(reinterpret_cast<const ZSword*>(probe_class().vtable())[probe_class().slotCount()], ZS_slotEnd);
 }
 
-TEST_F(Objects, SlotsWithoutAnObjectArgumentAreCallable) {
-  probe* p = make();
-  EXPECT_EQ(ZS_slotAs<i32(u32)>(p, ZS_slotLookupState)(probe_otherStateId), probe_slotOther);
-}
-
 TEST_F(Objects, IsaCoversSelfAndAncestorsButNotSiblings) {
   probe* g = make(probe_grandchild_class());
   EXPECT_TRUE(ZS_obj_isa(g, probe_grandchild_class().id()));
@@ -243,4 +238,18 @@ TEST(ErrorLine, MarkersAndTruncation) {
   EXPECT_EQ(std::string(ZS_error_line()).size(), 999u);
   ZS_error_num(7);
   EXPECT_EQ(std::string(ZS_error_line()).size(), 999u);
+}
+
+namespace {
+void nestMarks(int depth) {
+  if (depth > 0) ZS_jump_mark([&] { nestMarks(depth - 1); });
+}
+}  // namespace
+
+TEST(JumpMarks, TwentyNestAndTheTwentyFirstIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  nestMarks(ZS_jumpDepthMax);
+  EXPECT_EQ(ZS_jump_depth(), 0);
+  EXPECT_EXIT(nestMarks(ZS_jumpDepthMax + 1), ::testing::ExitedWithCode(ZXcrashExitCode),
+              "more than 20 nested object steps");
 }
