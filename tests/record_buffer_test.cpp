@@ -6,21 +6,21 @@
 
 #include "engine/options/option_store.h"
 #include "engine/options/record_buffer.h"
+#include "engine/script/strings.h"
 #include "tests/support/temp_folder.h"
 
 using namespace kftest;
 
 namespace {
 
-// A script string of the capacity holding the text.
-struct Str {
-  u8 bytes[2 + 255] = {};
-  Str(u8 capacity, std::string_view text) {
-    bytes[0] = capacity;
-    bytes[1] = static_cast<u8>(text.size());
-    for (size_t i = 0; i < text.size(); ++i) bytes[2 + i] = static_cast<u8>(text[i]);
+// A script string field of capacity 20 holding the text, or of any capacity.
+template <int Capacity = 20>
+struct Str : ZS_stringOf<Capacity> {
+  explicit Str(std::string_view text = "") {
+    this->init();
+    ZS_str_set(this->str(), text.data(), text.size());
   }
-  std::string text() const { return std::string(reinterpret_cast<const char*>(bytes + 2), bytes[1]); }
+  std::string value() const { return std::string(this->text, this->length); }
 };
 
 class RecordBuffer : public ::testing::Test {
@@ -41,7 +41,7 @@ class RecordBuffer : public ::testing::Test {
   static void save(const char* name, std::initializer_list<i32> fixed) {
     ZS_record_reset();
     for (i32 v : fixed) ZS_record_putfixed(v);
-    ASSERT_TRUE(ZS_config_save(Str(20, name).bytes));
+    ASSERT_TRUE(ZS_config_save(Str(name)));
   }
 };
 
@@ -50,79 +50,79 @@ class RecordBuffer : public ::testing::Test {
 TEST_F(RecordBuffer, RecordIsItsFieldsWithoutAHeader) {
   ZS_record_reset();
   ZS_record_putfixed(7);
-  ZS_record_putstring(Str(10, "abc").bytes);
+  ZS_record_putstring(Str("abc"));
   ZS_record_putfixed(-2);
-  ASSERT_TRUE(ZS_config_save(Str(20, "kf_player_0").bytes));
+  ASSERT_TRUE(ZS_config_save(Str("kf_player_0")));
   EXPECT_EQ(stored("kf_player_0"), std::string("\14\0\0\0\3\0\0\0" "\7\0\0\0\3abc\xFE\xFF\xFF\xFF", 20));
 
-  ASSERT_TRUE(ZS_config_load(Str(20, "kf_player_0").bytes));
+  ASSERT_TRUE(ZS_config_load(Str("kf_player_0")));
   EXPECT_EQ(getFixed(), 7);
-  Str two(2, "");
-  ZS_record_getstring(two.bytes);
-  EXPECT_EQ(two.text(), "ab");
+  Str<2> two;
+  ZS_record_getstring(two);
+  EXPECT_EQ(two.value(), "ab");
   EXPECT_EQ(getFixed(), -2);  // read from behind the c
 }
 
 TEST_F(RecordBuffer, MissingAndDeletedRecordsDoNotLoad) {
-  EXPECT_FALSE(ZS_config_load(Str(20, "nothing").bytes));
+  EXPECT_FALSE(ZS_config_load(Str("nothing")));
   save("input", {1});
-  EXPECT_TRUE(ZS_config_load(Str(20, "input").bytes));
-  EXPECT_TRUE(ZS_config_delete(Str(20, "input").bytes));
-  EXPECT_FALSE(ZS_config_load(Str(20, "input").bytes));
-  EXPECT_FALSE(ZS_config_delete(Str(20, "input").bytes));
+  EXPECT_TRUE(ZS_config_load(Str("input")));
+  EXPECT_TRUE(ZS_config_delete(Str("input")));
+  EXPECT_FALSE(ZS_config_load(Str("input")));
+  EXPECT_FALSE(ZS_config_delete(Str("input")));
 }
 
 TEST_F(RecordBuffer, GetsPastTheRecordYieldNothingOfAnEarlierOne) {
   save("long", {1, 2, 3});
   ZS_record_reset();
   ZS_record_putfixed(5);
-  ZS_record_putstring(Str(10, "xyz").bytes);
-  ASSERT_TRUE(ZS_config_save(Str(20, "short").bytes));
+  ZS_record_putstring(Str("xyz"));
+  ASSERT_TRUE(ZS_config_save(Str("short")));
 
-  ASSERT_TRUE(ZS_config_load(Str(20, "long").bytes));
-  ASSERT_TRUE(ZS_config_load(Str(20, "short").bytes));
+  ASSERT_TRUE(ZS_config_load(Str("long")));
+  ASSERT_TRUE(ZS_config_load(Str("short")));
   EXPECT_EQ(getFixed(), 5);
-  Str s(10, "old");
-  ZS_record_getstring(s.bytes);
-  EXPECT_EQ(s.text(), "xyz");
+  Str s("old");
+  ZS_record_getstring(s);
+  EXPECT_EQ(s.value(), "xyz");
   EXPECT_EQ(getFixed(), 0);  // the long record's 3 lies here in the buffer
-  ZS_record_getstring(s.bytes);
-  EXPECT_EQ(s.text(), "");
+  ZS_record_getstring(s);
+  EXPECT_EQ(s.value(), "");
 
   // A record rebuilt in the buffer reads only its own bytes.
-  ASSERT_TRUE(ZS_config_load(Str(20, "long").bytes));
+  ASSERT_TRUE(ZS_config_load(Str("long")));
   ZS_record_reset();
   ZS_record_putfixed(9);
   EXPECT_EQ(getFixed(), 0);
 
   // A load that fails leaves no record in hand.
-  EXPECT_FALSE(ZS_config_load(Str(20, "nothing").bytes));
+  EXPECT_FALSE(ZS_config_load(Str("nothing")));
   EXPECT_EQ(getFixed(), 0);
 }
 
 TEST_F(RecordBuffer, StringCutByTheRecordsEndTakesOnlyWhatIsThere) {
   ZS_record_reset();
-  ZS_record_putstring(Str(10, "abcdef").bytes);
-  ASSERT_TRUE(ZS_config_save(Str(20, "cut").bytes));
+  ZS_record_putstring(Str("abcdef"));
+  ASSERT_TRUE(ZS_config_save(Str("cut")));
   std::string bytes = stored("cut");
   writeFile(tmp / "Knallfix/Config.regdir/cut.regdat", std::string("\4\0\0\0", 4) + bytes.substr(4, 8));
-  ASSERT_TRUE(ZS_config_load(Str(20, "cut").bytes));
-  Str s(10, "");
-  ZS_record_getstring(s.bytes);
-  EXPECT_EQ(s.text(), "abc");
+  ASSERT_TRUE(ZS_config_load(Str("cut")));
+  Str s;
+  ZS_record_getstring(s);
+  EXPECT_EQ(s.value(), "abc");
 }
 
 TEST_F(RecordBuffer, RecordThatOutgrowsTheBufferIsNotSaved) {
   save("keep", {42});
   ZS_record_reset();
   for (u32 i = 0; i <= ZS_recordCapacity / 4; ++i) ZS_record_putfixed(static_cast<i32>(i));
-  EXPECT_FALSE(ZS_config_save(Str(20, "keep").bytes));
-  ASSERT_TRUE(ZS_config_load(Str(20, "keep").bytes));
+  EXPECT_FALSE(ZS_config_save(Str("keep")));
+  ASSERT_TRUE(ZS_config_load(Str("keep")));
   EXPECT_EQ(getFixed(), 42);
 
   // A full buffer is fine, and a reset starts over.
   ZS_record_reset();
   for (u32 i = 0; i < ZS_recordCapacity / 4; ++i) ZS_record_putfixed(static_cast<i32>(i));
-  EXPECT_TRUE(ZS_config_save(Str(20, "full").bytes));
+  EXPECT_TRUE(ZS_config_save(Str("full")));
   EXPECT_EQ(stored("full").size(), 8 + ZS_recordCapacity);
 }

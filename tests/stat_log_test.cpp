@@ -1,8 +1,6 @@
 // The statistics log file, written at exit by a program of its own.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <regex>
@@ -10,9 +8,8 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
-
-extern char** environ;
 
 using namespace kftest;
 
@@ -20,32 +17,19 @@ namespace {
 
 const std::string kProgram = KF_TEST_PROGRAM_DIR "/stat_log_frames";
 
-// Runs the program with the environment changed by the settings; its exit code.
-int run(const std::string& program, const std::vector<std::string>& settings) {
-  std::vector<std::string> env(settings);
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    std::string name = entry.substr(0, entry.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& s : settings) replaced = replaced || s.rfind(name, 0) == 0;
-    if (!replaced) env.push_back(entry);
-  }
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-  pid_t pid;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Runs the program with the statistics folder in the temporary folder; its exit code.
+int run(const TempFolder& tmp, const char* options) {
+  ScopedEnv words("ZXOPTIONS", options);
+  ScopedEnv data("XDG_DATA_HOME", tmp.path().c_str());
+  ChildProcess child(kProgram, {});
+  return child.finish();
 }
 
 }  // namespace
 
 TEST(StatLogFile, FramesAreWrittenAtExit) {
   TempFolder tmp;
-  ASSERT_EQ(run(kProgram, {"ZXOPTIONS=nosound stat", "XDG_DATA_HOME=" + tmp.path()}), 0);
+  ASSERT_EQ(run(tmp, "nosound stat"), 0);
 
   std::vector<std::string> files = listTree(tmp / "knallfix/stats");
   ASSERT_EQ(files.size(), 2u);  // the date's folder and the file
@@ -69,6 +53,6 @@ TEST(StatLogFile, FramesAreWrittenAtExit) {
 
 TEST(StatLogFile, NothingIsWrittenWithoutStatInTheOptions) {
   TempFolder tmp;
-  ASSERT_EQ(run(kProgram, {"ZXOPTIONS=nosound", "XDG_DATA_HOME=" + tmp.path()}), 0);
+  ASSERT_EQ(run(tmp, "nosound"), 0);
   EXPECT_EQ(listTree(tmp.path()), std::vector<std::string>{});
 }

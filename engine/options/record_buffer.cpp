@@ -19,19 +19,10 @@ struct RecordBuffer {
 
 RecordBuffer g_record;
 
-// Script strings: capacity byte, length byte, then the characters.
-// TODO(strings): use the accessors of engine/script/strings.h once they exist.
-u8 strCapacity(const u8* s) { return s[0]; }
-u8 strLength(const u8* s) { return s[1]; }
-const u8* strChars(const u8* s) { return s + 2; }
-
-// The script string's characters as a zero-terminated text.
+// The string's characters as a zero-terminated text.
 struct NameText {
   char text[256];
-  explicit NameText(const u8* s) {
-    std::memcpy(text, strChars(s), strLength(s));
-    text[strLength(s)] = '\0';
-  }
+  explicit NameText(const ZS_string* s) { ZS_str_copy_out(s, text, sizeof text); }
 };
 
 bool reserve(u32 n) {
@@ -65,11 +56,11 @@ void ZS_record_putfixed(i32 value) {
   advance(4);
 }
 
-void ZS_record_putstring(const u8* str) {
-  u8 n = strLength(str);
+void ZS_record_putstring(const ZS_string* str) {
+  u8 n = ZS_str_len(str);
   if (!reserve(1u + n)) return;
   g_record.bytes[g_record.position] = n;
-  std::memcpy(g_record.bytes + g_record.position + 1, strChars(str), n);
+  std::memcpy(g_record.bytes + g_record.position + 1, str->chars(), n);
   advance(1u + n);
 }
 
@@ -82,17 +73,16 @@ void ZS_record_getfixed(i32* value) {
   g_record.position += 4;
 }
 
-void ZS_record_getstring(u8* str) {
+void ZS_record_getstring(ZS_string* str) {
   u64 at = g_record.position;
   u8 n = byteAt(at);
   u64 available = at + 1 < g_record.size ? g_record.size - (at + 1) : 0;
-  u8 take = static_cast<u8>(std::min<u64>({n, strCapacity(str), available}));
-  if (take) std::memcpy(str + 2, g_record.bytes + at + 1, take);
-  str[1] = take;
+  size_t take = static_cast<size_t>(std::min<u64>(n, available));
+  ZS_str_set(str, take ? reinterpret_cast<const char*>(g_record.bytes + at + 1) : "", take);
   g_record.position += 1u + n;
 }
 
-bool ZS_config_save(const u8* name) {
+bool ZS_config_save(const ZS_string* name) {
   NameText text(name);
   if (g_record.overflow) {
     ZXtrace("$$$ config save %s failed: record over %i byte\n", text.text, static_cast<int>(ZS_recordCapacity));
@@ -101,9 +91,9 @@ bool ZS_config_save(const u8* name) {
   return ZXregWrite(kSubKey, text.text, g_record.bytes, g_record.position, ZXregTypeBinary);
 }
 
-bool ZS_config_delete(const u8* name) { return ZXregDelete(kSubKey, NameText(name).text); }
+bool ZS_config_delete(const ZS_string* name) { return ZXregDelete(kSubKey, NameText(name).text); }
 
-bool ZS_config_load(const u8* name) {
+bool ZS_config_load(const ZS_string* name) {
   ZS_record_reset();
   u32 size = ZS_recordCapacity;
   if (!ZXregRead(kSubKey, NameText(name).text, g_record.bytes, &size)) return false;

@@ -11,20 +11,21 @@
 #pragma once
 
 #include "engine/core/types.h"
+#include "engine/script/strings.h"
 
 constexpr u32 ZS_recordCapacity = 4096;
 
 void ZS_record_reset();
 void ZS_record_putfixed(i32 value);
-// The script string's length byte and characters.
-void ZS_record_putstring(const u8* str);
-// The script string takes at most its capacity of the stored characters; the
+// The string's length byte and characters.
+void ZS_record_putstring(const ZS_string* str);
+// The string takes at most its capacity of the stored characters; the
 // position moves behind all of them.
-void ZS_record_getstring(u8* str);
+void ZS_record_getstring(ZS_string* str);
 void ZS_record_getfixed(i32* value);
 
-// The record by the script string's name under "Config", binary.
-bool ZS_config_save(const u8* name);
-bool ZS_config_delete(const u8* name);
+// The first `position` bytes as the value of the name under "Config", binary.
+bool ZS_config_save(const ZS_string* name);
+bool ZS_config_delete(const ZS_string* name);
 // Resets the position and loads the record; false when there is none.
-bool ZS_config_load(const u8* name);
+bool ZS_config_load(const ZS_string* name);
