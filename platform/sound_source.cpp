@@ -20,6 +20,7 @@
 #include <AL/alext.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <new>
@@ -62,9 +63,7 @@ struct Wave {
 
   // Copies the data into the two per-channel buffers.
   bool upload() {
-    const u32 align = blockAlign(format);
-    const u32 sampleBytes = format.bitsPerSample / 8u;
-    const size_t frames = bytes.size() / align;
+    const size_t frames = bytes.size() / blockAlign(format);
     uploaded = false;
     if (frames == 0) return false;
     if (!buffers[0]) {
@@ -75,18 +74,9 @@ struct Wave {
         return false;
       }
     }
-    std::vector<u8> split(frames * kOutputChannels * sampleBytes);
     for (int channel = 0; channel < kOutputChannels; ++channel) {
-      const int from = format.channels == 1 ? 0 : channel;
-      const u8 silence = silenceByte(format);
-      for (size_t i = 0; i < frames; ++i) {
-        const u8* in = &bytes[i * align + from * sampleBytes];
-        u8* out = &split[i * kOutputChannels * sampleBytes];
-        for (u32 b = 0; b < sampleBytes; ++b) {
-          out[channel * sampleBytes + b] = in[b];
-          out[(1 - channel) * sampleBytes + b] = silence;
-        }
-      }
+      std::vector<u8> split = format.bitsPerSample == 8 ? splitChannel<u8>(frames, channel, 0x80)
+                                                        : splitChannel<i16>(frames, channel, 0);
       alGetError();
       alBufferData(buffers[channel], stereoFormat(format), split.data(),
                    static_cast<ALsizei>(split.size()), static_cast<ALsizei>(format.rate));
@@ -94,6 +84,19 @@ struct Wave {
     }
     uploaded = true;
     return true;
+  }
+
+  // Two-channel data holding one channel of the data, and silence in the other.
+  template <typename Sample>
+  std::vector<u8> splitChannel(size_t frames, int channel, Sample silence) const {
+    std::vector<Sample> in(frames * format.channels);
+    std::memcpy(in.data(), bytes.data(), in.size() * sizeof(Sample));
+    std::vector<Sample> out(frames * kOutputChannels, silence);
+    const int from = format.channels == 1 ? 0 : channel;
+    for (size_t i = 0; i < frames; ++i) out[i * kOutputChannels + channel] = in[i * format.channels + from];
+    std::vector<u8> result(out.size() * sizeof(Sample));
+    std::memcpy(result.data(), out.data(), result.size());
+    return result;
   }
 };
 

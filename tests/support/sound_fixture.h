@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "platform/sound_device.h"
 
 constexpr u32 KFsoundRate = 22050;
+
+// The real device of the tests is OpenAL Soft's null output, whether or not
+// the test's environment says so; set before OpenAL reads its configuration.
+inline const bool KFnullAudioOutput = setenv("ALSOFT_DRIVERS", "null", 0) == 0;
 
 // A cached sound entry: cache head, sample header (rate, format, length), data.
 inline std::vector<u8> KFsoundEntry(u32 rate, u8 format, u32 length, const std::vector<u8>& data) {
