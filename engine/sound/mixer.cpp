@@ -26,27 +26,25 @@ const MixerLine* lineAt(i32 line) {
 bool findOutput(bool activeOnly, u32* destination, u32* lineId) {
   constexpr PLmixerComponent kPreferred[] = {PLmixerComponent::speakers, PLmixerComponent::headphones,
                                              PLmixerComponent::monitor};
-  bool found[3] = {};
-  PLmixerLine lines[3] = {};
-  u32 indexes[3] = {};
+  constexpr int kKinds = 3;
+  bool found[kKinds] = {};
+  u32 indexes[kKinds] = {}, ids[kKinds] = {};
   const u32 count = PLmixerDestinationCount(kDevice);
   for (u32 i = 0; i < count; ++i) {
     PLmixerLine l{};
     if (!PLmixerGetDestination(kDevice, i, &l) || (activeOnly && !l.active)) continue;
-    for (int k = 0; k < 3; ++k) {
-      if (l.component == kPreferred[k]) {
-        found[k] = true;
-        lines[k] = l;
-        indexes[k] = i;
-      }
+    for (int k = 0; k < kKinds; ++k) {
+      if (l.component != kPreferred[k]) continue;
+      found[k] = true;
+      indexes[k] = i;
+      ids[k] = l.id;
     }
   }
-  for (int k = 0; k < 3; ++k) {
-    if (found[k]) {
-      *destination = indexes[k];
-      *lineId = lines[k].id;
-      return true;
-    }
+  for (int k = 0; k < kKinds; ++k) {
+    if (!found[k]) continue;
+    *destination = indexes[k];
+    *lineId = ids[k];
+    return true;
   }
   return false;
 }
