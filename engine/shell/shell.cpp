@@ -12,6 +12,8 @@
 #include "engine/core/random.h"
 #include "engine/script/strings.h"
 #include "engine/shell/absent_services.h"
+#include "engine/sound/mixer.h"
+#include "engine/sound/sound.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
 #include "game/world.h"
