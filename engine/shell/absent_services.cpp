@@ -56,12 +56,6 @@ ZX_STAND_IN u8* ZXinputKeys() {                                      // no key w
 }
 ZX_STAND_IN bool ZXinputKeepInput() { return true; }  // the flag as it is at start
 
-// ---------------------------------------------------------------- sound, mixer
-
-ZX_STAND_IN bool ZXsoundInit(void*, ZXsoundVolumeCallback) { return false; }  // no sound device
-ZX_STAND_IN void ZXsoundUpdate() {}  // nothing playing
-ZX_STAND_IN void ZXmixerInit() {}  // no mixer lines
-
 // ---------------------------------------------------------------- network
 
 ZX_STAND_IN void ZXnetInit(const ZXguid*, u8, u32) {}  // no service providers

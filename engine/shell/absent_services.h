@@ -44,11 +44,6 @@ bool ZXinputCaptureChange(u32* deviceSlot, u32* objectIndex);
 u8* ZXinputKeys();       // the per-frame key-down array (768 bytes)
 bool ZXinputKeepInput(); // the keep-input flag (set at start)
 
-// Sound and mixer.
-using ZXsoundVolumeCallback = void (*)(i32 volume);
-bool ZXsoundInit(void* mainWindow, ZXsoundVolumeCallback volumeCallback);
-void ZXsoundUpdate();
-void ZXmixerInit();
 
 // Network.
 struct ZXguid {

@@ -13,6 +13,8 @@
 #include "engine/script/strings.h"
 #include "engine/options/option_store.h"
 #include "engine/shell/absent_services.h"
+#include "engine/sound/mixer.h"
+#include "engine/sound/sound.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
 #include "game/world.h"
