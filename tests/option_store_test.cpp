@@ -230,6 +230,12 @@ TEST_F(OptionStoreTest, RegistryModeFindsValuesThatExistOnlyAsFiles) {
 
 TEST_F(OptionStoreTest, SideFilesAreTidiedAndOnlyOursAreFollowed) {
   open(Mode::registry);
+  // 2048 bytes still go into the registry itself.
+  ASSERT_TRUE(write(nullptr, "edge", pattern(2048)));
+  EXPECT_FALSE(fileExists(sideFolder() + "/Knallfix-!root-edge"));
+  ASSERT_TRUE(write(nullptr, "edge", pattern(2049)));
+  EXPECT_TRUE(fileExists(sideFolder() + "/Knallfix-!root-edge"));
+
   std::string side = sideFolder() + "/Knallfix-!root-big";
   ASSERT_TRUE(write(nullptr, "big", pattern(3000)));
   ASSERT_TRUE(fileExists(side));

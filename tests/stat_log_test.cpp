@@ -17,11 +17,10 @@ namespace {
 
 const std::string kProgram = KF_TEST_PROGRAM_DIR "/stat_log_frames";
 
-// Runs the program with the statistics folder in the temporary folder; its exit code.
+// Runs the program with the temporary folder as its data folder; its exit code.
 int run(const TempFolder& tmp, const char* options) {
   ScopedEnv words("ZXOPTIONS", options);
-  ScopedEnv data("XDG_DATA_HOME", tmp.path().c_str());
-  ChildProcess child(kProgram, {});
+  ChildProcess child(kProgram, {tmp.path()});
   return child.finish();
 }
 

@@ -26,7 +26,7 @@ struct NameText {
 };
 
 bool reserve(u32 n) {
-  if (g_record.overflow || g_record.position + n > ZS_recordCapacity) {
+  if (g_record.overflow || static_cast<u64>(g_record.position) + n > ZS_recordCapacity) {
     g_record.overflow = true;
     return false;
   }

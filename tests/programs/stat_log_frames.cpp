@@ -1,11 +1,15 @@
 // Counts four frames into the statistics log under the test clock, 500 ms
-// each, and ends; the log is written at exit when ZXOPTIONS holds "stat".
+// each, and ends; the log is written at exit when ZXOPTIONS holds "stat",
+// into the data folder named by the argument.
+
+#include <cstdlib>
 
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_log.h"
 #include "platform/clock.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) setenv("XDG_DATA_HOME", argv[1], 1);
   PLtestClockInstall();
   if (ZXstatLogOn()) ZXstatLogStart();  // count the run's time on the test clock
   ZXstatRegister("stat log test: a counter that is registered and never counts");
