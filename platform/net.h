@@ -11,6 +11,9 @@
 // docs/architecture.md describes the wire protocol.
 //
 // Everything is polled on the caller's thread; no thread of its own runs.
+// Receiving, looking for sessions and every wait (a join, creating a player)
+// service all session objects of the process, so that endpoints in one
+// process (a host and its client in a test) make progress together.
 #pragma once
 
 #include "engine/core/types.h"

@@ -181,7 +181,7 @@ PLnetResult plnet::clientEnumSessions(PLnetPlay* play, const PLnetSessionDesc* d
     play->queryTargets = queryTargets(play, PLnetGetSettings());
     play->lastQueryMs = 0;
   }
-  clientCollectReplies(play);
+  pumpAllOnce();
   u64 now = nowMs();
   if (play->lastQueryMs == 0 || now - play->lastQueryMs >= kQueryIntervalMs) sendQueries(play, desc->application);
 

@@ -516,7 +516,7 @@ PLnetResult PLnetReceive(PLnetPlay* play, u32* from, u32* to, u32, void* buffer,
                          PLnetSystemMessage* system) {
   if (play == nullptr || from == nullptr || to == nullptr || size == nullptr || system == nullptr)
     return PLnetErrInvalidParams;
-  plnet::pump(play);
+  plnet::pumpAllOnce();
   if (play->inbox.empty()) return PLnetErrNoMessages;
   PLnetInbound in = std::move(play->inbox.front());
   play->inbox.pop_front();

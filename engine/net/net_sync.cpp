@@ -22,6 +22,11 @@ bool end(bool result) {
   return result;
 }
 
+void sendToken(const char* lostTag) {
+  const u8 token = static_cast<u8>(ZXnetTypeSync);
+  ZXnetNoteSendResult(ZXnetSendPacket(PLnetAllPlayers, true, &token, 1), lostTag, false);
+}
+
 }  // namespace
 
 void ZXnetSyncHandler(u32 sender, i32, i32, const u8*) {
@@ -36,10 +41,14 @@ bool ZXnetSync() {
   u32 t0 = ZXtimeMs();
   if (!ZXnetReceive()) return end(false);
   for (;;) {
-    if (allSynced()) return end(true);
+    if (allSynced()) {
+      // One more token: a player still waiting may have missed every earlier
+      // one (they came before its barrier ran), and it is waiting for us.
+      if (st.players.size() > 1) sendToken("F");
+      return end(true);
+    }
     if (ZXtimeMs() - t0 > kTokenIntervalMs) {
-      const u8 token = static_cast<u8>(ZXnetTypeSync);
-      ZXnetNoteSendResult(ZXnetSendPacket(PLnetAllPlayers, true, &token, 1), "F", false);
+      sendToken("F");
       t0 = ZXtimeMs();
     }
     if (!ZXnetReceive()) return end(false);

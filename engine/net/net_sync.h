@@ -1,6 +1,8 @@
 // The synchronisation barrier: waits until every player of the list has
 // sent the one-byte token 226. No time-out: a player who leaves is no longer
-// awaited, and a lost connection ends it.
+// awaited, and a lost connection ends it. A machine that has seen every
+// token sends one more, so that a machine that entered the barrier later,
+// after this one's earlier tokens, is not left waiting.
 #pragma once
 
 #include "engine/core/types.h"
