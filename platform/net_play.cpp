@@ -26,6 +26,8 @@ bool enetStarted() {
 }
 
 constexpr char kProviderName[] = "Internet TCP/IP connection";
+// Messages kept for the caller; player messages beyond are dropped.
+constexpr size_t kInboxMax = 8192;
 
 // Send completion: the tag rides on the ENet packet and is freed with it.
 struct SendTag {
@@ -116,6 +118,10 @@ void plnet::queueSystem(PLnetPlay* play, const PLnetSystemMessage& m) {
 
 void plnet::queueData(PLnetPlay* play, u32 from, u32 to, const u8* data, size_t size) {
   if (size == 0) return;  // never deliver an empty message
+  if (play->inbox.size() >= kInboxMax) {
+    ++play->dropped;  // a flood that nobody takes in
+    return;
+  }
   PLnetInbound in{};
   in.from = from;
   in.to = to;
@@ -124,6 +130,10 @@ void plnet::queueData(PLnetPlay* play, u32 from, u32 to, const u8* data, size_t 
 }
 
 void plnet::queueChat(PLnetPlay* play, u32 from, u32 to, const char* text) {
+  if (play->inbox.size() >= kInboxMax) {
+    ++play->dropped;
+    return;
+  }
   PLnetInbound in{};
   in.from = PLnetSystemSender;
   in.to = to;

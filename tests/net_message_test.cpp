@@ -8,6 +8,7 @@
 
 #include "engine/net/net_message.h"
 #include "engine/net/netevent.h"
+#include "engine/script/names.h"
 #include "tests/support/net_engine.h"
 
 namespace {
@@ -87,6 +88,19 @@ class NetMessage : public NetEngineTest {
     return std::vector<u8>(m.data(), m.data() + m.cursor());
   }
 };
+
+TEST(NetEventClass, ARootClassWithElevenOperations) {
+  const ZS_class& cls = netevent_class();
+  EXPECT_EQ(cls.id(), ZXnameHash("netevent"));
+  EXPECT_EQ(cls.head().runLevel, 1u);
+  EXPECT_EQ(cls.head().ancestors->count, 0u);
+  EXPECT_EQ(cls.slotCount(), netevent_slotCount);
+  ZS_object* obj = ZS_obj_create(cls);
+  auto lookup = ZS_slotAs<i32(u32)>(obj, ZS_slotLookupState);
+  EXPECT_EQ(lookup(ZS_mainStateId), ZS_slotMain);
+  EXPECT_EQ(lookup(0x12345678), -1);
+  ZS_obj_delete(obj);
+}
 
 TEST_F(NetMessage, ReceiversByTypeAndTheCatchAll) {
   ZS_object* seven = makeReceiver(7);

@@ -85,7 +85,9 @@ struct ZS_adapt<F, R (*)(T*, A...)> {
 
 template <auto F>
 ZS_slot ZS_fn() {
-  return reinterpret_cast<ZS_slot>(&ZS_adapt<F>::call);
+  // The function itself: for a plain function `call` is a pointer variable
+  // holding it, whose address would not be the function.
+  return reinterpret_cast<ZS_slot>(ZS_adapt<F>::call);
 }
 
 struct ZS_slotDef {
