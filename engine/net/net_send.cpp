@@ -44,7 +44,7 @@ void sendNow(u32 destination, u8 type, i32 length, const void* data, bool guaran
   if (ZXnetSim().on) ZXtrace("$$$ INTERNET SIMULATOR DOES NOT WORK WITH sync packets\n");
   u8 packet[256];
   packet[0] = type;
-  std::memcpy(packet + 1, data, static_cast<size_t>(length));
+  if (length) std::memcpy(packet + 1, data, static_cast<size_t>(length));
   u32 size = static_cast<u32>(length) + 1;
   PLnetResult r = st.dp.isLevel4()
                       ? PLnetSendEx(st.dp.get(), st.ownId, destination, sendFlags(guaranteed), packet, size,
@@ -90,7 +90,7 @@ void ZXnetSend(u32 destination, u8 type, i32 length, const void* data, u8 guaran
       s->inUse = 0;
       s->queueTime = now;
       s->packet[0] = type;
-      std::memcpy(s->packet + 1, data, static_cast<size_t>(length));
+      if (length) std::memcpy(s->packet + 1, data, static_cast<size_t>(length));
       if (sim.on) {
         s->inUse = 1;
         s->destination = destination;
