@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/debug/hooks.h"
-#include "engine/net/absent_services.h"
+#include "engine/core/random.h"
 #include "engine/net/inet_sim.h"
 #include "engine/net/net_send.h"
 #include "engine/net/net_stream.h"
@@ -87,7 +87,7 @@ TEST_F(NetSim, DelayedAndDroppedPacketsWithTheTestClock) {
   engineHostsAndPeerJoins(peer);
   PLtestClockInstall();
   const u32 seed = 4711;
-  ZXsrand(seed);
+  ZXrandomSeed(seed);
   Generator g{seed};
 
   // A guaranteed packet leaves at its due time, not a millisecond before.

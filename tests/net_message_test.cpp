@@ -39,14 +39,15 @@ ZS_object* makeReceiver(i32 type) {
   return ZS_slotAs<netevent_initFn>(obj, ZS_slotInit)(obj, type, 100);
 }
 
+// A script string field of the given capacity.
 struct ZsString {
   explicit ZsString(u8 capacity, const std::string& text = "") {
-    bytes[0] = capacity;
-    bytes[1] = static_cast<u8>(text.size());
-    std::memcpy(bytes + 2, text.data(), text.size());
+    field.init();
+    field.capacity = capacity;
+    ZS_str_set(field, text.data(), text.size());
   }
-  std::string text() const { return std::string(reinterpret_cast<const char*>(bytes + 2), bytes[1]); }
-  u8 bytes[256] = {};
+  std::string text() const { return std::string(field.text, field.length); }
+  ZS_stringOf<ZS_strMaxCapacity> field;
 };
 
 i32 getFixed(ZS_object* o) {
@@ -66,7 +67,7 @@ f32 getFloat(ZS_object* o) {
 }
 std::string getString(ZS_object* o, u8 capacity) {
   ZsString s(capacity);
-  ZS_slotAs<netevent_getStringFn>(o, netevent_slotGetString)(o, s.bytes);
+  ZS_slotAs<netevent_getStringFn>(o, netevent_slotGetString)(o, s.field);
   return s.text();
 }
 
@@ -134,7 +135,7 @@ TEST_F(NetMessage, ReceiversByTypeAndTheCatchAll) {
 TEST_F(NetMessage, ValueEncodings) {
   ZsString twenty(20, "abcdefghijklmnopqrst");
   ZXnetMsgBegin(0, 3);
-  ZXnetPutString(twenty.bytes);
+  ZXnetPutString(twenty.field);
   ZXnetPutInt(-7);
   ZXnetPutFloat(2.5f);
   std::vector<u8> m = built();
@@ -197,7 +198,7 @@ TEST_F(NetMessage, DirectAndStreamMessagesOnTheWire) {
   ZsString name(10, "hi");
   ZXnetMsgStreamStart(0);
   ZXnetMsgStreamBegin(9);
-  ZXnetPutString(name.bytes);
+  ZXnetPutString(name.field);
   ZXnetSendMessage();
   m = peer.until(NetTestIsData(), poll);
   ASSERT_TRUE(m);

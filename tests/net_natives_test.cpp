@@ -4,48 +4,68 @@
 #include <cstring>
 #include <string>
 
+#include "engine/debug/hooks.h"
 #include "engine/net/message_buffer.h"
 #include "engine/net/net_message.h"
 #include "engine/net/net_module.h"
 #include "engine/net/net_natives.h"
 #include "engine/net/net_send.h"
 #include "engine/net/netevent.h"
+#include "engine/script/names.h"
+#include "engine/script/natives.h"
+#include "tests/support/crash_box.h"
 #include "tests/support/net_engine.h"
 
 namespace {
 
 using NetNatives = NetEngineTest;
 
-// A native of the table by its name (after the "f@-" prefix).
+// The records of the merged native table whose names (after "fX-") begin with prefix.
+std::vector<const ZXnativeRecord*> records(const char* prefix) {
+  std::vector<const ZXnativeRecord*> found;
+  for (i32 i = 0; i < ZXnativeCount(); ++i)
+    if (std::strncmp(ZXnativeTable()[i].name + 3, prefix, std::strlen(prefix)) == 0)
+      found.push_back(&ZXnativeTable()[i]);
+  return found;
+}
+
+// A native of the merged table by its name (after "f", the argument letter and "-").
 template <class Fn>
 Fn* native(const char* name) {
-  for (ZXnetNative& n : ZXnetNativeTable())
-    if (std::strcmp(n.name + 3, name) == 0) return reinterpret_cast<Fn*>(n.function);
+  for (const ZXnativeRecord* r : records(name))
+    if (std::strcmp(r->name + 3, name) == 0) return reinterpret_cast<Fn*>(r->function);
   ADD_FAILURE() << name;
   return nullptr;
 }
 
 struct ZsString {
   explicit ZsString(u8 capacity, const std::string& text = "") {
-    bytes[0] = capacity;
-    bytes[1] = static_cast<u8>(text.size());
-    std::memcpy(bytes + 2, text.data(), text.size());
+    field.init();
+    field.capacity = capacity;
+    ZS_str_set(field, text.data(), text.size());
   }
-  std::string text() const { return std::string(reinterpret_cast<const char*>(bytes + 2), bytes[1]); }
-  u8 bytes[256] = {};
+  std::string text() const { return std::string(field.text, field.length); }
+  ZS_stringOf<ZS_strMaxCapacity> field;
 };
 
-TEST(NetNativeTables, NamesCountsAndTheLobbyStubs) {
-  EXPECT_EQ(ZXnetNativeTable().size(), 36u);
-  ASSERT_EQ(ZXtbgsNativeTable().size(), 26u);
-  for (const ZXnetNative& n : ZXnetNativeTable()) {
-    EXPECT_EQ(std::string(n.name, 3), "f@-");
-    EXPECT_NE(n.function, nullptr);
+TEST(NetNativeTables, MergedWithTheirNamesAndTheLobbyStubs) {
+  auto net = records("net");
+  auto lobby = records("tbgsbase-");
+  EXPECT_EQ(net.size(), 36u);
+  ASSERT_EQ(lobby.size(), 26u);
+  EXPECT_LT(lobby.front(), net.front());  // the lobby's table is merged first
+  for (auto* list : {&net, &lobby}) {
+    for (const ZXnativeRecord* r : *list) {
+      EXPECT_EQ(r->name[0], 'f');
+      EXPECT_EQ(r->name[1], static_cast<char>('A' + r->argumentCount)) << r->name;
+      EXPECT_EQ(r->nameId, ZXnameHash(r->name));
+      EXPECT_NE(r->function, nullptr);
+    }
   }
-  for (const ZXnetNative& n : ZXtbgsNativeTable()) {
-    EXPECT_EQ(std::string(n.name, 12), "f@-tbgsbase-") << n.name;
-    if (n.resultCount) EXPECT_EQ(reinterpret_cast<i32 (*)()>(n.function)(), 0) << n.name;
-    else reinterpret_cast<void (*)()>(n.function)();
+  EXPECT_STREQ(records("netclientlistid")[0]->name, "fC-netclientlistid");
+  for (const ZXnativeRecord* r : lobby) {
+    if (r->resultCount) EXPECT_EQ(reinterpret_cast<i32 (*)()>(r->function)(), 0) << r->name;
+    else reinterpret_cast<void (*)(...)>(r->function)();
   }
 }
 
@@ -54,15 +74,15 @@ TEST_F(NetNatives, SessionIdAsHexDigits) {
       {{0x01234567, 0x89AB, 0xCDEF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}}, {'s', 0}});
   auto listid = native<i32(i32, void*)>("netclientlistid");
   ZsString text(40);
-  EXPECT_EQ(listid(0, text.bytes), 1);
+  EXPECT_EQ(listid(0, text.field), 1);
   EXPECT_EQ(text.text(), "0123456789abcdef0123456789abcdef");
-  EXPECT_EQ(listid(1, text.bytes), 0);
+  EXPECT_EQ(listid(1, text.field), 0);
   ZsString name(40);
-  EXPECT_EQ(native<i32(i32, void*)>("netclientlist")(0, name.bytes), 1);
+  EXPECT_EQ(native<i32(i32, void*)>("netclientlist")(0, name.field), 1);
   EXPECT_EQ(name.text(), "s");
   ZsString provider(40);
-  EXPECT_EQ(native<i32(i32, void*)>("netconnectionenum")(0, provider.bytes), ZXnetKindTcpIp);
-  EXPECT_EQ(native<i32(i32, void*)>("netconnectionenum")(5, provider.bytes), 0);
+  EXPECT_EQ(native<i32(i32, void*)>("netconnectionenum")(0, provider.field), ZXnetKindTcpIp);
+  EXPECT_EQ(native<i32(i32, void*)>("netconnectionenum")(5, provider.field), 0);
 }
 
 TEST_F(NetNatives, SendingStreamsNamesAndAddresses) {
@@ -93,47 +113,49 @@ TEST_F(NetNatives, SendingStreamsNamesAndAddresses) {
 
   // The same name changes nothing; another name reaches the peer.
   ZsString same(30, "engine host");
-  native<void(const void*)>("netchangename")(same.bytes);
+  native<void(const void*)>("netchangename")(same.field);
   EXPECT_FALSE(peer.until(NetTestIsSystem(PLnetSysSetPlayerName), poll, 100));
   ZsString other(30, "renamed");
-  native<void(const void*)>("netchangename")(other.bytes);
+  native<void(const void*)>("netchangename")(other.field);
   auto named = peer.until(NetTestIsSystem(PLnetSysSetPlayerName), poll);
   ASSERT_TRUE(named);
   EXPECT_STREQ(named->system.name, "renamed");
 
   // A player's address.
   ZsString ip(30, "old");
-  native<void(i32, void*)>("netgetip")(static_cast<i32>(peer.id), ip.bytes);
+  native<void(i32, void*)>("netgetip")(static_cast<i32>(peer.id), ip.field);
   EXPECT_EQ(ip.text(), "127.0.0.1");
-  native<void(i32, void*)>("netgetip")(12345, ip.bytes);
+  native<void(i32, void*)>("netgetip")(12345, ip.field);
   EXPECT_EQ(ip.text(), "");
 
   // The player list through the natives.
   native<void()>("netplayerenumrefresh")();
   ZsString name(30);
   i32 id = 0;
-  EXPECT_EQ(native<i32(i32, void*, i32*)>("netplayerenum")(1, name.bytes, &id), 1);
+  EXPECT_EQ(native<i32(i32, void*, i32*)>("netplayerenum")(1, name.field, &id), 1);
   EXPECT_EQ(name.text(), "Guest");
   EXPECT_EQ(static_cast<u32>(id), peer.id);
   EXPECT_EQ(native<i32()>("netownid")(), static_cast<i32>(ZXnetOwnId()));
 }
 
-TEST_F(NetNatives, InterpreterReceiversReadTheirOwnMessage) {
-  // "netevent-register" installs the interpreter's dispatch as the catch-all handler.
+TEST_F(NetNatives, InterpreterReceiversEndInTheMissingObjectCall) {
   netevent fake{};  // an interpreter object keeps its type where netevent does
   fake.messageType = 8;
   native<void(ZS_object*, i32)>("netevent-register")(&fake, 10);
   EXPECT_EQ(ZXnetHandlerOf(ZXnetTypeCatchAll), ZXnetEventDispatch);
-  const u8 data[] = {5, 0, 0, 0, 0xFE};
-  ZXnetDeliver(1, 8, sizeof data, data);
-  i32 v = 0, f = 0;
-  native<void(ZS_object*, i32*)>("netevent-getfixed")(&fake, &v);
-  native<void(ZS_object*, i32*)>("netevent-getflag")(&fake, &f);
-  EXPECT_EQ(v, 5);
-  EXPECT_EQ(f, -2);
-  native<void(ZS_object*, i32*)>("netevent-getfixed")(&fake, &v);  // past the end
-  EXPECT_EQ(v, 0);
+  const u8 data[] = {5, 0, 0, 0};
+  EXPECT_EXIT(
+      {
+        KFcrashBoxToStderr();
+        ZXnetDeliver(1, 8, sizeof data, data);
+      },
+      ::testing::ExitedWithCode(ZXcrashExitCode), "zs objectcall");
+  // Without a receiver the message is dropped; the reads find no message.
   native<void(ZS_object*)>("netevent-unregister")(&fake);
+  ZXnetDeliver(1, 8, sizeof data, data);
+  i32 v = 7;
+  native<void(ZS_object*, i32*)>("netevent-getfixed")(&fake, &v);
+  EXPECT_EQ(v, 0);
   ZXnetSetHandler(ZXnetTypeCatchAll, ZS_netevent_dispatch);
 }
 

@@ -40,7 +40,7 @@ TEST_F(NetSession, HostWithLimitSevenAndALongName) {
   ASSERT_TRUE(ZXnetServerCreate(0, 7, longName, 0));
   NetTestPeer peer;
   ASSERT_TRUE(peer.initialize("127.0.0.1"));
-  auto desc = peer.find(ZXnetGameApplicationGuid, poll);
+  auto desc = peer.find(NetTestGame, poll);
   ASSERT_TRUE(desc);
   EXPECT_EQ(desc->maxPlayers, 8u);
   EXPECT_STREQ(desc->name, longName);
@@ -102,7 +102,7 @@ TEST_F(NetSession, GuaranteedAndUnguaranteedMessagesAndAPlayerLeaving) {
   got.clear();
   NetTestPeer unlisted;
   ASSERT_TRUE(unlisted.initialize("127.0.0.1"));
-  ASSERT_TRUE(unlisted.joinFirst(ZXnetGameApplicationGuid, "Unlisted", poll));
+  ASSERT_TRUE(unlisted.joinFirst(NetTestGame, "Unlisted", poll));
   PLnetClose(unlisted.play);
   NetTestKeepUp(200, [&] { return !ZXnetReceive(); });
   EXPECT_TRUE(got.empty());
@@ -110,7 +110,7 @@ TEST_F(NetSession, GuaranteedAndUnguaranteedMessagesAndAPlayerLeaving) {
 
 TEST_F(NetSession, ClientFindsJoinsAndLeaves) {
   NetTestPeer host;
-  ASSERT_TRUE(host.host("peer host", 8, ZXnetGameApplicationGuid, "Hoster"));
+  ASSERT_TRUE(host.host("peer host", 8, NetTestGame, "Hoster"));
   ZXnetAddrAdd("127.0.0.1");
   ASSERT_TRUE(ZXnetClientCreate(0, "Engine", 0));
   NetTestKeepUp(3000, [&] {
@@ -142,12 +142,12 @@ TEST_F(NetSession, ClientFindsJoinsAndLeaves) {
 
 TEST_F(NetSession, SessionsWithoutAMaximumAreNotListed) {
   NetTestPeer host;
-  ASSERT_TRUE(host.host("unlimited", 0, ZXnetGameApplicationGuid));
+  ASSERT_TRUE(host.host("unlimited", 0, NetTestGame));
   ZXnetAddrAdd("127.0.0.1");
   ASSERT_TRUE(ZXnetClientCreate(0, "Engine", 0));
   NetTestPeer probe;  // sees it, so the engine heard it too
   ASSERT_TRUE(probe.initialize("127.0.0.1"));
-  ASSERT_TRUE(probe.find(ZXnetGameApplicationGuid));
+  ASSERT_TRUE(probe.find(NetTestGame));
   NetTestKeepUp(200, [&] {
     host.collect({}, 0);
     ZXnetSessionListRefresh();
@@ -158,7 +158,7 @@ TEST_F(NetSession, SessionsWithoutAMaximumAreNotListed) {
 
 TEST_F(NetSession, LockAtStartWaitsForTheHost) {
   NetTestPeer host;
-  ASSERT_TRUE(host.host("locked", 8, ZXnetGameApplicationGuid, "Hoster"));
+  ASSERT_TRUE(host.host("locked", 8, NetTestGame, "Hoster"));
   ZXnetAddrAdd("127.0.0.1");
   ASSERT_TRUE(ZXnetClientCreate(0, "Engine", 1));
   NetTestKeepUp(3000, [&] {
@@ -184,7 +184,7 @@ TEST_F(NetSession, LockAtStartWaitsForTheHost) {
 
 TEST_F(NetSession, LockAtStartAndTheHostLeaving) {
   NetTestPeer host;
-  ASSERT_TRUE(host.host("locked", 8, ZXnetGameApplicationGuid, "Hoster"));
+  ASSERT_TRUE(host.host("locked", 8, NetTestGame, "Hoster"));
   ZXnetAddrAdd("127.0.0.1");
   ASSERT_TRUE(ZXnetClientCreate(0, "Engine", 1));
   NetTestKeepUp(3000, [&] {
@@ -202,7 +202,7 @@ TEST_F(NetSession, LockAtStartAndTheHostLeaving) {
 
 TEST_F(NetSession, TheHostLeavingReachesTheGameAsType240) {
   NetTestPeer host;
-  ASSERT_TRUE(host.host("leaving", 8, ZXnetGameApplicationGuid, "Hoster"));
+  ASSERT_TRUE(host.host("leaving", 8, NetTestGame, "Hoster"));
   ZXnetAddrAdd("127.0.0.1");
   ASSERT_TRUE(ZXnetClientCreate(0, "Engine", 0));
   NetTestKeepUp(3000, [&] {

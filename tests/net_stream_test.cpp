@@ -98,7 +98,7 @@ TEST_F(NetStream, SpanningSubMessageWithAnotherSenderInBetween) {
   NetTestPeer a, b;
   engineHostsAndPeerJoins(a, "A");
   ASSERT_TRUE(b.initialize("127.0.0.1"));
-  ASSERT_TRUE(b.joinFirst(ZXnetGameApplicationGuid, "B", poll));
+  ASSERT_TRUE(b.joinFirst(NetTestGame, "B", poll));
   ZXnetSetHandler(ZXnetTypeCatchAll, NetRecordHandler);
   auto& got = NetRecordedMessages();
 

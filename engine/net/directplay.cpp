@@ -2,7 +2,7 @@
 
 #include "engine/debug/hooks.h"
 
-bool CDirectPlay::create(i32 version) {
+bool CDirectPlay::create(u32 version) {
   if (version >= 6) {
     dp4 = PLnetCreate(4);
     if (dp4) return true;

@@ -8,7 +8,7 @@ class CDirectPlay {
  public:
   // Level 4 when the version asked for is 6 or more, else (or when that
   // fails) level 3.
-  bool create(i32 version);
+  bool create(u32 version);
   void release();
 
   PLnetPlay* get() const { return dp3 ? dp3 : dp4; }

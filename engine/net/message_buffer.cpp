@@ -5,7 +5,6 @@
 #include "engine/debug/hooks.h"
 #include "engine/net/net_send.h"
 #include "engine/net/net_stream.h"
-#include "engine/net/script_string.h"
 
 // ---------------------------------------------------------------- building
 
@@ -43,10 +42,10 @@ void CNetMessageBuffer::putFlag(i32 value) {
   buffer_[cursor_++] = static_cast<u8>(value);
 }
 
-void CNetMessageBuffer::putString(const void* zsString) {
-  u32 n = ZXnetStrLength(zsString);
+void CNetMessageBuffer::putString(const ZS_string* s) {
+  u32 n = ZS_str_len(s);
   if (!fits(n + 1)) return;
-  std::memcpy(buffer_ + cursor_, ZXnetStrChars(zsString), n);
+  std::memcpy(buffer_ + cursor_, s->chars(), n);
   buffer_[cursor_ + static_cast<i32>(n)] = 0;
   cursor_ += static_cast<i32>(n) + 1;
 }
@@ -121,17 +120,17 @@ i32 CNetMessageBuffer::getFlag() {
   return static_cast<i8>(current_[cursor_++]);
 }
 
-void CNetMessageBuffer::getString(void* zsString) {
+void CNetMessageBuffer::getString(ZS_string* s) {
   readable(0);
   u32 left = static_cast<u32>(currentLength_ - cursor_);
   if (left == 0) {
-    ZXnetStrSet(zsString, "", 0);
+    ZS_str_set(s, "", 0);
     return;
   }
   const char* text = reinterpret_cast<const char*>(current_ + cursor_);
   const void* nul = std::memchr(text, 0, left);
   // Without its NUL (a broken message) the text runs to the end.
   u32 n = nul ? static_cast<u32>(static_cast<const char*>(nul) - text) : left;
-  ZXnetStrSet(zsString, text, n);
+  ZS_str_set(s, text, n);
   cursor_ += static_cast<i32>(nul ? n + 1 : n);
 }

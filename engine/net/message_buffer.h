@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/types.h"
+#include "engine/script/strings.h"
 
 constexpr u32 ZXnetMessageBufferSize = 25500;
 constexpr i32 ZXnetNone = -1;  // no pending type, no destination
@@ -17,7 +18,7 @@ class CNetMessageBuffer {
   void putInt(i32 value);
   void putFloat(f32 value);
   void putFlag(i32 value);
-  void putString(const void* zsString);
+  void putString(const ZS_string* s);
   // ZXnetSend of the message built; then no type and no destination.
   void send(bool guaranteed, u32 priority, bool asynchronous);
   void streamStart(i32 destination);
@@ -31,7 +32,7 @@ class CNetMessageBuffer {
   i32 getFixed();
   f32 getFloat();
   i32 getFlag();
-  void getString(void* zsString);
+  void getString(ZS_string* s);
 
   i32 cursor() const { return cursor_; }
   i32 pendingType() const { return pendingType_; }

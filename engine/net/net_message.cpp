@@ -34,7 +34,7 @@ CNetMessageBuffer& ZXnetMessage() {
 void ZXnetMsgBegin(i32 destination, i32 type) { ZXnetMessage().begin(destination, type); }
 void ZXnetPutInt(i32 value) { ZXnetMessage().putInt(value); }
 void ZXnetPutFloat(f32 value) { ZXnetMessage().putFloat(value); }
-void ZXnetPutString(const void* zsString) { ZXnetMessage().putString(zsString); }
+void ZXnetPutString(const ZS_string* s) { ZXnetMessage().putString(s); }
 void ZXnetMsgSend() { ZXnetMessage().send(true, ZXnetPriorityDefault, false); }
 void ZXnetMsgStreamStart(i32 destination) { ZXnetMessage().streamStart(destination); }
 void ZXnetMsgStreamBegin(i32 type) { ZXnetMessage().streamBegin(type); }

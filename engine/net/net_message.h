@@ -26,7 +26,7 @@ CNetMessageBuffer& ZXnetMessage();
 void ZXnetMsgBegin(i32 destination, i32 type);
 void ZXnetPutInt(i32 value);
 void ZXnetPutFloat(f32 value);
-void ZXnetPutString(const void* zsString);
+void ZXnetPutString(const ZS_string* s);
 void ZXnetMsgSend();
 void ZXnetMsgStreamStart(i32 destination);
 void ZXnetMsgStreamBegin(i32 type);

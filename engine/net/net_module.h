@@ -32,7 +32,7 @@ struct ZXnetModule {
   bool lobby = false;                 // compound addresses can be built
   bool on = false;                    // the start-up succeeded (the application GUID is kept)
   PLguid application{};
-  i32 version = 0;
+  u32 version = 0;
   std::vector<ZXnetProvider> providers;
   std::vector<PLnetAddressElement> addressElements;
   std::vector<std::unique_ptr<char[]>> addressTexts;

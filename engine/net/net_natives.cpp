@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/debug/hooks.h"
-#include "engine/net/absent_services.h"
 #include "engine/net/message_buffer.h"
 #include "engine/net/net_handlers.h"
 #include "engine/net/net_module.h"
@@ -18,7 +18,9 @@
 #include "engine/net/net_session.h"
 #include "engine/net/net_sync.h"
 #include "engine/net/netevent.h"
-#include "engine/net/script_string.h"
+#include "engine/script/natives.h"
+#include "engine/script/objrefs.h"
+#include "engine/script/strings.h"
 
 namespace {
 
@@ -29,67 +31,63 @@ CNetMessageBuffer& message() {
   return buffer;
 }
 
-ZS_object* g_receivers[256];
+ZS_objref g_receivers[256];
 bool g_dispatchInstalled = false;
 
-void setText(void* zsString, const char* text) { ZXnetStrSet(zsString, text, text ? std::strlen(text) : 0); }
+// A script string as a NUL-terminated text (at most 254 characters).
+struct Text {
+  explicit Text(const ZS_string* s) { ZS_str_copy_out(s, chars, sizeof chars); }
+  char chars[ZS_strMaxCapacity + 1];
+};
 
 i32 receiverType(ZS_object* obj) { return static_cast<netevent*>(obj)->messageType & 255; }
 
 // ---------------------------------------------------------------- sessions
 
-i32 netconnectionenum(i32 index, void* outName) {
+i32 netconnectionenum(i32 index, ZS_string* outName) {
   i32 kind = 0;
   const char* name = ZXnetConnectionGet(index, &kind);
   if (name == nullptr) return 0;
-  setText(outName, name);
+  ZS_str_set(outName, name);
   return kind;
 }
 
 void netaddrclear() { ZXnetAddrClear(); }
 
-void netaddrip(const void* address) {
-  char text[ZXnetStringMax + 1];
-  ZXnetStrToText(address, text);
-  ZXnetAddrAdd(text);
-}
+void netaddrip(const ZS_string* address) { ZXnetAddrAdd(Text(address).chars); }
 
-i32 serverCreate(i32 provider, i32 limit, const void* name, u8 lockAtStart) {
-  char text[ZXnetStringMax + 1];
-  ZXnetStrToText(name, text);
-  return ZXnetServerCreate(provider, limit, text, lockAtStart) ? 1 : 0;
+i32 serverCreate(i32 provider, i32 limit, const ZS_string* name, u8 lockAtStart) {
+  return ZXnetServerCreate(provider, limit, Text(name).chars, lockAtStart) ? 1 : 0;
 }
-i32 netservercreate(i32 provider, i32 limit, const void* name) { return serverCreate(provider, limit, name, 0); }
-i32 netservercreatesync(i32 provider, i32 limit, const void* name) { return serverCreate(provider, limit, name, 1); }
+i32 netservercreate(i32 provider, i32 limit, const ZS_string* name) { return serverCreate(provider, limit, name, 0); }
+i32 netservercreatesync(i32 provider, i32 limit, const ZS_string* name) { return serverCreate(provider, limit, name, 1); }
 
 void netserverstart() { ZXnetLockSession(); }
 
-i32 clientCreate(i32 provider, const void* name, u8 lockAtStart) {
-  char text[ZXnetStringMax + 1];
-  ZXnetStrToText(name, text);
-  return ZXnetClientCreate(provider, text, lockAtStart) ? 1 : 0;
+i32 clientCreate(i32 provider, const ZS_string* name, u8 lockAtStart) {
+  return ZXnetClientCreate(provider, Text(name).chars, lockAtStart) ? 1 : 0;
 }
-i32 netclientcreate(i32 provider, const void* name) { return clientCreate(provider, name, 0); }
-i32 netclientcreatesync(i32 provider, const void* name) { return clientCreate(provider, name, 1); }
+i32 netclientcreate(i32 provider, const ZS_string* name) { return clientCreate(provider, name, 0); }
+i32 netclientcreatesync(i32 provider, const ZS_string* name) { return clientCreate(provider, name, 1); }
 
 void netclientlistrefresh() { ZXnetSessionListRefresh(); }
 
-i32 netclientlist(i32 index, void* outName) {
+i32 netclientlist(i32 index, ZS_string* outName) {
   const char* name = ZXnetSessionName(index);
   if (name == nullptr) return 0;
-  setText(outName, name);
+  ZS_str_set(outName, name);
   return 1;
 }
 
 // The instance GUID as 32 lower-case hexadecimal digits.
-i32 netclientlistid(i32 index, void* outText) {
+i32 netclientlistid(i32 index, ZS_string* outText) {
   const auto& sessions = ZXnetState().sessions;
   if (index < 0 || static_cast<size_t>(index) >= sessions.size()) return 0;
   const PLguid& g = sessions[static_cast<size_t>(index)].instance;
   char text[33];
   std::snprintf(text, sizeof text, "%08x%04x%04x%02x%02x%02x%02x%02x%02x%02x%02x", g.data1, g.data2, g.data3,
                 g.data4[0], g.data4[1], g.data4[2], g.data4[3], g.data4[4], g.data4[5], g.data4[6], g.data4[7]);
-  setText(outText, text);
+  ZS_str_set(outText, text);
   return 1;
 }
 
@@ -97,11 +95,11 @@ i32 netclientstart(i32 index) { return ZXnetClientStart(index); }
 
 void netplayerenumrefresh() { ZXnetPlayerEnumRefresh(); }
 
-i32 netplayerenum(i32 index, void* outName, i32* outId) {
+i32 netplayerenum(i32 index, ZS_string* outName, i32* outId) {
   u32 id = 0;
   const char* name = ZXnetPlayerEnum(index, &id);
   if (name == nullptr) return 0;
-  setText(outName, name);
+  ZS_str_set(outName, name);
   *outId = static_cast<i32>(id);
   return 1;
 }
@@ -115,19 +113,18 @@ void netsendbegin(i32 destination, i32 type) { message().begin(destination, type
 void netsendfixed(i32 value) { message().putInt(value); }
 void netsendfloat(f32 value) { message().putFloat(value); }
 void netsendflag(i32 value) { message().putFlag(value); }
-void netsendstring(const void* s) { message().putString(s); }
+void netsendstring(const ZS_string* s) { message().putString(s); }
 void netsend() { message().send(true, ZXnetPriorityDefault, false); }
 void netsendex(i32 guaranteed, i32 priority, i32 asynchronous) {
   message().send(guaranteed != 0, static_cast<u32>(priority), asynchronous != 0);
 }
 
 // Renames the local player when the name differs from its current one.
-void netchangename(const void* name) {
+void netchangename(const ZS_string* name) {
   ZXnetModule& st = ZXnetState();
-  char text[ZXnetStringMax + 1];
-  ZXnetStrToText(name, text);
-  if (std::strcmp(text, st.nameBuffer) == 0) return;
-  ZXnetSetNameBuffer(text);
+  Text text(name);
+  if (std::strcmp(text.chars, st.nameBuffer) == 0) return;
+  ZXnetSetNameBuffer(text.chars);
   if (PLnetSetPlayerName(st.dp.get(), st.ownId, st.nameBuffer, PLnetSetGuaranteed) == PLnetErrConnectionLost) {
     ZXtrace("Net: connection lost [B]\n");
     st.connectionLost = 1;
@@ -137,10 +134,10 @@ void netchangename(const void* name) {
 
 // The player's internet addresses, joined by one blank, cut to a script string.
 struct AddressText {
-  char text[ZXnetStringMax];
+  char text[ZS_strMaxCapacity];
   size_t length;
   void append(const char* p, size_t n) {
-    n = std::min(n, ZXnetStringMax - length);
+    n = std::min(n, ZS_strMaxCapacity - length);
     std::memcpy(text + length, p, n);
     length += n;
   }
@@ -156,14 +153,14 @@ bool collectInet(const PLguid& type, u32 size, const void* data, void* context) 
   return true;
 }
 
-void netgetip(i32 playerId, void* outText) {
+void netgetip(i32 playerId, ZS_string* outText) {
   ZXnetModule& st = ZXnetState();
   u8 block[kPlayerAddressBlock];
   u32 size = sizeof block;
   AddressText address{};
   if (!PLnetFailed(PLnetGetPlayerAddress(st.dp.get(), static_cast<u32>(playerId), block, &size)))
     PLnetEnumAddress(block, size, collectInet, &address);
-  ZXnetStrSet(outText, address.text, address.length);
+  ZS_str_set(outText, address.text, address.length);
 }
 
 void netstreamstart(i32 destination) { message().streamStart(destination); }
@@ -187,70 +184,82 @@ void neteventUnregister(ZS_object* obj) {
 void neteventGetfixed(ZS_object*, i32* out) { *out = message().getFixed(); }
 void neteventGetfloat(ZS_object*, f32* out) { *out = message().getFloat(); }
 void neteventGetflag(ZS_object*, i32* out) { *out = message().getFlag(); }
-void neteventGetstring(ZS_object*, void* s) { message().getString(s); }
+void neteventGetstring(ZS_object*, ZS_string* s) { message().getString(s); }
 
 i32 netreceive() { return ZXnetReceive() ? 1 : 0; }
 i32 netsync() { return ZXnetSync() ? 1 : 0; }
 
-template <class F>
-void* fn(F* f) {
-  return reinterpret_cast<void*>(f);
-}
-
-#define NATIVE(name, f, args, results) {"f@-" name, fn(f), args, results}
-
-ZXnetNative g_table[] = {
-    NATIVE("netconnectionenum", netconnectionenum, 2, 1),
-    NATIVE("netaddrclear", netaddrclear, 0, 0),
-    NATIVE("netaddrip", netaddrip, 1, 0),
-    NATIVE("netservercreate", netservercreate, 3, 1),
-    NATIVE("netservercreatesync", netservercreatesync, 3, 1),
-    NATIVE("netserverstart", netserverstart, 0, 0),
-    NATIVE("netclientcreate", netclientcreate, 2, 1),
-    NATIVE("netclientcreatesync", netclientcreatesync, 2, 1),
-    NATIVE("netclientlistrefresh", netclientlistrefresh, 0, 0),
-    NATIVE("netclientlist", netclientlist, 2, 1),
-    NATIVE("netclientlistid", netclientlistid, 2, 1),
-    NATIVE("netclientstart", netclientstart, 1, 1),
-    NATIVE("netplayerenumrefresh", netplayerenumrefresh, 0, 0),
-    NATIVE("netplayerenum", netplayerenum, 3, 1),
-    NATIVE("netstop", netstop, 0, 0),
-    NATIVE("netownid", netownid, 0, 1),
-    NATIVE("netsendbegin", netsendbegin, 2, 0),
-    NATIVE("netsendfixed", netsendfixed, 1, 0),
-    NATIVE("netsendfloat", netsendfloat, 1, 0),
-    NATIVE("netsendflag", netsendflag, 1, 0),
-    NATIVE("netsendstring", netsendstring, 1, 0),
-    NATIVE("netsend", netsend, 0, 0),
-    NATIVE("netsendex", netsendex, 3, 0),
-    NATIVE("netchangename", netchangename, 1, 0),
-    NATIVE("netgetip", netgetip, 2, 0),
-    NATIVE("netstreamstart", netstreamstart, 1, 0),
-    NATIVE("netstreambegin", netstreambegin, 1, 0),
-    NATIVE("netstreamend", netstreamend, 0, 0),
-    NATIVE("netevent-register", neteventRegister, 2, 0),
-    NATIVE("netevent-unregister", neteventUnregister, 1, 0),
-    NATIVE("netevent-getfixed", neteventGetfixed, 2, 0),
-    NATIVE("netevent-getfloat", neteventGetfloat, 2, 0),
-    NATIVE("netevent-getflag", neteventGetflag, 2, 0),
-    NATIVE("netevent-getstring", neteventGetstring, 2, 0),
-    NATIVE("netreceive", netreceive, 0, 1),
-    NATIVE("netsync", netsync, 0, 1),
+struct Native {
+  char name[32];  // written by the merge
+  ZXnativeFn function;
+  u32 argumentCount;
+  u32 resultCount;
 };
 
-#undef NATIVE
+#define NATIVE(name, f, args, results) {"f@-" name, ZXnativeFunction(f), args, results}
 
 }  // namespace
 
-std::span<ZXnetNative> ZXnetNativeTable() { return g_table; }
+void ZXnetRegisterNatives() {
+  static Native table[] = {
+      NATIVE("netconnectionenum", netconnectionenum, 2, 1),
+      NATIVE("netaddrclear", netaddrclear, 0, 0),
+      NATIVE("netaddrip", netaddrip, 1, 0),
+      NATIVE("netservercreate", netservercreate, 3, 1),
+      NATIVE("netservercreatesync", netservercreatesync, 3, 1),
+      NATIVE("netserverstart", netserverstart, 0, 0),
+      NATIVE("netclientcreate", netclientcreate, 2, 1),
+      NATIVE("netclientcreatesync", netclientcreatesync, 2, 1),
+      NATIVE("netclientlistrefresh", netclientlistrefresh, 0, 0),
+      NATIVE("netclientlist", netclientlist, 2, 1),
+      NATIVE("netclientlistid", netclientlistid, 2, 1),
+      NATIVE("netclientstart", netclientstart, 1, 1),
+      NATIVE("netplayerenumrefresh", netplayerenumrefresh, 0, 0),
+      NATIVE("netplayerenum", netplayerenum, 3, 1),
+      NATIVE("netstop", netstop, 0, 0),
+      NATIVE("netownid", netownid, 0, 1),
+      NATIVE("netsendbegin", netsendbegin, 2, 0),
+      NATIVE("netsendfixed", netsendfixed, 1, 0),
+      NATIVE("netsendfloat", netsendfloat, 1, 0),
+      NATIVE("netsendflag", netsendflag, 1, 0),
+      NATIVE("netsendstring", netsendstring, 1, 0),
+      NATIVE("netsend", netsend, 0, 0),
+      NATIVE("netsendex", netsendex, 3, 0),
+      NATIVE("netchangename", netchangename, 1, 0),
+      NATIVE("netgetip", netgetip, 2, 0),
+      NATIVE("netstreamstart", netstreamstart, 1, 0),
+      NATIVE("netstreambegin", netstreambegin, 1, 0),
+      NATIVE("netstreamend", netstreamend, 0, 0),
+      NATIVE("netevent-register", neteventRegister, 2, 0),
+      NATIVE("netevent-unregister", neteventUnregister, 1, 0),
+      NATIVE("netevent-getfixed", neteventGetfixed, 2, 0),
+      NATIVE("netevent-getfloat", neteventGetfloat, 2, 0),
+      NATIVE("netevent-getflag", neteventGetflag, 2, 0),
+      NATIVE("netevent-getstring", neteventGetstring, 2, 0),
+      NATIVE("netreceive", netreceive, 0, 1),
+      NATIVE("netsync", netsync, 0, 1),
+  };
+  static_assert(std::size(table) == 36, "the network layer has 36 natives");
+  ZXnativeRecord records[std::size(table)];
+  for (size_t i = 0; i < std::size(table); ++i)
+    records[i] = {table[i].name, table[i].function, table[i].argumentCount, table[i].resultCount, 0};
+  ZXnativeRegister(static_cast<i32>(std::size(records)), records);
+}
+
+#undef NATIVE
+
+namespace {
+// The lobby's natives first, then the network's.
+const bool g_nativesRegistered = (ZXtbgsRegisterNatives(), ZXnetRegisterNatives(), true);
+}  // namespace
 
 void ZXnetEventDispatch(u32 sender, i32 type, i32 length, const u8* data) {
   i32 t = type & 255;
   ZS_object* receiver = g_receivers[t] ? g_receivers[t] : g_receivers[ZXnetTypeCatchAll];
   if (receiver == nullptr) return;
   message().read(data, length);
-  // Here the interpreter would call the receiver's method "event" with
-  // (sender, t); this program has no interpreter.
+  // The interpreter's call of the receiver's method "event" with (sender, t):
+  // this program has no interpreter.
   (void)sender;
   ZXobjectCallFail();
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/debug/hooks.h"
-#include "engine/net/absent_services.h"
+#include "engine/core/random.h"
 #include "engine/net/inet_sim.h"
 #include "engine/net/net_module.h"
 #include "engine/stats/clock.h"
@@ -81,7 +81,7 @@ void ZXnetSend(u32 destination, u8 type, i32 length, const void* data, u8 guaran
   ZXnetModule& st = ZXnetState();
   const ZXnetSimSettings& sim = ZXnetSim();
   if (asynchronous && (st.caps.flags & PLnetCapsAsyncSupported)) {
-    if (sim.on && !guaranteed && ZXrand() % 100 < sim.dropPercent) return;
+    if (sim.on && !guaranteed && ZXrandom() % 100 < sim.dropPercent) return;
     u32 now = ZXtimeMs();
     ZXnetPacketSlot* s = freeSlot(now);
     if (s == nullptr) {
@@ -97,7 +97,7 @@ void ZXnetSend(u32 destination, u8 type, i32 length, const void* data, u8 guaran
         s->guaranteed = guaranteed;
         s->priority = priority;
         s->payloadLength = static_cast<u32>(length);
-        s->dueTime = now + ZXnetSimDelay(guaranteed, ZXrand() % 100);
+        s->dueTime = now + ZXnetSimDelay(guaranteed, ZXrandom() % 100);
         if (s->dueTime == 0) s->dueTime = 1;  // 0 would mean "not delayed"
         return;
       }

@@ -8,19 +8,22 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/net/absent_services.h"
+#include "engine/options/option_store.h"
+#include "engine/options/option_words.h"
+#include "engine/shell/absent_services.h"
 #include "engine/net/inet_sim.h"
 #include "engine/net/net_handlers.h"
 #include "engine/net/net_module.h"
 #include "engine/net/net_receive.h"
 #include "engine/net/net_send.h"
 #include "engine/net/net_stream.h"
+#include "platform/window.h"
 
 namespace {
 
 constexpr u32 kSessionFlags = PLnetSessionKeepAlive | PLnetSessionMigrateHost;
 constexpr u32 kSessionFlagsLevel4 = PLnetSessionDirectPlayProtocol | PLnetSessionOptimizeLatency;
 constexpr u32 kFindFlags = PLnetEnumSessionsAvailable | PLnetEnumSessionsAsync;
-constexpr u32 kRegText = 1;  // option-store value type of a text
 constexpr char kSettingsKey[] = "Network";
 constexpr char kBroadcastValue[] = "Broadcast";
 
@@ -37,7 +40,7 @@ void readBroadcastSetting() {
   char text[64] = {};
   u32 size = sizeof text - 1;
   u32 type = 0;
-  if (!ZXregRead(kSettingsKey, kBroadcastValue, text, &size, &type) || type != kRegText) return;
+  if (!ZXregRead(kSettingsKey, kBroadcastValue, text, &size, &type) || type != ZXregTypeText) return;
   text[std::min<u32>(size, sizeof text - 1)] = '\0';
   PLnetSettings s = PLnetGetSettings();
   std::snprintf(s.broadcast, sizeof s.broadcast, "%s", text);
@@ -103,7 +106,7 @@ bool connect(i32 provider) {
   if (st.addressElements.empty()) {
     // Without an address the provider may ask the user in windows of its own.
     ZXddFlipToGDISurface();
-    while (PLshowCursor(true) < 0) {
+    while (PLcursorShow(true) < 0) {
     }
   }
   return true;
@@ -113,7 +116,7 @@ bool connect(i32 provider) {
 void afterProviderWindows() {
   if (!ZXnetState().addressElements.empty()) return;
   ZXinputReleaseMouseButtons();
-  PLshowCursor(false);
+  PLcursorShow(false);
 }
 
 PLnetResult openRepeating(const PLnetSessionDesc& desc, u32 flags) {
@@ -159,11 +162,10 @@ void ZXnetPlayersRefill() {
 
 // ---------------------------------------------------------------- start and end
 
-void ZXnetInit(const PLguid* applicationGuid, u8 listUntested, i32 directPlayVersion) {
+void ZXnetInit(const ZXguid* application, u8 listUntested, u32 directPlayVersion) {
   ZXnetModule& st = ZXnetState();
   st.version = directPlayVersion;
-  const char* options = std::getenv("ZXOPTIONS");
-  if (options && std::strstr(options, "nonet")) {
+  if (ZXoptionsHave("nonet")) {
     ZXprogressPrint("Network: skipped");
     return;
   }
@@ -172,7 +174,7 @@ void ZXnetInit(const PLguid* applicationGuid, u8 listUntested, i32 directPlayVer
     return;
   }
   st.lobby = true;
-  st.application = *applicationGuid;
+  st.application = *application;
   st.on = true;
   readBroadcastSetting();
   ZXnetSimReadSettings();

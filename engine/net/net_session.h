@@ -6,9 +6,8 @@
 #include "engine/core/types.h"
 #include "platform/guid.h"
 
-// The game's application id: hosts create and clients look for sessions of it only.
-constexpr PLguid ZXnetGameApplicationGuid = {0xFCE451C1, 0x814A, 0x4DC5,
-                                             {0x93, 0xFB, 0xDC, 0x38, 0x52, 0x34, 0x2D, 0xCE}};
+// A GUID: the application's, a session's, a provider's.
+using ZXguid = PLguid;
 
 // Provider kinds.
 constexpr i32 ZXnetKindIpx = 1;
@@ -23,9 +22,10 @@ constexpr i32 ZXnetClientFailed = 2;
 constexpr u32 ZXnetNoPlayer = 0xFFFFFFFF;  // own id while there is no local player
 constexpr size_t ZXnetPlayerNameMax = 23;
 
-// Start-up: once, with the game's GUID, 1 and 9999. "nonet" in ZXOPTIONS
-// leaves the network off.
-void ZXnetInit(const PLguid* applicationGuid, u8 listUntested, i32 directPlayVersion);
+// Start-up: once, with the game's application GUID (hosts create and clients
+// look for sessions of it only), 1 and 9999. "nonet" in ZXOPTIONS leaves the
+// network off.
+void ZXnetInit(const ZXguid* application, u8 listUntested, u32 directPlayVersion);
 void ZXnetShutdown();
 
 const char* ZXnetConnectionGet(i32 index, i32* outKind);

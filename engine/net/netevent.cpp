@@ -26,7 +26,7 @@ void netevent_receive(netevent*, u32, i32) {}
 void netevent_getfixed(netevent*, i32* out) { *out = ZXnetMessage().getFixed(); }
 void netevent_getfloat(netevent*, f32* out) { *out = ZXnetMessage().getFloat(); }
 void netevent_getflag(netevent*, i32* out) { *out = ZXnetMessage().getFlag(); }
-void netevent_getstring(netevent*, void* zsString) { ZXnetMessage().getString(zsString); }
+void netevent_getstring(netevent*, ZS_string* out) { ZXnetMessage().getString(out); }
 
 }  // namespace
 

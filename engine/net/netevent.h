@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/script/objects.h"
+#include "engine/script/strings.h"
 
 struct netevent : ZS_object {
   i32 messageType;  // 0..255
@@ -28,6 +29,6 @@ using netevent_receiveFn = void(ZS_object*, u32 sender, i32 messageType);
 using netevent_getFixedFn = void(ZS_object*, i32* out);
 using netevent_getFloatFn = void(ZS_object*, f32* out);
 using netevent_getFlagFn = void(ZS_object*, i32* out);
-using netevent_getStringFn = void(ZS_object*, void* zsString);
+using netevent_getStringFn = void(ZS_object*, ZS_string* out);
 
 const ZS_class& netevent_class();

@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr ZXguid kGame = {0xFCE451C1, 0x814A, 0x4DC5, {0x93, 0xFB, 0xDC, 0x38, 0x52, 0x34, 0x2D, 0xCE}};
 constexpr u8 kPing = 10, kPong = 11, kLong = 12, kSyncNow = 13, kSynced = 14;
 bool g_clientLeft = false;
 bool g_syncRequested = false;
@@ -40,7 +41,7 @@ void onMessage(u32 sender, i32 type, i32 length, const u8* data) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   NetTestUseLoopback(static_cast<u16>(std::atoi(argv[1])));
-  ZXnetInit(&ZXnetGameApplicationGuid, 1, 9999);
+  ZXnetInit(&kGame, 1, 9999);
   ZXnetAddrClear();
   if (!ZXnetServerCreate(0, 7, "two processes", 0)) return 2;
   ZXnetSetHandler(ZXnetTypeCatchAll, onMessage);

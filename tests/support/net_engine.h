@@ -15,6 +15,9 @@
 #include "engine/net/net_session.h"
 #include "tests/support/net_peer.h"
 
+// The game's application GUID.
+constexpr ZXguid NetTestGame = {0xFCE451C1, 0x814A, 0x4DC5, {0x93, 0xFB, 0xDC, 0x38, 0x52, 0x34, 0x2D, 0xCE}};
+
 struct NetRecorded {
   u32 sender;
   i32 type;
@@ -58,14 +61,14 @@ class NetEngineTest : public ::testing::Test {
   // A fresh start-up of the module, as the program makes it.
   static void restart() {
     ZXnetShutdown();
-    ZXnetInit(&ZXnetGameApplicationGuid, 1, 9999);
+    ZXnetInit(&NetTestGame, 1, 9999);
     ZXnetAddrClear();
   }
   // The engine hosts; a platform client joins it.
   void engineHostsAndPeerJoins(NetTestPeer& peer, const char* name = "Guest", i32 limit = 7) {
     ASSERT_TRUE(ZXnetServerCreate(0, limit, "engine host", 0));
     ASSERT_TRUE(peer.initialize("127.0.0.1"));
-    ASSERT_TRUE(peer.joinFirst(ZXnetGameApplicationGuid, name, poll));
+    ASSERT_TRUE(peer.joinFirst(NetTestGame, name, poll));
     ZXnetPlayerEnumRefresh();
   }
   NetTestPeer::Poll poll = [] { ZXnetReceive(); };
