@@ -8,6 +8,7 @@
 #include "engine/net/message_buffer.h"
 #include "engine/net/net_handlers.h"
 #include "engine/net/net_stream.h"
+#include "engine/script/strings.h"
 #include "platform/net.h"
 #include "platform/net_wire.h"
 
@@ -17,7 +18,8 @@ namespace {
 void readAll(u32, i32, i32 length, const u8* data) {
   static CNetMessageBuffer reader;
   reader.read(data, length);
-  u8 text[256] = {12};
+  ZS_stringOf<12> text;
+  text.init();
   for (i32 i = 0; i < length + 2; ++i) {
     switch ((data[i % (length ? length : 1)] + i) & 3) {
       case 0: reader.getFixed(); break;
