@@ -16,7 +16,7 @@ struct ZXdebugHookTable {
   void (*log)(const char* format, ...);
   void (*addCrash)(ZXcrashCallback fn, const char* name, bool flag);
   void (*removeCrash)(ZXcrashCallback fn);
-  [[noreturn]] void (*crash)(const char* format, ...);
+  void (*crash)(const char* format, ...);  // never returns
   u32 (*ctrl)(u32 a, u32 b);
 };
 
@@ -41,7 +41,8 @@ u32 ZXdebugCtrl(u32 a, u32 b);
 
 // Callers go through the table with these.
 #define ZXtrace(...) (ZXdebugHooks.log(__VA_ARGS__))
-#define ZXfatal(...) (ZXdebugHooks.crash(__VA_ARGS__))
+// (A pointer cannot carry [[noreturn]]; the compiler learns it here.)
+#define ZXfatal(...) (ZXdebugHooks.crash(__VA_ARGS__), __builtin_unreachable())
 
 // Where trace lines go once they are let out (standard error by default).
 // Tests capture them here.
