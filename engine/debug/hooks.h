@@ -16,7 +16,10 @@ struct ZXdebugHookTable {
   void (*log)(const char* format, ...);
   void (*addCrash)(ZXcrashCallback fn, const char* name, bool flag);
   void (*removeCrash)(ZXcrashCallback fn);
-  void (*crash)(const char* format, ...);  // never returns
+  // Never returns. The GNU form of the attribute makes that part of the
+  // pointer's type (the standard one does not apply to a pointer, and clang
+  // refuses it there); a function stored here is declared the same way.
+  void (*crash)(const char* format, ...) __attribute__((noreturn));
   u32 (*ctrl)(u32 a, u32 b);
 };
 
@@ -35,14 +38,13 @@ void ZXdebugVLog(const char* format, va_list args);
 void ZXdebugAddCrash(ZXcrashCallback fn, const char* name, bool flag);
 void ZXdebugRemoveCrash(ZXcrashCallback fn);
 void ZXdebugRunCrashCallbacks(bool flag);
-[[noreturn]] void ZXdebugCrash(const char* format, ...);
+__attribute__((noreturn)) void ZXdebugCrash(const char* format, ...);
 void ZXdebugCrashBox(const char* text);
 u32 ZXdebugCtrl(u32 a, u32 b);
 
 // Callers go through the table with these.
 #define ZXtrace(...) (ZXdebugHooks.log(__VA_ARGS__))
-// (A pointer cannot carry [[noreturn]]; the compiler learns it here.)
-#define ZXfatal(...) (ZXdebugHooks.crash(__VA_ARGS__), __builtin_unreachable())
+#define ZXfatal(...) (ZXdebugHooks.crash(__VA_ARGS__))
 
 // Where trace lines go once they are let out (standard error by default).
 // Tests capture them here.
