@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/memory/cache.h"
-#include "engine/resources/stand_ins.h"
+#include "engine/shell/shell.h"
 #include "platform/clock.h"
 #include "tests/support/resource_test_env.h"
 
@@ -44,14 +44,7 @@ class MemoryCache : public ::testing::Test {
   std::string firstEviction;
 };
 
-TEST(MemoryCacheSize, ByPhysicalMemoryAndHashTableByPrime) {
-  constexpr u64 MiB = 1 << 20;
-  EXPECT_EQ(ZXmemChooseSize(383 * MiB, false), 383 * MiB / 4);  // 95.75 MiB
-  EXPECT_EQ(ZXmemChooseSize(384 * MiB, false), 24 * MiB);
-  EXPECT_EQ(ZXmemChooseSize(4096 * MiB, false), 24 * MiB);
-  EXPECT_EQ(ZXmemChooseSize(31 * MiB, false), 8 * MiB);
-  EXPECT_EQ(ZXmemChooseSize(256 * MiB, true), 8 * MiB);
-  EXPECT_EQ(ZXmemChooseSize(32 * MiB, false), 8 * MiB);
+TEST(MemoryCacheSize, HashTableSizeByPrime) {
   const struct {
     u32 size;
     u32 buckets;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
-#include "engine/resources/stand_ins.h"
+#include "engine/shell/absent_services.h"
+#include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_log.h"
@@ -61,7 +62,7 @@ constexpr u32 statVariantZero = 0x80000000u;
 
 struct Pin {
   Block* block;
-  const void* variable;
+  void* variable;
 };
 
 struct Cache {
@@ -189,11 +190,13 @@ u64 blockBytesFor(u32 size) {
 // What placing `size` data bytes at b costs: free space by the bytes left
 // over, eviction by the newest of the covered entries; placeImpossible when
 // the range runs into the sentinel or b is a free block too small by itself.
+u64 offsetOf(const Block* b) { return static_cast<u64>(reinterpret_cast<const u8*>(b) - g_cache.area); }
+
 u32 placeCost(Block* b, u32 size) {
-  const u8* end = reinterpret_cast<u8*>(b) + sizeof(Block) + u64{size};
+  u64 end = offsetOf(b) + sizeof(Block) + u64{size};
   bool entries = false, pinned = false, locked = false;
   u64 newest = 0;
-  for (Block* c = b; reinterpret_cast<u8*>(c) < end; c = nextOf(c)) {
+  for (Block* c = b; offsetOf(c) < end; c = nextOf(c)) {
     if (c->length == 0) return placeImpossible;
     if (holdsEntry(c)) {
       entries = true;
@@ -253,16 +256,6 @@ void place(Block* b, u32 size, u32 id, u32 variant) {
 void newHandler() { ZXmemOutOfMemory(); }
 
 }  // namespace
-
-u32 ZXmemChooseSize(u64 physicalBytes, bool lowMemorySimulated) {
-  constexpr u64 lowMemory = 0x2000000;    // below 32 MiB
-  constexpr u32 smallCache = 0x800000;    // 8 MiB
-  constexpr u64 quarterLimit = 0x6000000; // a quarter of 96 MiB or more ...
-  constexpr u32 limitedCache = 0x1800000; // ... gives 24 MiB
-  if (physicalBytes < lowMemory || lowMemorySimulated) return smallCache;
-  u64 quarter = physicalBytes / 4;
-  return quarter >= quarterLimit ? limitedCache : static_cast<u32>(quarter);
-}
 
 void ZXmemInit(u32 cacheSize) {
   ZXprogressPrint("Memory cache manager (%iM)", static_cast<int>(cacheSize >> 20));
@@ -369,7 +362,7 @@ void ZXmemUnlock(const void* data) {
   if (Block* b = entryOf(data); b && b->hardLocks) b->hardLocks--;
 }
 
-void ZXmemPin(const void* variable) {
+void ZXmemPin(void* variable) {
   const void* target;
   std::memcpy(&target, variable, sizeof target);
   Block* b = entryHolding(target);
@@ -384,7 +377,7 @@ void ZXmemPin(const void* variable) {
   statSample(b);
 }
 
-void ZXmemUnpin(const void* variable) {
+void ZXmemUnpin(void* variable) {
   for (u32 i = 0; i < g_cache.pinCount; ++i) {
     if (g_cache.pins[i].variable == variable) {
       g_cache.pins[i].block->softLocks--;

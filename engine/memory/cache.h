@@ -11,8 +11,9 @@
 
 #include "engine/core/types.h"
 
-// Sets the cache up with a pool of `cacheSize` bytes. Called once at start-up,
-// before the archives are scanned; a later call (tests) starts a new, empty
+// Sets the cache up with a pool of `cacheSize` bytes (the start-up sizes it
+// by physical memory, ZXcacheSize). Called once at start-up, before the
+// archives are scanned; a later call (tests) starts a new, empty
 // cache.
 void ZXmemInit(u32 cacheSize);
 
@@ -35,8 +36,8 @@ void ZXmemLock(const void* data);
 void ZXmemUnlock(const void* data);
 // Soft lock: `variable` is the address of a pointer variable that points
 // into a cached entry. Unpin with the address of the same variable.
-void ZXmemPin(const void* variable);
-void ZXmemUnpin(const void* variable);
+void ZXmemPin(void* variable);
+void ZXmemUnpin(void* variable);
 // Measure a load: the time until the stop becomes the entry's load cost.
 void ZXmemLoadTimerStart();
 void ZXmemLoadTimerStop(const void* data);
@@ -44,11 +45,6 @@ void ZXmemLoadTimerStop(const void* data);
 // The handler of failed heap allocations (installed by ZXmemInit): ends the
 // program through the crash path.
 [[noreturn]] void ZXmemOutOfMemory();
-
-// The cache size for a machine of that much physical memory: a quarter of it
-// from 32 MiB on, but 24 MiB when the quarter would be 96 MiB or more, and
-// 8 MiB below 32 MiB or when low memory is simulated (SIM_LOW_MEMORY).
-u32 ZXmemChooseSize(u64 physicalBytes, bool lowMemorySimulated);
 
 // Facts for tests and statistics.
 u32 ZXmemBucketCount();

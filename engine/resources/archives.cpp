@@ -17,7 +17,7 @@
 #include "engine/resources/entry_loader.h"
 #include "engine/resources/name_directory.h"
 #include "engine/resources/providers.h"
-#include "engine/resources/stand_ins.h"
+#include "engine/shell/absent_services.h"
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_log.h"
 
@@ -107,9 +107,13 @@ void examine(const std::string& openPath, const std::string& path, bool isProtec
   int file = open(openPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (file < 0) return;
   struct stat st;
-  u8 start[5];
-  ssize_t n = fstat(file, &st) == 0 ? pread(file, start, sizeof start, 0) : -1;
+  if (fstat(file, &st) != 0) {
+    close(file);
+    return;
+  }
   u64 size = static_cast<u64>(st.st_size);
+  u8 start[5];
+  ssize_t n = pread(file, start, sizeof start, 0);
   if (n > 0 && ZXbitFormat::isArchiveStart(start, static_cast<size_t>(n))) {
     registerArchive(file, path, isProtected, 0, size);
     return;

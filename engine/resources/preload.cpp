@@ -13,7 +13,7 @@
 #include "engine/resources/entry_references.h"
 #include "engine/resources/entry_types.h"
 #include "engine/resources/name_directory.h"
-#include "engine/resources/stand_ins.h"
+#include "engine/shell/absent_services.h"
 
 namespace {
 

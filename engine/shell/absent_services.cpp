@@ -22,12 +22,6 @@ ZX_STAND_IN bool ZXregRead(const char*, const char*, void*, u32*, u32*) { return
 ZX_STAND_IN void ZXstatsToggle() {}  // no page to show
 ZX_STAND_IN void ZXstatsDraw() {}    // nothing drawn
 
-// ---------------------------------------------------------------- archives, memory cache
-
-ZX_STAND_IN void ZXbitScan(const char*) {}  // no archive found
-ZX_STAND_IN void ZXmemInit(u32) {}          // no cache to size
-ZX_STAND_IN void ZXmemFlush() {}            // nothing cached
-
 // ---------------------------------------------------------------- texts, progress, probe, snapshots
 
 ZX_STAND_IN u32 ZXlocaleGetLanguage() { return 9; }  // English
@@ -136,6 +130,10 @@ ZX_STAND_IN void ZXrenderShutdown() { callSlot(ZXrenderSlotClose); }  // closes 
 // The table entries the shell calls go to the opened driver's slots.
 ZX_STAND_IN void ZXrenderReactivate() { callSlot(ZXrenderSlotReactivate); }        // the driver's reactivation
 ZX_STAND_IN void ZXrenderEvictTextures() { callSlot(ZXrenderSlotEvictTextures); }  // the driver's eviction
+ZX_STAND_IN u32 ZXrenderPreloadTexture(u32 id, u32 variant) {  // the driver's texture preload, 0 without
+  auto fn = tableSlot<u32 (*)(u32, u32)>(ZXrenderSlotPreloadTexture);
+  return fn ? fn(id, variant) : 0;
+}
 ZX_STAND_IN ZXcomHolder* ZXrenderGetFrontBuffer() {  // the driver's front buffer, null without
   auto fn = tableSlot<ZXrenderFrontBufferFn>(ZXrenderSlotGetFrontBuffer);
   return fn ? fn() : nullptr;

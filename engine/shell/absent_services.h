@@ -23,11 +23,6 @@ bool ZXregRead(const char* subKey, const char* name, void* buffer, u32* size, u3
 void ZXstatsToggle();
 void ZXstatsDraw();
 
-// Resource archives and the memory cache.
-void ZXbitScan(const char* pattern);
-void ZXmemInit(u32 cacheBytes);
-void ZXmemFlush();
-
 // Localised texts, progress dialog, DirectX probe, snapshots.
 u32 ZXlocaleGetLanguage();
 void ZXprogressOpen(PLinstance instance, i32 steps);
@@ -77,6 +72,7 @@ constexpr int ZXrenderSlotClose = 4;
 constexpr int ZXrenderSlotPresent = 9;
 constexpr int ZXrenderSlotGetFrontBuffer = 39;
 constexpr int ZXrenderSlotEvictTextures = 42;
+constexpr int ZXrenderSlotPreloadTexture = 55;
 constexpr i32 ZXrenderDriverMax = 10;
 constexpr u32 ZXrenderOpenZBuffer = 0x10;
 constexpr u32 ZXrenderOpenScreenCopy = 0x20;
@@ -112,6 +108,8 @@ void ZXrenderShutdown();
 void ZXrenderReactivate();
 ZXcomHolder* ZXrenderGetFrontBuffer();
 void ZXrenderEvictTextures();
+// Makes the driver load the entry as a texture now; the byte size of its source entry.
+u32 ZXrenderPreloadTexture(u32 id, u32 variant);
 void ZXrenderPresent(i32 x, i32 y);
 
 bool ZXdx7Enumerate(u32 flags);

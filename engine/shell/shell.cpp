@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "engine/debug/hooks.h"
+#include "engine/memory/cache.h"
+#include "engine/resources/archives.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/key_queue.h"
 #include "engine/core/random.h"

@@ -5,17 +5,6 @@
 
 #include "engine/core/types.h"
 
-// Resource entries: the cached entry (id, variant) of the given type and
-// version; its first byte is the length of the cache head in front of the
-// type header. The stand-in answers null: no entry.
-u8* ZXbitLoad(u32 id, u32 variant, i32 type, u32 version);
-
-// Memory cache: the data size of a cached entry; pinning the pointer variable
-// at the given address keeps the entry it points into from being evicted.
-u32 ZXmemSize(const void* data);
-void ZXmemPin(void* variable);
-void ZXmemUnpin(void* variable);
-
 // Start-up progress dialog: one status line.
 void ZXprogressPrint(const char* format, ...);
 
