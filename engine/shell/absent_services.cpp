@@ -7,20 +7,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/options/option_store.h"
 #include "platform/message_box.h"
 
 #define ZX_STAND_IN __attribute__((weak))
 
-// ---------------------------------------------------------------- option store
-
-ZX_STAND_IN void ZXregOpen(const char*, u32, bool) {}                                    // no store to open
-ZX_STAND_IN bool ZXregWrite(const char*, const char*, const void*, u32, u32) { return false; }  // nothing is kept
-ZX_STAND_IN bool ZXregRead(const char*, const char*, void*, u32*, u32*) { return false; }  // no value is there
-
 // ---------------------------------------------------------------- statistics page
 
-ZX_STAND_IN void ZXstatsToggle() {}  // no page to show
-ZX_STAND_IN void ZXstatsDraw() {}    // nothing drawn
+ZX_STAND_IN void ZXstatsDraw() {}  // nothing drawn
 
 // ---------------------------------------------------------------- texts, progress, probe, snapshots
 

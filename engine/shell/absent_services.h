@@ -14,13 +14,7 @@
 
 struct ZXcomHolder;  // the holder of a display surface
 
-// Option store.
-void ZXregOpen(const char* applicationName, u32 version, bool fileMode);
-bool ZXregWrite(const char* subKey, const char* name, const void* data, u32 size, u32 type);
-bool ZXregRead(const char* subKey, const char* name, void* buffer, u32* size, u32* type);
-
 // Statistics page.
-void ZXstatsToggle();
 void ZXstatsDraw();
 
 // Localised texts, progress dialog, DirectX probe, snapshots.

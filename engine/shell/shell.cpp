@@ -13,6 +13,7 @@
 #include "engine/script/key_queue.h"
 #include "engine/core/random.h"
 #include "engine/script/strings.h"
+#include "engine/options/option_store.h"
 #include "engine/shell/absent_services.h"
 #include "engine/sound/mixer.h"
 #include "engine/sound/sound.h"
@@ -36,8 +37,6 @@ constexpr u32 kDirectXRequired = 0x300;
 constexpr u32 kLanguageGerman = 0x07;
 constexpr u32 kLanguageDutch = 0x13;
 constexpr i32 kProgressSteps = 9;
-constexpr u32 kRegTypeText = 1;
-constexpr u32 kRegTypeBinary = 3;
 constexpr u32 kSnapshotBufferBytes = 0x40000;
 constexpr size_t kKeyNumLock = 69;  // in the per-frame key array
 constexpr u8 kDirectPlayListUntested = 1;
@@ -135,7 +134,7 @@ void runSnapshotRequest() {
     ZXbroadcastInitExit(initexit_slotBeforeSave, s.snapshotName);
     u32 size = 0;
     if (void* block = ZS_snapshot_save(&size)) {
-      ZXregWrite("Interpreter", s.snapshotName, block, size, kRegTypeBinary);
+      ZXregWrite("Interpreter", s.snapshotName, block, size, ZXregTypeBinary);
       std::free(block);
     }
     s.snapshotRequest = 0;
@@ -203,7 +202,7 @@ bool ZXstartup(PLinstance instance) {
   ZXshell.driverIndex = ZXdriverDialog(instance, ZXmainWindow, &ZXshell.modeIndex, &ZXshell.openFlags, 0);
   if (ZXshell.driverIndex < 0) return false;
   if (const ZXrenderDriver* driver = ZXrenderGetDriver(ZXshell.driverIndex))
-    ZXregWrite(nullptr, "Renderer", driver->id, static_cast<u32>(std::strlen(driver->id) + 1), kRegTypeText);
+    ZXregWrite(nullptr, "Renderer", driver->id, static_cast<u32>(std::strlen(driver->id) + 1), ZXregTypeText);
 
   ZXprogressOpen(instance, kProgressSteps);
   ZXmemInit(ZXcacheSize(PLphysicalMemory(), std::getenv("SIM_LOW_MEMORY") != nullptr));
