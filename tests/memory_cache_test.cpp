@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/debug/hooks.h"
 #include "engine/memory/cache.h"
 #include "engine/shell/shell.h"
 #include "platform/clock.h"

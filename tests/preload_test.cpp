@@ -90,7 +90,7 @@ class Preload : public ::testing::Test {
     for (u32 i = 0; i < ZXpreloadCount(); ++i) out.emplace_back(ZXpreloadGet(i).id, ZXpreloadGet(i).kind);
     return out;
   }
-  kftest::ScratchFolder dir;
+  kftest::ArchiveFolder dir;
 };
 
 TEST_F(Preload, InsertionOrderAndKinds) {

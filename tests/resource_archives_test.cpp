@@ -22,7 +22,7 @@ class Archives : public ::testing::Test {
   void SetUp() override { kftest::resetResources(); }
   void TearDown() override { ZXbitReset(); }
   std::string load(u32 id) { return cachedText(ZXbitLoad(id, 0, ZXbitAnyType, ZXbitAnyVersion)); }
-  kftest::ScratchFolder dir;
+  kftest::ArchiveFolder dir;
 };
 
 bitpack::Archive archiveOf(std::vector<bitpack::Entry> entries, bool shortHeader = false) {
@@ -220,7 +220,8 @@ TEST_F(Archives, DamagedArchivesAreRefusedWithoutACrash) {
     ZXbitScan("*.bit");
     EXPECT_EQ(ZXbitIndexCount(), 0u);
     EXPECT_FALSE(ZXbitExists(0x100, 0));
-    EXPECT_TRUE(trace.contains("$$$ BIT file " + dir.archivePath("bad.bit") + " is damaged"));
+    EXPECT_TRUE(trace.has("$$$ BIT file " + dir.archivePath("bad.bit") +
+                          " is damaged: its header or record table does not fit in the file\n"));
   }
 }
 

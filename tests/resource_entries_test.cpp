@@ -134,7 +134,7 @@ class Entries : public ::testing::Test {
     dir.writeArchive("a.bit", a);
     ZXbitScan("*.bit");
   }
-  kftest::ScratchFolder dir;
+  kftest::ArchiveFolder dir;
 };
 
 bitpack::Entry entryOf(u32 id, u8 type, u8 version, Bytes data, u8 palette = ZXbitFormat::noPalette) {

@@ -17,7 +17,7 @@ class Names : public ::testing::Test {
  protected:
   void SetUp() override { kftest::resetResources(); }
   void TearDown() override { ZXbitReset(); }
-  kftest::ScratchFolder dir;
+  kftest::ArchiveFolder dir;
 };
 
 bitpack::Archive named() {
@@ -114,8 +114,8 @@ TEST_F(Names, DamagedNameTables) {
   kftest::TraceCapture trace;
   EXPECT_EQ(ZXbitName(0x10), nullptr);
   EXPECT_STREQ(ZXbitName(0x12), "texts/three");
-  EXPECT_TRUE(trace.contains("$$$ name of entry 00000010 in " + dir.archivePath("a.bit") +
-                             " does not end in its record"));
+  EXPECT_TRUE(trace.has("$$$ name of entry 00000010 in " + dir.archivePath("a.bit") +
+                        " does not end in its record\n"));
 
   bitpack::Bytes overlong = bytes;
   ZXbitFormat::writeU32(overlong.data() + table, 0x00FFFFFF);

@@ -13,7 +13,7 @@ namespace {
 TEST(ResourceStartup, LoadsAnEntryOfTheGameArchiveAndListsItInBitusedAtExit) {
   // The start-up scans the program's own folder: the program, the game's
   // archive and an empty bitused.txt go into one folder.
-  kftest::ScratchFolder dir;
+  kftest::ArchiveFolder dir;
   std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/resource_startup", dir.file("resource_startup"));
   std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
   dir.writeText("bitused.txt", "");

@@ -1,42 +1,24 @@
-// Test helpers for the resource tests: a scratch folder that is removed
-// afterwards (and is the current folder while it lives, where bitused.txt and
-// master.log go), captured trace lines, and archives written by our writer.
+// Test helpers for the resource tests: a folder that is the current one while
+// it lives (bitused.txt and master.log go there), archives written by our
+// writer, a clean resource state.
 #pragma once
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "engine/debug/hooks.h"
 #include "engine/memory/cache.h"
 #include "engine/resources/archives.h"
+#include "tests/support/temp_folder.h"
 #include "tools/bitpack/bitpack.h"
 
 namespace kftest {
 
-class ScratchFolder {
+// A fresh folder that is the current one while it lives, with archives and
+// files written into it.
+class ArchiveFolder {
  public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kf-res-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return folder_.path(); }
+  std::string file(const std::string& name) const { return folder_ / name; }
   // How the archive module names that file: absolute and in lower case.
   std::string archivePath(const std::string& name) const {
     std::string p = file(name);
@@ -44,43 +26,17 @@ class ScratchFolder {
     return p;
   }
   void write(const std::string& name, const bitpack::Bytes& bytes) const { bitpack::writeFile(file(name), bytes); }
-  void writeText(const std::string& name, const std::string& text) const {
-    write(name, bitpack::Bytes(text.begin(), text.end()));
-  }
+  void writeText(const std::string& name, const std::string& text) const { writeFile(file(name), text); }
   std::string read(const std::string& name) const {
-    bitpack::Bytes bytes;
-    return bitpack::readFile(file(name), bytes) ? std::string(bytes.begin(), bytes.end()) : std::string("<missing>");
+    return fileExists(file(name)) ? readFile(file(name)) : std::string("<missing>");
   }
   void writeArchive(const std::string& name, const bitpack::Archive& archive) const {
     write(name, bitpack::buildArchive(archive));
   }
 
  private:
-  std::string path_;
-  std::filesystem::path previous_;
-};
-
-// Trace lines while it lives.
-class TraceCapture {
- public:
-  TraceCapture() {
-    lines().clear();
-    ZXdebugSetTraceSink([](const char* line) { lines().emplace_back(line); });
-    previous_ = ZXdebugCtrl(ZXdebugTraceToOutput, 0);
-  }
-  ~TraceCapture() { ZXdebugSetTraceSink(nullptr); }
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> captured;
-    return captured;
-  }
-  bool contains(const std::string& text) const {
-    for (const std::string& l : lines())
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  u32 previous_;
+  TempFolder folder_;
+  ScopedCurrentFolder current_{folder_.path()};
 };
 
 // A clean resource state over a fresh cache of the given size.
