@@ -24,7 +24,7 @@ namespace {
 
 struct Fatal {};
 
-[[noreturn]] void throwingCrash(const char*, ...) { throw Fatal{}; }
+__attribute__((noreturn)) void throwingCrash(const char*, ...) { throw Fatal{}; }
 
 std::string g_folder;
 
