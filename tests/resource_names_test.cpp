@@ -67,7 +67,7 @@ TEST_F(Names, NamesComeFromTheEntrysArchiveAndShowInTheLoadTrace) {
 
 TEST_F(Names, BitusedListsTheUsedEntriesOnceInAscendingOrder) {
   dir.writeArchive("a.bit", named());
-  dir.writeText("bitused.txt", "");
+  dir.writeText("BitUsed.txt", "");  // found without regard to case
   ZXbitScan("*.bit");
   ZXbitLoad(0x12, 0, 1, 11);
   ZXbitLoad(0x10, 0, 1, 11);
@@ -75,7 +75,7 @@ TEST_F(Names, BitusedListsTheUsedEntriesOnceInAscendingOrder) {
   ZXbitEntryType(0x11, 0, nullptr, nullptr);
   ZXbitLoad(0x4444, 0, 4, 12);  // missing: a placeholder, not used
   ZXbitWriteUsed();
-  EXPECT_EQ(dir.read("bitused.txt"), "- 00000000-ffffffff\n+ 00000010\n+ 00000011\n+ 00000012\n");
+  EXPECT_EQ(dir.read("BitUsed.txt"), "- 00000000-ffffffff\n+ 00000010\n+ 00000011\n+ 00000012\n");
 }
 
 TEST_F(Names, WithoutBitusedAtStartNothingIsRecorded) {

@@ -10,9 +10,11 @@
 #include "engine/debug/hooks.h"
 #include "engine/resources/archive_format.h"
 #include "engine/resources/archives.h"
+#include "platform/file_names.h"
 
 namespace {
 
+// In the current folder, found without regard to case as the game's files are.
 constexpr const char* usedFileName = "bitused.txt";
 constexpr const char* masterLogName = "master.log";
 
@@ -78,7 +80,7 @@ void ZXbitTraceLoad(u32 id, u32 variant, const char* suffix) {
 }
 
 void ZXbitUsedStart() {
-  if (std::FILE* f = std::fopen(usedFileName, "r")) {
+  if (std::FILE* f = std::fopen(PLfindFile(usedFileName).c_str(), "r")) {
     std::fclose(f);
     used().recording = true;
     if (!g_writerRegistered) {
@@ -96,7 +98,7 @@ void ZXbitRecordUsed(u32 id) {
 void ZXbitWriteUsed() {
   UsedEntries& list = used();
   if (!list.recording) return;
-  std::FILE* f = std::fopen(usedFileName, "w");
+  std::FILE* f = std::fopen(PLfindFile(usedFileName).c_str(), "w");
   if (!f) return;
   std::vector<u32> ids = list.ids;
   std::sort(ids.begin(), ids.end());
@@ -108,7 +110,7 @@ void ZXbitWriteUsed() {
 void ZXbitMasterLog(const ZXbitIndexEntry& entry) {
   if (!ZXbitSomeArchiveProtected() || entry.archive->isProtected) return;
   const char* name = ZXbitName(entry.id);
-  if (std::FILE* f = std::fopen(masterLogName, "a")) {
+  if (std::FILE* f = std::fopen(PLfindFile(masterLogName).c_str(), "a")) {
     std::fprintf(f, "+%08x ; %s\n", entry.id, name ? name : "");
     std::fclose(f);
   }
