@@ -127,3 +127,5 @@ bool ZXinputRequestCapture(u32* device, u32* object) {
   *object = ZXinputCapture.object;
   return ZXinputCapture.result;
 }
+
+void ZXinputResetCapture() { g_recordCount = -1; }

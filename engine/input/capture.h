@@ -28,3 +28,5 @@ bool ZXinputCaptureChange(u32* device, u32* object);
 // Asks for a capture in the next frame; when one ran in the previous frame,
 // returns its result with the device slot and object index.
 bool ZXinputRequestCapture(u32* device, u32* object);
+// A new start: the next capture begins afresh.
+void ZXinputResetCapture();

@@ -9,6 +9,8 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/input/absent_progress.h"
+#include "engine/input/capture.h"
+#include "engine/input/poll.h"
 #include "engine/input/signals.h"
 
 namespace {
@@ -209,6 +211,8 @@ void ZXinputInit(void* instance, void*, u8 sharedMouse) {
   }
   ZXprogressPrint("Input: %i devices found", count);
   ZXinputClearSignals();
+  ZXinputResetPoll();
+  ZXinputResetCapture();
 }
 
 const char* ZXinputGetDevice(i32 n, u32* kind) {

@@ -64,8 +64,7 @@ u32 pollTime() {
   u32 now = ZXtimeMs();
   auto giveUp = std::chrono::steady_clock::now() + kClockWait;
   while (now == g_previousPoll && std::chrono::steady_clock::now() < giveUp) now = ZXtimeMs();
-  if (g_previousPoll && static_cast<i32>(now - g_previousPoll) <= 0) now = g_previousPoll + 1;
-  return now;
+  return now == g_previousPoll ? now + 1 : now;
 }
 
 void markKeyDown(const PLinputEvent& e, bool windowsOffsets) {
@@ -119,6 +118,14 @@ void readKeyboardState() {
 
 void ZXinputActiveListStale() { g_activeCount = -1; }
 
+void ZXinputResetPoll() {
+  g_activeCount = -1;
+  g_previousPoll = 0;
+  std::memset(g_values, 0, sizeof g_values);
+  std::memset(g_keys, 0, sizeof g_keys);
+  std::memset(g_keyboard, 0, sizeof g_keyboard);
+}
+
 void ZXinputPoll() {
   PLinputPump();
   if (g_activeCount < 0) rebuildActiveList();
@@ -143,7 +150,8 @@ void ZXinputPoll() {
     for (u32 k = 0; k < count; ++k) markKeyDown(g_events[k], false);
   }
 
-  f32 rate = g_previousPoll ? 1.0f / static_cast<f32>(now - g_previousPoll) : 0.0f;
+  i32 elapsed = g_previousPoll ? static_cast<i32>(now - g_previousPoll) : 0;
+  f32 rate = elapsed > 0 ? 1.0f / static_cast<f32>(elapsed) : 0.0f;
   for (i32 n = 0; n < ZXsignalCount; ++n) {
     ZXsignal& s = *ZXinputSignalAt(n);
     if (!s.defined || s.bindings[0].slot < 0) continue;

@@ -29,3 +29,5 @@ bool ZXinputKeepInput();
 
 // Bindings changed: the next poll rebuilds its list of active bindings.
 void ZXinputActiveListStale();
+// A new start: no previous poll, nothing pressed.
+void ZXinputResetPoll();

@@ -47,6 +47,18 @@ f32 deflection(const ZXbinding& b, f32 scale) {
   return v > 0 ? v * scale : 0.0f;
 }
 
+// The modifier gate of the first two bindings: a binding whose modifier is
+// held takes the event and latches the modifier; a plain binding of the same
+// object then leaves it (modifier bindings sort first), as does one whose
+// modifier is not held or is another than the latched one.
+bool suppressed(const ZXsignal& s, ZXmodifierLatch& latch) {
+  const ZXbinding& m = s.bindings[ZXsignalModifier];
+  if (m.slot < 0) return latch.set;
+  if (!held(m.last) || (latch.set && latch.object != objectOf(m))) return true;
+  latch = {true, objectOf(m)};
+  return false;
+}
+
 // The on/off test of a held signal; empties the accumulator where it is a
 // per-frame amount.
 bool heldTest(const ZXsignal& s, ZXbinding& b, f32 rate) {
@@ -142,14 +154,15 @@ void ZXinputFeed(i32 entry, i32 value, u32 timeMs, bool real, ZXmodifierLatch& l
   ZXsignal& s = *ZXinputSignalAt(ZXentrySignal(entry));
   i32 index = ZXentryBinding(entry);
   ZXbinding& b = s.bindings[index];
-  if (index != ZXsignalModifier) {
-    // A binding with a held modifier takes the event; a plain binding of the
-    // same object then leaves it (modifier bindings sort first).
-    const ZXbinding& m = s.bindings[ZXsignalModifier];
-    bool hasModifier = m.slot >= 0;
-    if (!hasModifier && latch.set) return;
-    if (hasModifier && (!held(m.last) || (latch.set && latch.object != objectOf(m)))) return;
-    if (hasModifier) latch = {true, objectOf(m)};
+  if (index != ZXsignalModifier && suppressed(s, latch)) {
+    // Nothing accumulates. A release still reaches a button, so that it does
+    // not stay held, and an absolute axis keeps its position (its value is
+    // gated when the signal is read).
+    if ((ZXinputIsButtonMode(b.mode) && !held(value)) || b.mode == ZXbindAbsoluteAxis) {
+      b.last = value;
+      b.lastTime = timeMs;
+    }
+    return;
   }
   switch (b.mode) {
     case ZXbindPushButton:
