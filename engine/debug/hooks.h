@@ -16,7 +16,9 @@ struct ZXdebugHookTable {
   void (*log)(const char* format, ...);
   void (*addCrash)(ZXcrashCallback fn, const char* name, bool flag);
   void (*removeCrash)(ZXcrashCallback fn);
-  [[noreturn]] void (*crash)(const char* format, ...);
+  // GNU spelling: clang takes noreturn on a function pointer only so, and
+  // then as part of the type, so ZXdebugCrash below is spelt the same way.
+  __attribute__((noreturn)) void (*crash)(const char* format, ...);
   u32 (*ctrl)(u32 a, u32 b);
 };
 
@@ -35,7 +37,7 @@ void ZXdebugVLog(const char* format, va_list args);
 void ZXdebugAddCrash(ZXcrashCallback fn, const char* name, bool flag);
 void ZXdebugRemoveCrash(ZXcrashCallback fn);
 void ZXdebugRunCrashCallbacks(bool flag);
-[[noreturn]] void ZXdebugCrash(const char* format, ...);
+__attribute__((noreturn)) void ZXdebugCrash(const char* format, ...);
 void ZXdebugCrashBox(const char* text);
 u32 ZXdebugCtrl(u32 a, u32 b);
 

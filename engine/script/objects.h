@@ -85,7 +85,7 @@ struct ZS_adapt<F, R (*)(T*, A...)> {
 
 template <auto F>
 ZS_slot ZS_fn() {
-  return reinterpret_cast<ZS_slot>(&ZS_adapt<F>::call);
+  return reinterpret_cast<ZS_slot>(ZS_adapt<F>::call);
 }
 
 struct ZS_slotDef {
