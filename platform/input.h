@@ -10,7 +10,8 @@
 // same across runs; identical devices are told apart by their order.
 //
 // Focus: a device in foreground mode can be acquired only while the
-// application has the keyboard focus. When the focus goes, every acquired
+// application has the keyboard focus, as SDL's focus events tell (it counts
+// as focused until the first one). When the focus goes, every acquired
 // device loses its acquisition and keyboard and mouse count as released;
 // when a device is acquired again it first reports, as events, every change
 // of a key, button, axis or point of view since the last event it reported,

@@ -69,11 +69,13 @@ bool PLinputOpen() {
     g_subsystems |= SDL_INIT_JOYSTICK;
     joysticks = true;
   }
-  bool focused = SDL_GetKeyboardFocus() != nullptr;
   {
     Lock hold(layer.lock);
     layer.joysticksUp = joysticks;
-    layer.focused = focused;
+    // Until SDL reports a focus change the application counts as focused, as
+    // the shell counts itself active from the start (headless video drivers
+    // never report one).
+    layer.focused = true;
     layer.open = true;
   }
   SDL_AddEventWatch(PLinputEventWatch, nullptr);

@@ -44,11 +44,7 @@ class InputTest : public ::testing::Test {
     SDL_Quit();
   }
 
-  // As at start-up: input comes up, then the window gets the focus.
-  void start() {
-    ZXinputInit(nullptr, nullptr, 0);
-    PLinjectFocus(true);
-  }
+  void start() { ZXinputInit(nullptr, nullptr, 0); }
 
   i32 attach(PLvirtualJoystickKind kind, i32 axes, i32 buttons, i32 hats) {
     i32 handle = PLvirtualJoystickAttach(kind, axes, buttons, hats);
