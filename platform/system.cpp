@@ -19,6 +19,8 @@ std::string PLprogramDir() {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+bool PLsetCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
 u64 PLphysicalMemory() {
   long pages = sysconf(_SC_PHYS_PAGES);
   long size = sysconf(_SC_PAGE_SIZE);

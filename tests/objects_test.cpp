@@ -239,3 +239,17 @@ TEST(ErrorLine, MarkersAndTruncation) {
   ZS_error_num(7);
   EXPECT_EQ(std::string(ZS_error_line()).size(), 999u);
 }
+
+namespace {
+void nestMarks(int depth) {
+  if (depth > 0) ZS_jump_mark([&] { nestMarks(depth - 1); });
+}
+}  // namespace
+
+TEST(JumpMarks, TwentyNestAndTheTwentyFirstIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  nestMarks(ZS_jumpDepthMax);
+  EXPECT_EQ(ZS_jump_depth(), 0);
+  EXPECT_EXIT(nestMarks(ZS_jumpDepthMax + 1), ::testing::ExitedWithCode(ZXcrashExitCode),
+              "more than 20 nested object steps");
+}

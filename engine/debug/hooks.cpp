@@ -122,6 +122,15 @@ void ZXdebugCrash(const char* format, ...) {
   std::_Exit(ZXcrashExitCode);
 }
 
+namespace {
+// The debug library is bound before any other static initialiser runs, so
+// that every trace line and crash already goes through it.
+struct DebugInitFirst {
+  DebugInitFirst() { ZXdebugInit(); }
+};
+DebugInitFirst g_debugInitFirst __attribute__((init_priority(101)));
+}  // namespace
+
 void ZXdebugInit() {
   // Only the library in the program's own folder is taken: a bare name would
   // let any file planted on the search path run inside the game.

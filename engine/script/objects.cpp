@@ -11,6 +11,7 @@
 #include "engine/resources/name_directory.h"
 #include "engine/script/names.h"
 #include "engine/script/objrefs.h"
+#include "engine/script/strings.h"
 
 f32 ZS_frame_dt = 0.0f;
 
@@ -35,6 +36,18 @@ void errorAppend(const char* text, size_t n) {
   g_errorLength += n;
   g_errorLine[g_errorLength] = '\0';
 }
+
+// The frame time of a gap of 0 to 100 ms, gap / 1000.0 in f32, looked up:
+// a division per object step would be the step's largest cost.
+constexpr u32 kFrameDtCapMs = 100;
+struct FrameDtTable {
+  f32 seconds[kFrameDtCapMs + 1] = {};
+  constexpr FrameDtTable() {
+    for (u32 ms = 0; ms <= kFrameDtCapMs; ++ms) seconds[ms] = static_cast<f32>(ms) / 1000.0f;
+  }
+};
+constexpr FrameDtTable kFrameDt;
+static_assert(kFrameDt.seconds[kFrameDtCapMs] == 0.1f, "a gap of 100 ms is exactly the cap");
 
 }  // namespace
 
@@ -177,8 +190,8 @@ void ZS_obj_step(ZS_object* obj, i32 timeMs) {
     ZS_frame_dt = 0.0f;
     obj->lastRunMs = static_cast<u32>(timeMs);
   } else {
-    f32 dt = static_cast<f32>(static_cast<u32>(timeMs) - obj->lastRunMs) / 1000.0f;
-    ZS_frame_dt = dt > 0.1f ? 0.1f : dt;
+    u32 gapMs = static_cast<u32>(timeMs) - obj->lastRunMs;
+    ZS_frame_dt = gapMs <= kFrameDtCapMs ? kFrameDt.seconds[gapMs] : 0.1f;
     obj->timeInState += ZS_frame_dt;
     obj->lastRunMs = static_cast<u32>(timeMs);
   }
@@ -209,8 +222,8 @@ void ZS_error_begin() {
 void ZS_error_text(const char* text) { errorAppend(text, std::strlen(text)); }
 
 void ZS_error_str(const void* zsString) {
-  const u8* s = static_cast<const u8*>(zsString);
-  errorAppend(reinterpret_cast<const char*>(s + 2), s[1]);
+  const auto* s = static_cast<const ZS_string*>(zsString);
+  errorAppend(s->chars(), ZS_str_len(s));
 }
 
 void ZS_error_num(i32 value) {

@@ -85,7 +85,14 @@ struct ZS_adapt<F, R (*)(T*, A...)> {
 
 template <auto F>
 ZS_slot ZS_fn() {
-  return reinterpret_cast<ZS_slot>(ZS_adapt<F>::call);
+  using A = ZS_adapt<F>;
+  // An adapter is a function; a slot function that takes no object (a state
+  // lookup) is stored as it is.
+  if constexpr (std::is_function_v<std::remove_pointer_t<decltype(&A::call)>>) {
+    return reinterpret_cast<ZS_slot>(&A::call);
+  } else {
+    return reinterpret_cast<ZS_slot>(A::call);
+  }
 }
 
 struct ZS_slotDef {

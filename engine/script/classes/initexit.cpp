@@ -11,15 +11,15 @@ ZS_object* initexit_init(initexit* self) {
   return self;
 }
 
-void initexit_exit(initexit* self, void* /*name*/) { callHook(self, initexit_slotOnExit); }
+void initexit_exit(initexit* self, ZS_string* /*name*/) { callHook(self, initexit_slotOnExit); }
 void initexit_destroy(initexit* self) { initexit_exit(self, nullptr); }
 
-void initexit_afterLoad(initexit* self, void* /*name*/) {
+void initexit_afterLoad(initexit* self, ZS_string* /*name*/) {
   callHook(self, initexit_slotOnInit);
   callHook(self, initexit_slotOnRestart);
 }
 
-void initexit_afterSave(initexit* self, void* /*name*/) { callHook(self, initexit_slotOnInit); }
+void initexit_afterSave(initexit* self, ZS_string* /*name*/) { callHook(self, initexit_slotOnInit); }
 
 }  // namespace
 

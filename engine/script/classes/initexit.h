@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/script/objects.h"
+#include "engine/script/strings.h"
 
 struct initexit : ZS_object {};
 
@@ -15,6 +16,6 @@ constexpr int initexit_slotOnRestart = ZS_slotFirstOwn + 5;
 constexpr int initexit_slotCount = ZS_slotFirstOwn + 6;
 
 // The signature of afterLoad, beforeSave and afterSave: (object, script string of the name).
-using initexit_snapshotFn = void(ZS_object*, void* name);
+using initexit_snapshotFn = void(ZS_object*, ZS_string* name);
 
 const ZS_class& initexit_class();

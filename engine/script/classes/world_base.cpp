@@ -2,9 +2,7 @@
 
 #include "engine/script/shared_ops.h"
 
-namespace {
-void world_base_destroy(world_base* self) { self->ref = nullptr; }
-}  // namespace
+void world_base_destroy(world_base* self) { ZS_objref_unlink(&self->arena); }
 
 const ZS_class& world_base_class() {
   static const ZS_class cls("world_base", sizeof(world_base), 1, nullptr,

@@ -1,0 +1,54 @@
+// The game's real start-up, frame loop and exit sequence with the test driver
+// and the test world, as a process of its own. The first argument says what
+// the world does:
+//   frames N    deletes itself in frame N
+//   signal      runs until the process is signalled ("running" after frame 1)
+//   crash       a fatal script error in frame 3, with the crash path observed
+//   no-display  the driver cannot set its mode
+// After ZXwinMain the program prints what the exit sequence left behind.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/debug/hooks.h"
+#include "engine/shell/shell.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "tests/support/test_driver.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+void crashCallback() { std::fputs("callback ran\n", stderr); }
+
+// The crash box: by now "hideWindow" has hidden the window, and trace lines
+// are let out.
+void crashBox(const char* text, const char* caption, PLboxIcon) {
+  bool hidden = !PLwindowVisible(ZXmainWindow) && ZXshell.displayUp == 0;
+  std::fprintf(stderr, "box %s: %s; window hidden: %i\n", caption, text, hidden ? 1 : 0);
+  ZXtrace("trace after the crash");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
+  testDriverRegister(mode != "no-display");
+  ZXshell.worldClass = &test_world_class();
+  if (mode == "frames" && argc > 2) g_testWorldPlan.deleteAtFrame = std::atoi(argv[2]);
+  if (mode == "signal") g_testWorldPlan.announceFirst = true;
+  if (mode == "crash") {
+    g_testWorldPlan.crashAtFrame = 3;
+    g_testWorldPlan.traceEachFrame = true;
+    ZXdebugHooks.addCrash(crashCallback, "test", true);
+    ZXdebugHooks.addCrash(crashCallback, "test", true);
+    PLsetMessageBoxHook(crashBox);
+  }
+
+  int rc = ZXwinMain(argc, argv);
+  std::printf("exit code %i, frames %i, objects %i, opens %i, presents %i, closes %i, window %s, display %i\n", rc,
+              g_testWorldFrames, ZS_obj_count(), g_testDriverCalls.opens, g_testDriverCalls.presents,
+              g_testDriverCalls.closes, ZXmainWindow ? "open" : "gone", ZXshell.displayUp);
+  return rc;
+}
