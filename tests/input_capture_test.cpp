@@ -33,7 +33,7 @@ class CaptureTest : public InputTest {
     input();
     frame();
     bool found = ZXinputRequestCapture(&device, &object);
-    if (found) ZXinputCapture.requested = false;  // the editor has its answer
+    if (found) ZXshell.captureRequested = 0;  // the editor has its answer
     return {found, found ? ZXinputSignalCode(static_cast<i32>(device), static_cast<i32>(object)) : 0};
   }
 
@@ -72,7 +72,7 @@ TEST_F(CaptureTest, AxesCountFromWhereTheyStoodWhenTheCaptureBegan) {
   frame();
   u32 device = 0, object = 0;
   ASSERT_TRUE(ZXinputRequestCapture(&device, &object));
-  ZXinputCapture.requested = false;
+  ZXshell.captureRequested = 0;
   EXPECT_EQ(ZXinputSignalCode(static_cast<i32>(device), static_cast<i32>(object)),
             joystickCode(PLjoyOffsetX + ZXinputNegativeHalfCode));  // the "-" half
   // Moving up from the middle by more than 8000 gives the "+" half.

@@ -1,14 +1,10 @@
 // Saving the bindings, starting input anew, loading them again.
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
+#include <memory>
 
-#include <unistd.h>
-
-#include "engine/input/absent_options.h"
 #include "engine/input/config.h"
+#include "engine/options/option_store.h"
 #include "tests/input_harness.h"
 
 class ConfigTest : public InputTest {
@@ -16,19 +12,19 @@ class ConfigTest : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     // The option store keeps its files in a folder of this test's own.
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kf-input-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-    setenv("HOME", folder_.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (folder_ / ".config").c_str(), 1);
-    ZXregOpen("Knallfix", 1, false);
+    folder_ = std::make_unique<kftest::TempFolder>();
+    home_ = std::make_unique<kftest::ScopedEnv>("HOME", folder_->path().c_str());
+    config_ = std::make_unique<kftest::ScopedEnv>("XDG_CONFIG_HOME", (*folder_ / ".config").c_str());
+    ZXregOpen("Knallfix", 1);
     stick_ = attach(PLvirtualJoystickKind::joystick, 2, 4, 0);
   }
 
   void TearDown() override {
     InputTest::TearDown();
-    std::filesystem::remove_all(folder_);
+    ZXregClose();
+    config_.reset();
+    home_.reset();
+    folder_.reset();
   }
 
   // The game's part at start: the signals with their default bindings.
@@ -62,7 +58,8 @@ class ConfigTest : public InputTest {
     ZXinputLoadConfig();
   }
 
-  std::filesystem::path folder_;
+  std::unique_ptr<kftest::TempFolder> folder_;
+  std::unique_ptr<kftest::ScopedEnv> home_, config_;
   i32 stick_ = -1;
 };
 
@@ -108,15 +105,15 @@ TEST_F(ConfigTest, ABindingOfADeviceNoLongerAttachedLoadsUnbound) {
 TEST_F(ConfigTest, AStoredValueOfTheWrongLengthIsIgnoredWithATrace) {
   bindAndSave();
   u8 shortValue[ZXinputSignalRecordSize - 1] = {1};
-  ASSERT_TRUE(ZXregWrite("inputSig", "a12", shortValue, sizeof shortValue, 3));
+  ASSERT_TRUE(ZXregWrite("inputSig", "a12", shortValue, sizeof shortValue, ZXregTypeBinary));
   u8 longDevice[ZXinputDeviceRecordSize + 7] = {};
-  ASSERT_TRUE(ZXregWrite("inputDev", "not-a-device", longDevice, sizeof longDevice, 3));
+  ASSERT_TRUE(ZXregWrite("inputDev", "not-a-device", longDevice, sizeof longDevice, ZXregTypeBinary));
   restart();
   u32 codes[3];
   bindingsOf(12, codes);
   EXPECT_EQ(codes[0], keyCode(PLkeyReturn));  // the default stays
-  EXPECT_TRUE(traced("$$$ input: stored signal a12 has 60 bytes, not 61; ignored"));
-  EXPECT_TRUE(traced("$$$ input: stored device not-a-device is no device record (40 bytes); ignored"));
+  EXPECT_TRUE(trace_.has("$$$ input: stored signal a12 has 60 bytes, not 61; ignored\n"));
+  EXPECT_TRUE(trace_.has("$$$ input: stored device not-a-device is no device record (40 bytes); ignored\n"));
   bindingsOf(10, codes);
   EXPECT_EQ(codes[0], joystickCode(PLjoyOffsetX));  // the others load
 }
@@ -127,7 +124,7 @@ TEST_F(ConfigTest, StoredValuesKeepTheirLayout) {
   u32 size = sizeof record, type = 0;
   ASSERT_TRUE(ZXregRead("inputSig", "a12", record, &size, &type));
   ASSERT_EQ(size, ZXinputSignalRecordSize);
-  EXPECT_EQ(type, 3u);
+  EXPECT_EQ(type, ZXregTypeBinary);
   EXPECT_EQ(record[0], 1);  // defined
   u8 mouse[PLguidSize];
   PLguidToBytes(PLguidSystemMouse, mouse);

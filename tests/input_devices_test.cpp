@@ -62,7 +62,7 @@ TEST_F(InputTest, DevicesTakeTheirSlots) {
     EXPECT_STREQ(ZXinputGetDevice(s.slot, &kind), s.name) << "slot " << s.slot;
     EXPECT_EQ(kind, s.kind) << "slot " << s.slot;
   }
-  EXPECT_TRUE(traced("joystick subtype 00000006 unknown\n"));
+  EXPECT_TRUE(trace_.has("joystick subtype 00000006 unknown\n"));
   EXPECT_EQ(ZXinputGetDevice(32, nullptr), nullptr);
   EXPECT_EQ(ZXinputGetDevice(-1, nullptr), nullptr);
 

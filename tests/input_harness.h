@@ -7,18 +7,18 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
-#include "engine/debug/hooks.h"
 #include "engine/input/capture.h"
 #include "engine/input/devices.h"
 #include "engine/input/poll.h"
 #include "engine/input/signals.h"
+#include "engine/shell/shell.h"
 #include "platform/clock.h"
 #include "platform/input_formats.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
+#include "tests/support/temp_folder.h"
 
 class InputTest : public ::testing::Test {
  protected:
@@ -28,17 +28,14 @@ class InputTest : public ::testing::Test {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     window_ = SDL_CreateWindow("input test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     PLtestClockInstall();
-    traces().clear();
-    ZXdebugCtrl(ZXdebugTraceToOutput, 0);
-    ZXdebugSetTraceSink([](const char* line) { traces().push_back(line); });
-    ZXinputCapture = {};
+    ZXshell.captureRequested = 0;
+    ZXshell.captureRunning = 0;
     ZXsetKeepInput(1);
   }
 
   void TearDown() override {
     ZXinputRelease();
     for (i32 j : joysticks_) PLvirtualJoystickDetach(j);
-    ZXdebugSetTraceSink(nullptr);
     PLtestClockRemove();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -58,39 +55,30 @@ class InputTest : public ::testing::Test {
     std::erase(joysticks_, handle);
   }
 
-  // One frame's input step, in the frame loop's order.
+  // One frame's input step as the frame loop runs it; the message pump then
+  // empties SDL's queue.
   void frame() {
     PLtestClockAdvance(kFrameMs);
-    ZXinputCaptureLink& c = ZXinputCapture;
-    if (c.requested) {
-      c.running = true;
-      c.result = ZXinputCaptureChange(&c.device, &c.object);
+    ZXshellState& s = ZXshell;
+    if (s.captureRequested) {
+      s.captureRunning = 1;
+      s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
       ZXinputPoll();
       ZXinputClearFrame();
     } else {
-      c.running = false;
+      s.captureRunning = 0;
       ZXinputPoll();
       if (!ZXinputKeepInput()) ZXinputClearFrame();
     }
-    c.requested = false;
+    s.captureRequested = 0;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  }
-
-  static std::vector<std::string>& traces() {
-    static std::vector<std::string> lines;
-    return lines;
-  }
-
-  static bool traced(const std::string& part) {
-    for (const std::string& line : traces())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
   }
 
   static u32 keyCode(u8 key) { return 0x01000000u | key; }
   static u32 mouseCode(u32 offset) { return 0x02000000u | offset; }
   static u32 joystickCode(u32 offset) { return 0x03000000u | offset; }
 
+  kftest::TraceCapture trace_;
   SDL_Window* window_ = nullptr;
   std::vector<i32> joysticks_;
 };

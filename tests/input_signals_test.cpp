@@ -212,7 +212,7 @@ TEST_F(InputTest, BindingsRoundTripAndSignalsEnumerate) {
 
   // Out of the table: reported, nothing changes.
   ZXinputDefineSignal(100, "x", 0);
-  EXPECT_TRUE(traced("$$$ input signal 100 out of range"));
+  EXPECT_TRUE(trace_.has("$$$ input signal 100 out of range\n"));
   ZXinputClearSignals();
   EXPECT_EQ(ZXinputEnumSignals(0, &number, &kind, &defined), nullptr);
 }

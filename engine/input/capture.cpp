@@ -6,9 +6,8 @@
 
 #include "engine/input/devices.h"
 #include "engine/input/signals.h"
+#include "engine/shell/shell.h"
 #include "platform/input_formats.h"
-
-ZXinputCaptureLink ZXinputCapture;
 
 namespace {
 
@@ -121,11 +120,11 @@ bool ZXinputCaptureChange(u32* device, u32* object) {
 }
 
 bool ZXinputRequestCapture(u32* device, u32* object) {
-  ZXinputCapture.requested = true;
-  if (!ZXinputCapture.running) return false;
-  *device = ZXinputCapture.device;
-  *object = ZXinputCapture.object;
-  return ZXinputCapture.result;
+  ZXshell.captureRequested = 1;
+  if (!ZXshell.captureRunning) return false;
+  *device = ZXshell.captureDevice;
+  *object = ZXshell.captureObject;
+  return ZXshell.captureResult != 0;
 }
 
 void ZXinputResetCapture() { g_recordCount = -1; }

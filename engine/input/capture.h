@@ -4,21 +4,10 @@
 // The editor asks with ZXinputRequestCapture in its frame; the frame loop
 // then runs ZXinputCaptureChange in the next frame, before the poll, and the
 // editor's next request returns what that found. The frame loop's side of
-// this is ZXinputCapture: it runs the capture when `requested` is set, then
-// sets `running` and the result fields (`running` is cleared in a frame
-// without a capture), and clears `requested` after the input step.
+// this is the capture fields of the shell's state (ZXshell).
 #pragma once
 
 #include "engine/core/types.h"
-
-struct ZXinputCaptureLink {
-  bool requested;
-  bool running;
-  bool result;
-  u32 device;
-  u32 object;
-};
-extern ZXinputCaptureLink ZXinputCapture;
 
 // True when an object changed since the capture began: a button went down,
 // an absolute axis moved more than 8000 from where it stood, or a relative

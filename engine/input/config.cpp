@@ -7,19 +7,18 @@
 #include <string>
 
 #include "engine/debug/hooks.h"
-#include "engine/input/absent_options.h"
 #include "engine/input/devices.h"
 #include "engine/input/poll.h"
 #include "engine/input/signals.h"
+#include "engine/options/option_store.h"
 
 namespace {
 
 constexpr const char* kSignalKey = "inputSig";
 constexpr const char* kDeviceKey = "inputDev";
-constexpr u32 kBinaryValue = 3;  // the option store's value type for binary data
 constexpr u32 kBindingRecordSize = PLguidSize + 4;
-// Values are read into this much room, so a value of a wrong length is seen
-// as such up to this size.
+// Values are read into this much room: a value of a wrong length up to this
+// size is reported as such; a longer one does not read at all.
 constexpr u32 kReadRoom = 256;
 
 u32 readU32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
@@ -30,9 +29,7 @@ void writeU32(u8* p, u32 v) {
 
 bool readValue(const char* subKey, const char* name, u8* buffer, u32* size) {
   *size = kReadRoom;
-  u32 type = 0;
-  if (ZXregRead(subKey, name, buffer, size, &type)) return true;
-  return *size > kReadRoom;  // too long for the room: let the length check report it
+  return ZXregRead(subKey, name, buffer, size);
 }
 
 }  // namespace
@@ -50,13 +47,13 @@ void ZXinputSaveConfig() {
       PLguidToBytes(d ? d->guid : PLguidNone, at);
       writeU32(at + PLguidSize, d ? ZXinputBindingCode(b) : ZXbindUnbound);
     }
-    ZXregWrite(kSignalKey, s.name.c_str(), record, sizeof record, kBinaryValue);
+    ZXregWrite(kSignalKey, s.name.c_str(), record, sizeof record, ZXregTypeBinary);
   }
   for (i32 slot = 0; slot < ZXinputSlotCount; ++slot) {
     char text[ZXinputGuidTextSize];
     u8 record[ZXinputDeviceRecordSize];
     if (ZXinputGuidText(slot, text, record) == ZXinputDeviceRecordSize)
-      ZXregWrite(kDeviceKey, text, record, sizeof record, kBinaryValue);
+      ZXregWrite(kDeviceKey, text, record, sizeof record, ZXregTypeBinary);
   }
 }
 

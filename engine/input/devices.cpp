@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/debug/hooks.h"
-#include "engine/input/absent_progress.h"
 #include "engine/input/capture.h"
 #include "engine/input/poll.h"
 #include "engine/input/signals.h"
+#include "engine/shell/absent_services.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ u32 typeFlags(PLinputObjectType type) {
 
 }  // namespace
 
-void ZXinputLoadDirectInput(void*) {
+void ZXinputLoadDirectInput(PLinstance) {
   if (g_layer.open) return;
   if (!PLinputOpen()) {
     ZXtrace("$$$ couldn't create di7\n");
@@ -186,7 +186,7 @@ void ZXinputLoadDirectInput(void*) {
   g_layer = {true, ZXinputInterfaceVersion};
 }
 
-void ZXinputInit(void* instance, void*, u8 sharedMouse) {
+void ZXinputInit(PLinstance instance, PLwindow*, u8 sharedMouse) {
   ZXinputRelease();
   g_sharedMouse = sharedMouse;
   ZXinputLoadDirectInput(instance);

@@ -10,6 +10,7 @@
 
 #include "engine/core/types.h"
 #include "platform/input.h"
+#include "platform/window.h"
 
 inline constexpr i32 ZXinputSlotCount = 32;
 inline constexpr i32 ZXinputSlotKeyboard = 0;
@@ -81,9 +82,9 @@ struct ZXinputDevice {
 
 // Opens the device layer (called by ZXinputInit); a layer that cannot start
 // ends the program.
-void ZXinputLoadDirectInput(void* instance);
+void ZXinputLoadDirectInput(PLinstance instance);
 // Sets up every attached device, then clears all signals. Once, at start-up.
-void ZXinputInit(void* instance, void* mainWindow, u8 sharedMouse);
+void ZXinputInit(PLinstance instance, PLwindow* mainWindow, u8 sharedMouse);
 // The name of the device in slot n ("*" and kind 0 for a free slot); null
 // from slot 32 on.
 const char* ZXinputGetDevice(i32 n, u32* kind);

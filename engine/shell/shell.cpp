@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "engine/debug/hooks.h"
+#include "engine/input/capture.h"
+#include "engine/input/devices.h"
+#include "engine/input/poll.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/key_queue.h"
 #include "engine/core/random.h"
@@ -18,6 +21,7 @@
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
 #include "game/world.h"
+#include "platform/input_keys.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -36,7 +40,6 @@ constexpr u32 kLanguageGerman = 0x07;
 constexpr u32 kLanguageDutch = 0x13;
 constexpr i32 kProgressSteps = 9;
 constexpr u32 kSnapshotBufferBytes = 0x40000;
-constexpr size_t kKeyNumLock = 69;  // in the per-frame key array
 constexpr u8 kDirectPlayListUntested = 1;
 constexpr u32 kDirectPlayVersion = 9999;
 constexpr ZXguid kApplicationGuid = {0xFCE451C1, 0x814A, 0x4DC5, {0x93, 0xFB, 0xDC, 0x38, 0x52, 0x34, 0x2D, 0xCE}};
@@ -301,7 +304,7 @@ void ZXminimize(PLwindow* window) { PLwindowMinimize(window); }
 bool ZXfalse() { return false; }
 
 void ZXstatsKeyCheck() {
-  if (ZXinputKeys()[kKeyNumLock]) ZXstatsToggle();
+  if (ZXinputKeys()[PLkeyNumLock]) ZXstatsToggle();
 }
 
 // ---------------------------------------------------------------- frame loop
