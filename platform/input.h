@@ -114,8 +114,7 @@ bool PLinputSetSaturation(PLinputDevice* device, u32 saturation);
 // Events beyond a full buffer are dropped.
 void PLinputSetBufferSize(PLinputDevice* device, u32 events);
 
-// The device's objects in offset order.
-u32 PLinputObjectCount(const PLinputDevice* device);
+// The device's objects in offset order; false past the last.
 bool PLinputObjectAt(const PLinputDevice* device, u32 index, PLinputObjectInfo* info);
 bool PLinputObjectByOffset(const PLinputDevice* device, u32 offset, PLinputObjectInfo* info);
 // Range of an absolute axis; false for any other object.
@@ -128,4 +127,3 @@ PLinputStatus PLinputReadEvents(PLinputDevice* device, PLinputEvent* events, u32
 // The device's state in its data format (at most size bytes); a mouse's axes
 // give the movement since the previous state read.
 PLinputStatus PLinputReadState(PLinputDevice* device, void* state, u32 size);
-u32 PLinputStateSize(const PLinputDevice* device);

@@ -2,7 +2,7 @@
 // Only platform/input_*.cpp include this.
 #pragma once
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <deque>
 #include <mutex>

@@ -1,7 +1,7 @@
 // The input layer's devices: opening the layer, creating and configuring
 // devices, acquisition and reads.
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -175,8 +175,6 @@ void PLinputSetBufferSize(PLinputDevice* d, u32 events) {
   while (d->buffer.size() > events) d->buffer.pop_back();
 }
 
-u32 PLinputObjectCount(const PLinputDevice* d) { return static_cast<u32>(d->objects.size()); }
-
 bool PLinputObjectAt(const PLinputDevice* d, u32 index, PLinputObjectInfo* info) {
   if (index >= d->objects.size()) return false;
   *info = d->objects[index];
@@ -246,5 +244,3 @@ PLinputStatus PLinputReadState(PLinputDevice* d, void* state, u32 size) {
     std::fill(d->state.begin(), d->state.begin() + PLmouseOffsetButton0, 0);
   return PLinputStatus::ok;
 }
-
-u32 PLinputStateSize(const PLinputDevice* d) { return static_cast<u32>(d->state.size()); }

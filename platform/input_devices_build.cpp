@@ -1,6 +1,6 @@
 // Building the devices: their objects and their state at the start.
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // devices' state changes. It sees every event as it is queued and leaves the
 // queue to the window module.
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "platform/input_device_state.h"
 #include "platform/input_formats.h"

@@ -1,6 +1,6 @@
 // Who the input devices are: GUIDs, types and names.
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <cstring>
 

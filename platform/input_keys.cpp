@@ -2,7 +2,7 @@
 
 #include "platform/input_keys.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include <array>
 

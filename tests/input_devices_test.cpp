@@ -102,6 +102,20 @@ TEST_F(InputTest, ObjectsListAxisHalvesButtonsAndKeys) {
     EXPECT_EQ(o.code, r.code) << r.n;
   }
   EXPECT_EQ(objectOf(2, 9).name, "(none)");
+
+  // A hat reports as a point of view: hundredths of degrees, or centred.
+  u8 state[PLjoyStateSize];
+  u32 pov;
+  PLvirtualJoystickHat(joysticks_[0], 0, 2 | 4);  // right and down
+  PLinputPump();
+  ASSERT_TRUE(ZXinputReadState(*ZXinputDeviceAt(2), state, sizeof state));
+  std::memcpy(&pov, state + PLjoyOffsetPov0, 4);
+  EXPECT_EQ(pov, 13500u);
+  PLvirtualJoystickHat(joysticks_[0], 0, 0);
+  PLinputPump();
+  ASSERT_TRUE(ZXinputReadState(*ZXinputDeviceAt(2), state, sizeof state));
+  std::memcpy(&pov, state + PLjoyOffsetPov0, 4);
+  EXPECT_EQ(pov, PLpovCentred);
   EXPECT_EQ(ZXinputObjectCode(*ZXinputDeviceAt(2), 0), PLjoyOffsetX | ZXinputAxisNegativeHalf);
   EXPECT_EQ(ZXinputObjectCode(*ZXinputDeviceAt(2), 1), PLjoyOffsetX | ZXinputAxisPositiveHalf);
   EXPECT_EQ(ZXinputDeviceAt(2)->axisLow, ZXinputAxisMinimum);

@@ -4,7 +4,7 @@
 // the window module's message pump does.
 #pragma once
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -47,6 +47,11 @@ f32 deflection(const ZXbinding& b, f32 scale) {
   return v > 0 ? v * scale : 0.0f;
 }
 
+// A held button's time grows in bits 0-30; bit 31 stays as it is.
+void addHeldTime(ZXbinding& b, u32 ms) {
+  b.accumulator = (b.accumulator & kToggleState) | (((b.accumulator & kHeldTime) + ms) & kHeldTime);
+}
+
 // The modifier gate of the first two bindings: a binding whose modifier is
 // held takes the event and latches the modifier; a plain binding of the same
 // object then leaves it (modifier bindings sort first), as does one whose
@@ -167,8 +172,7 @@ void ZXinputFeed(i32 entry, i32 value, u32 timeMs, bool real, ZXmodifierLatch& l
   switch (b.mode) {
     case ZXbindPushButton:
     case ZXbindToggleButton:
-      if (held(b.last))
-        b.accumulator = (b.accumulator & kToggleState) | (((b.accumulator & kHeldTime) + (timeMs - b.lastTime + 1)) & kHeldTime);
+      if (held(b.last)) addHeldTime(b, timeMs - b.lastTime + 1);
       if (real && s.kind == ZXsignalToggled && b.mode == ZXbindPushButton && held(value) && !held(b.last))
         b.accumulator ^= kToggleState;
       break;
