@@ -31,15 +31,6 @@ const ZS_class* const* ZS_snapshot_classes();
 // Physics.
 void ZXphysicsStep(i32 gameTimeMs, f32 elapsedSeconds);
 
-// Input.
-void ZXinputInit(PLinstance instance, PLwindow* mainWindow, u8 sharedMouse);
-void ZXinputPoll();
-void ZXinputClearFrame();
-bool ZXinputCaptureChange(u32* deviceSlot, u32* objectIndex);
-u8* ZXinputKeys();       // the per-frame key-down array (768 bytes)
-bool ZXinputKeepInput(); // the keep-input flag (set at start)
-
-
 // Network.
 struct ZXguid {
   u32 data1;
