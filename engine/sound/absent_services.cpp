@@ -16,6 +16,3 @@ KF_STAND_IN const char* ZXsysMessage(u32 id) {
     default: return "";
   }
 }
-
-KF_STAND_IN i32 ZXvarRegister(const char*) { return 0; }
-KF_STAND_IN void ZXvarSetByIndex(i32, u32) {}
