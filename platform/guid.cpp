@@ -1,5 +1,6 @@
 #include "platform/guid.h"
 
+#include <cstring>
 #include <random>
 
 PLguid PLguidCreate() {

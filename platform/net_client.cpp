@@ -192,7 +192,7 @@ PLnetResult plnet::clientEnumSessions(PLnetPlay* play, const PLnetSessionDesc* d
   std::vector<PLnetFound> listed = found;  // the callback may call back in
   u32 timeout = 0;
   for (const PLnetFound& f : listed) {
-    if (!(f.desc.application == desc->application)) continue;
+    if (f.desc.application != desc->application) continue;
     if ((flags & PLnetEnumSessionsAvailable) && (f.desc.flags & PLnetSessionJoinDisabled)) continue;
     if (!callback(&f.desc, &timeout, 0, context)) return PLnetOk;
   }

@@ -62,7 +62,7 @@ void removeConnectionPlayer(PLnetPlay* play, ENetPeer* peer) {
 void onJoin(PLnetPlay* play, ENetPeer* peer, const PLnetWireMessage& m) {
   PLnetConnection* c = connectionOf(peer);
   if (c->joined) return drop(play);
-  if (!(m.application == play->desc.application) || !(m.instance == play->desc.instance) ||
+  if (m.application != play->desc.application || m.instance != play->desc.instance ||
       (play->desc.flags & PLnetSessionJoinDisabled) ||
       (play->desc.maxPlayers != 0 && seatsTaken(play) >= play->desc.maxPlayers))
     return refuse(play, peer, PLnetErrJoinRefused);
@@ -229,7 +229,7 @@ void plnet::hostAnswerQueries(PLnetPlay* play) {
       drop(play);
       continue;
     }
-    if (!(q.application == play->desc.application)) continue;
+    if (q.application != play->desc.application) continue;
     PLnetWireReply r{};
     r.nonce = q.nonce;
     r.application = play->desc.application;

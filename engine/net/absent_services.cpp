@@ -2,5 +2,4 @@
 
 #define ZX_STAND_IN __attribute__((weak))
 
-ZX_STAND_IN void ZXinputReleaseMouseButtons() {}  // no input signals bound yet
-ZX_STAND_IN void ZXddFlipToGDISurface() {}        // no DirectDraw object in use
+ZX_STAND_IN void ZXddFlipToGDISurface() {}  // no DirectDraw object in use

@@ -3,8 +3,6 @@
 // a machine without the service would; the real definition replaces it.
 #pragma once
 
-// Input: clears the raw value of every mouse-button binding of the signals.
-void ZXinputReleaseMouseButtons();
 // DirectDraw holder: when a DirectDraw object is in use, shows the desktop
 // surface (FlipToGDISurface), so that windows of the system can be seen.
 void ZXddFlipToGDISurface();

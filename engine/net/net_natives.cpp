@@ -145,7 +145,7 @@ struct AddressText {
 
 bool collectInet(const PLguid& type, u32 size, const void* data, void* context) {
   auto* out = static_cast<AddressText*>(context);
-  if (!(type == PLnetAddrInet)) return true;
+  if (type != PLnetAddrInet) return true;
   size_t n = strnlen(static_cast<const char*>(data), size);
   if (n == 0) return true;
   if (out->length) out->append(" ", 1);

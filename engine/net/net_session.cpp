@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/debug/hooks.h"
+#include "engine/input/signals.h"
 #include "engine/net/absent_services.h"
 #include "engine/options/option_store.h"
 #include "engine/options/option_words.h"

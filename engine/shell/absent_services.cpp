@@ -16,12 +16,6 @@
 
 ZX_STAND_IN void ZXstatsDraw() {}  // nothing drawn
 
-// ---------------------------------------------------------------- archives, memory cache
-
-ZX_STAND_IN void ZXbitScan(const char*) {}  // no archive found
-ZX_STAND_IN void ZXmemInit(u32) {}          // no cache to size
-ZX_STAND_IN void ZXmemFlush() {}            // nothing cached
-
 // ---------------------------------------------------------------- texts, progress, probe, snapshots
 
 ZX_STAND_IN u32 ZXlocaleGetLanguage() { return 9; }  // English
@@ -43,18 +37,6 @@ ZX_STAND_IN const ZS_class* const* ZS_snapshot_classes() {               // no c
 // ---------------------------------------------------------------- physics
 
 ZX_STAND_IN void ZXphysicsStep(i32, f32) {}  // nothing moves
-
-// ---------------------------------------------------------------- input
-
-ZX_STAND_IN void ZXinputInit(PLinstance, PLwindow*, u8) {}  // no devices
-ZX_STAND_IN void ZXinputPoll() {}                           // nothing to read
-ZX_STAND_IN void ZXinputClearFrame() {}                     // nothing to clear
-ZX_STAND_IN bool ZXinputCaptureChange(u32*, u32*) { return false; }  // nothing moved
-ZX_STAND_IN u8* ZXinputKeys() {                                      // no key went down
-  static u8 keys[768];
-  return keys;
-}
-ZX_STAND_IN bool ZXinputKeepInput() { return true; }  // the flag as it is at start
 
 // ---------------------------------------------------------------- frame render, sprites, console
 
@@ -126,6 +108,10 @@ ZX_STAND_IN void ZXrenderShutdown() { callSlot(ZXrenderSlotClose); }  // closes 
 // The table entries the shell calls go to the opened driver's slots.
 ZX_STAND_IN void ZXrenderReactivate() { callSlot(ZXrenderSlotReactivate); }        // the driver's reactivation
 ZX_STAND_IN void ZXrenderEvictTextures() { callSlot(ZXrenderSlotEvictTextures); }  // the driver's eviction
+ZX_STAND_IN u32 ZXrenderPreloadTexture(u32 id, u32 variant) {  // the driver's texture preload, 0 without
+  auto fn = tableSlot<u32 (*)(u32, u32)>(ZXrenderSlotPreloadTexture);
+  return fn ? fn(id, variant) : 0;
+}
 ZX_STAND_IN ZXcomHolder* ZXrenderGetFrontBuffer() {  // the driver's front buffer, null without
   auto fn = tableSlot<ZXrenderFrontBufferFn>(ZXrenderSlotGetFrontBuffer);
   return fn ? fn() : nullptr;

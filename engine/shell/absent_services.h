@@ -17,11 +17,6 @@ struct ZXcomHolder;  // the holder of a display surface
 // Statistics page.
 void ZXstatsDraw();
 
-// Resource archives and the memory cache.
-void ZXbitScan(const char* pattern);
-void ZXmemInit(u32 cacheBytes);
-void ZXmemFlush();
-
 // Localised texts, progress dialog, DirectX probe, snapshots.
 u32 ZXlocaleGetLanguage();
 void ZXprogressOpen(PLinstance instance, i32 steps);
@@ -35,15 +30,6 @@ const ZS_class* const* ZS_snapshot_classes();
 
 // Physics.
 void ZXphysicsStep(i32 gameTimeMs, f32 elapsedSeconds);
-
-// Input.
-void ZXinputInit(PLinstance instance, PLwindow* mainWindow, u8 sharedMouse);
-void ZXinputPoll();
-void ZXinputClearFrame();
-bool ZXinputCaptureChange(u32* deviceSlot, u32* objectIndex);
-u8* ZXinputKeys();       // the per-frame key-down array (768 bytes)
-bool ZXinputKeepInput(); // the keep-input flag (set at start)
-
 
 // Frame render, 3D sprites, debug console.
 void ZXrenderFrame();
@@ -62,6 +48,7 @@ constexpr int ZXrenderSlotClose = 4;
 constexpr int ZXrenderSlotPresent = 9;
 constexpr int ZXrenderSlotGetFrontBuffer = 39;
 constexpr int ZXrenderSlotEvictTextures = 42;
+constexpr int ZXrenderSlotPreloadTexture = 55;
 constexpr i32 ZXrenderDriverMax = 10;
 constexpr u32 ZXrenderOpenZBuffer = 0x10;
 constexpr u32 ZXrenderOpenScreenCopy = 0x20;
@@ -97,6 +84,8 @@ void ZXrenderShutdown();
 void ZXrenderReactivate();
 ZXcomHolder* ZXrenderGetFrontBuffer();
 void ZXrenderEvictTextures();
+// Makes the driver load the entry as a texture now; the byte size of its source entry.
+u32 ZXrenderPreloadTexture(u32 id, u32 variant);
 void ZXrenderPresent(i32 x, i32 y);
 
 bool ZXdx7Enumerate(u32 flags);
