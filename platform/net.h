@@ -114,9 +114,7 @@ constexpr u32 PLnetMaxMessage = 4096;
 // ---------------------------------------------------------------- records
 struct PLnetCaps {
   u32 flags;
-  u32 maxBufferSize;   // largest message, PLnetMaxMessage
-  u32 maxPlayers;      // 0: no limit of the provider
-  u32 latencyMs;
+  u32 maxBufferSize;  // largest message, PLnetMaxMessage
 };
 
 struct PLnetSessionDesc {
@@ -207,3 +205,6 @@ PLnetResult PLnetSendChatMessage(PLnetPlay* play, u32 from, u32 to, u32 flags, c
 // PLnetErrBufferTooSmall and its size.
 PLnetResult PLnetReceive(PLnetPlay* play, u32* from, u32* to, u32 flags, void* buffer, u32* size,
                          PLnetSystemMessage* system);
+
+// How many packets the object has refused: malformed, forged, or not its to take.
+u32 PLnetDroppedPackets(const PLnetPlay* play);

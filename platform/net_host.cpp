@@ -14,13 +14,12 @@ PLnetConnection* connectionOf(ENetPeer* peer) { return static_cast<PLnetConnecti
 
 void drop(PLnetPlay* play) { ++play->dropped; }
 
-void refuse(PLnetPlay* play, ENetPeer* peer, PLnetResult why) {
+void refuse(ENetPeer* peer, PLnetResult why) {
   PLnetWireMessage m{};
   m.kind = PLnetWireKind::refuse;
   m.result = why;
   plnet::sendWire(peer, m);
   enet_peer_disconnect_later(peer, 0);
-  (void)play;
 }
 
 // Joined connections and players not yet bound count against the maximum.
@@ -65,7 +64,7 @@ void onJoin(PLnetPlay* play, ENetPeer* peer, const PLnetWireMessage& m) {
   if (m.application != play->desc.application || m.instance != play->desc.instance ||
       (play->desc.flags & PLnetSessionJoinDisabled) ||
       (play->desc.maxPlayers != 0 && seatsTaken(play) >= play->desc.maxPlayers))
-    return refuse(play, peer, PLnetErrJoinRefused);
+    return refuse(peer, PLnetErrJoinRefused);
   c->joined = true;
   PLnetWireMessage a{};
   a.kind = PLnetWireKind::accept;
@@ -116,20 +115,15 @@ bool routable(PLnetPlay* play, ENetPeer* peer, u32 from, u32 to) {
 
 // Delivers a client's message to the host's own player and passes the very
 // packet on to the connections it is meant for.
-void route(PLnetPlay* play, ENetPeer* peer, ENetPacket* packet, u8 channel, u32 from, u32 to,
-           const PLnetWireMessage& m) {
-  bool toHost = to == PLnetAllPlayers || (to == play->localId && play->localId != 0);
+void route(PLnetPlay* play, ENetPacket* packet, u8 channel, const PLnetWireMessage& m) {
+  bool toHost = m.to == PLnetAllPlayers || m.to == play->localId;
   if (toHost && play->localId != 0) {
-    if (m.kind == PLnetWireKind::data) plnet::queueData(play, from, to, m.payload, m.payloadSize);
-    else plnet::queueChat(play, from, to, m.name);
+    if (m.kind == PLnetWireKind::data) plnet::queueData(play, m.from, m.to, m.payload, m.payloadSize);
+    else plnet::queueChat(play, m.from, m.to, m.name);
   }
   std::vector<ENetPeer*> peers;
-  if (to == PLnetAllPlayers) {
-    peers = plnet::hostPeersExcept(play, from);
-  } else if (ENetPeer* target = plnet::findPlayer(play, to)->connection) {
-    peers.push_back(target);
-  }
-  (void)peer;
+  if (m.to == PLnetAllPlayers) peers = plnet::hostPeersExcept(play, m.from);
+  else if (ENetPeer* target = plnet::findPlayer(play, m.to)->connection) peers.push_back(target);
   for (ENetPeer* p : peers) enet_peer_send(p, channel, packet);
 }
 
@@ -152,7 +146,7 @@ void onPacket(PLnetPlay* play, ENetPeer* peer, ENetPacket* packet, u8 channel) {
     case PLnetWireKind::data:
     case PLnetWireKind::chat:
       if (!routable(play, peer, m.from, m.to)) return drop(play);
-      return route(play, peer, packet, channel, m.from, m.to, m);
+      return route(play, packet, channel, m);
     default:
       return drop(play);  // what only a host may send
   }

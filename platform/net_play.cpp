@@ -282,7 +282,6 @@ PLnetResult PLnetGetCaps(PLnetPlay* play, PLnetCaps* caps, u32) {
   *caps = PLnetCaps{};
   caps->flags = PLnetCapsGuaranteedSupported | (play->level >= 4 ? PLnetCapsAsyncSupported : 0);
   caps->maxBufferSize = PLnetMaxMessage;
-  caps->latencyMs = 1;
   return PLnetOk;
 }
 
@@ -521,6 +520,8 @@ PLnetResult PLnetSendChatMessage(PLnetPlay* play, u32 from, u32 to, u32, const c
   enet_host_flush(play->enet);
   return PLnetOk;
 }
+
+u32 PLnetDroppedPackets(const PLnetPlay* play) { return play ? play->dropped : 0; }
 
 PLnetResult PLnetReceive(PLnetPlay* play, u32* from, u32* to, u32, void* buffer, u32* size,
                          PLnetSystemMessage* system) {

@@ -290,6 +290,7 @@ TEST_F(NetPlatform, BroadcastFindsOnlyTheApplicationsSessions) {
 
 TEST_F(NetPlatform, HostilePacketsAreDroppedWithoutHarm) {
   hostAndJoin();
+  u32 droppedBefore = PLnetDroppedPackets(host.play);
   u16 queryPort = PLnetGetSettings().queryPort;
   auto reply = ask(queryPort, kApp);
   ASSERT_TRUE(reply);
@@ -365,6 +366,8 @@ TEST_F(NetPlatform, HostilePacketsAreDroppedWithoutHarm) {
   EXPECT_EQ(data[0].from, rogueId);
   EXPECT_EQ(data[0].data, (std::vector<u8>{7, 7}));
   EXPECT_EQ(playerNames(host.play), (std::vector<std::string>{"Hoster", "Guest", "Rogue"}));
+  // The junk query, three packets before joining, five forgeries after.
+  EXPECT_EQ(PLnetDroppedPackets(host.play) - droppedBefore, 9u);
   // The session still works.
   ASSERT_EQ(client.send(host.id, bytes("still here")), PLnetOk);
   auto after = host.until(NetTestIsData());

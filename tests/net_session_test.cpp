@@ -7,6 +7,8 @@
 
 #include "engine/net/net_module.h"
 #include "engine/net/net_send.h"
+#include "engine/options/option_store.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/net_engine.h"
 
 namespace {
@@ -225,6 +227,30 @@ TEST_F(NetSession, TheHostLeavingReachesTheGameAsType240) {
   EXPECT_EQ(id, hostId);
   // A lost session does not set the connection-lost flag: later receives poll again.
   EXPECT_TRUE(ZXnetReceive());
+}
+
+TEST_F(NetSession, QueriesWithoutAnAddressGoToTheBroadcastSetting) {
+  kftest::TempFolder tmp;
+  kftest::ScopedCurrentFolder here{tmp.path()};
+  ZXregOpen("Knallfix", 1, true);
+  const char broadcast[] = "127.255.255.255";
+  ASSERT_TRUE(ZXregWrite("Network", "Broadcast", broadcast, sizeof broadcast, ZXregTypeText));
+  PLnetSettings s = PLnetGetSettings();
+  s.broadcast[0] = '\0';
+  PLnetSetSettings(s);
+  restart();
+  ZXregClose();
+  EXPECT_STREQ(PLnetGetSettings().broadcast, broadcast);
+
+  NetTestPeer host;
+  ASSERT_TRUE(host.host("found by broadcast", 8, NetTestGame));
+  ASSERT_TRUE(ZXnetClientCreate(0, "Engine", 0));
+  EXPECT_TRUE(NetTestKeepUp(3000, [&] {
+    host.collect({}, 0);
+    ZXnetSessionListRefresh();
+    return ZXnetSessionName(0) != nullptr;
+  }));
+  EXPECT_STREQ(ZXnetSessionName(0), "found by broadcast");
 }
 
 TEST_F(NetSession, StopReplacesTheSessionObject) {

@@ -29,7 +29,6 @@ constexpr size_t ZXnetNameBufferSize = 24;
 
 struct ZXnetModule {
   CDirectPlay dp;
-  bool lobby = false;                 // compound addresses can be built
   bool on = false;                    // the start-up succeeded (the application GUID is kept)
   PLguid application{};
   u32 version = 0;

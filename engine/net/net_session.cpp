@@ -9,15 +9,15 @@
 #include "engine/debug/hooks.h"
 #include "engine/input/signals.h"
 #include "engine/net/absent_services.h"
-#include "engine/options/option_store.h"
-#include "engine/options/option_words.h"
-#include "engine/shell/absent_services.h"
 #include "engine/net/inet_sim.h"
 #include "engine/net/net_handlers.h"
 #include "engine/net/net_module.h"
 #include "engine/net/net_receive.h"
 #include "engine/net/net_send.h"
 #include "engine/net/net_stream.h"
+#include "engine/options/option_store.h"
+#include "engine/options/option_words.h"
+#include "engine/shell/absent_services.h"
 #include "platform/window.h"
 
 namespace {
@@ -88,7 +88,6 @@ bool connect(i32 provider) {
   ZXnetModule& st = ZXnetState();
   if (!st.on || provider < 0 || static_cast<size_t>(provider) >= st.providers.size()) return false;
   st.connectionLost = 0;
-  if (!st.lobby) return false;
 
   // The caller's internet addresses first, the provider last.
   st.addressElements.push_back(
@@ -174,7 +173,6 @@ void ZXnetInit(const ZXguid* application, u8 listUntested, u32 directPlayVersion
     ZXprogressPrint("Network: initialization failed");
     return;
   }
-  st.lobby = true;
   st.application = *application;
   st.on = true;
   readBroadcastSetting();
@@ -192,7 +190,6 @@ void ZXnetInit(const ZXguid* application, u8 listUntested, u32 directPlayVersion
 void ZXnetShutdown() {
   ZXnetModule& st = ZXnetState();
   st.dp.release();
-  st.lobby = false;
   st.on = false;
   st.providers.clear();
   st.players.clear();
