@@ -3,31 +3,21 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "engine/debug/hooks.h"
+#include "engine/resources/archive_format.h"
 #include "platform/file_names.h"
 
 namespace {
 
-constexpr char kMagic[4] = {'B', 'I', 'T', 'P'};
-constexpr char kTrailer[4] = {'M', 'T', 'I', 'B'};
-constexpr u8 kVersion = 2;
-constexpr u8 kShortHeaderFlag = 0x01;
-constexpr long kShortCountAt = 6, kShortRecordsAt = 10;
-constexpr long kLongCountAt = 10, kLongRecordsAt = 22;
-constexpr size_t kRecordSize = 17;
+namespace fmt = ZXbitFormat;
 constexpr size_t kRecordsPerRead = 256;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-u32 readU32(const unsigned char* p) {
-  return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24;
-}
 
 bool readAt(std::FILE* f, long offset, void* out, size_t size) {
   return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(out, 1, size, f) == size;
@@ -36,18 +26,17 @@ bool readAt(std::FILE* f, long offset, void* out, size_t size) {
 // Where the archive begins in the file: 0 for an archive file, the trailer's
 // position for an appended one; false when the file holds no archive.
 bool findBase(std::FILE* f, long fileSize, long& base) {
-  unsigned char head[6];
+  u8 head[6];
   if (!readAt(f, 0, head, sizeof head)) return false;
   base = 0;
-  if (std::memcmp(head, kMagic, 4) != 0) {
-    unsigned char tail[8];
-    if (fileSize < 8 || !readAt(f, fileSize - 8, tail, sizeof tail)) return false;
-    if (std::memcmp(tail + 4, kTrailer, 4) != 0) return false;
-    base = static_cast<long>(readU32(tail));
-    if (base > fileSize - 6 || !readAt(f, base, head, sizeof head)) return false;
-    if (std::memcmp(head, kMagic, 4) != 0) return false;
-  }
-  return head[4] == kVersion;
+  if (fmt::isArchiveStart(head, sizeof head)) return true;
+  u8 tail[fmt::trailerSize];
+  u32 trailerBase = 0;
+  if (fileSize < static_cast<long>(fmt::trailerSize) || !readAt(f, fileSize - 8, tail, sizeof tail) ||
+      !fmt::parseTrailer(tail, trailerBase))
+    return false;
+  base = static_cast<long>(trailerBase);
+  return base <= fileSize - 6 && readAt(f, base, head, sizeof head) && fmt::isArchiveStart(head, sizeof head);
 }
 
 }  // namespace
@@ -65,21 +54,24 @@ bool BitArchiveHasEntry(const std::string& file, u32 id) {
     ZXtrace("$$$ $b: '%s' is no resource archive\n", file.c_str());
     return false;
   }
-  unsigned char flags = 0, count[4];
-  if (!readAt(f.get(), base + 5, &flags, 1)) return false;
-  bool shortHeader = flags & kShortHeaderFlag;
-  if (!readAt(f.get(), base + (shortHeader ? kShortCountAt : kLongCountAt), count, 4)) return false;
-  u32 left = readU32(count);
-  if (std::fseek(f.get(), base + (shortHeader ? kShortRecordsAt : kLongRecordsAt), SEEK_SET) != 0)
+  // The count is read as the header gives it and the records one by one up
+  // to the end of the file: a truncated index answers false where it ends.
+  u8 head[fmt::longHeaderSize];
+  if (!readAt(f.get(), base, head, 6)) return false;
+  bool shortHeader = head[5] & fmt::flagShortHeader;
+  u8 count[4];
+  if (!readAt(f.get(), base + (shortHeader ? 6 : 10), count, 4)) return false;
+  u32 left = fmt::readU32(count);
+  if (std::fseek(f.get(), base + (shortHeader ? fmt::shortHeaderSize : fmt::longHeaderSize), SEEK_SET) != 0)
     return false;
 
-  unsigned char records[kRecordSize * kRecordsPerRead];
+  u8 records[fmt::recordSize * kRecordsPerRead];
   while (left > 0) {
     size_t want = left < kRecordsPerRead ? left : kRecordsPerRead;
-    size_t got = std::fread(records, kRecordSize, want, f.get());
+    size_t got = std::fread(records, fmt::recordSize, want, f.get());
     for (size_t i = 0; i < got; ++i)
-      if (readU32(records + i * kRecordSize) == id) return true;
-    if (got < want) return false;  // the index ends early: the rest is not there
+      if (fmt::parseRecord(records + i * fmt::recordSize).id == id) return true;
+    if (got < want) return false;
     left -= static_cast<u32>(got);
   }
   return false;

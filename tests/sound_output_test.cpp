@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/memory/cache.h"
 #include "engine/sound/adpcm.h"
 #include "engine/sound/mixer.h"
 #include "engine/sound/music_stream.h"
@@ -159,6 +160,7 @@ TEST_F(SoundOutput, MixerVolumesAreOurOutputGains) {
 }
 
 TEST(SoundStart, NosoundLeavesEveryCallHarmless) {
+  ZXmemInit(1u << 20);  // as the start-up does before sound starts
   setenv("ZXOPTIONS", "stat nosound", 1);
   EXPECT_FALSE(ZXsoundInit(nullptr, nullptr));
   unsetenv("ZXOPTIONS");
@@ -197,6 +199,7 @@ TEST(SoundStart, DeviceThatFailsWarnsOnceAndLeavesSoundOff) {
 
 TEST(SoundStart, RealDeviceStartsPlaysAndStops) {
   // In the tests the real device is OpenAL Soft's null output.
+  ZXmemInit(1u << 20);  // as the start-up does before sound starts
   ASSERT_TRUE(ZXsoundInit(nullptr, nullptr));
   EXPECT_TRUE(ZXsoundAvailable());
   EXPECT_GE(PLsoundSoftwareCaps().max2dBuffers, ZXsoundMaxVoices);

@@ -13,11 +13,6 @@
 
 #define ZX_STAND_IN __attribute__((weak))
 
-// ---------------------------------------------------------------- archives, memory cache
-
-ZX_STAND_IN void ZXbitScan(const char*) {}  // no archive found
-ZX_STAND_IN void ZXmemInit(u32) {}          // no cache to size
-ZX_STAND_IN void ZXmemFlush() {}            // nothing cached
 
 // ---------------------------------------------------------------- texts, progress, probe, snapshots
 
@@ -40,22 +35,6 @@ ZX_STAND_IN const ZS_class* const* ZS_snapshot_classes() {               // no c
 // ---------------------------------------------------------------- physics
 
 ZX_STAND_IN void ZXphysicsStep(i32, f32) {}  // nothing moves
-
-// ---------------------------------------------------------------- input
-
-ZX_STAND_IN void ZXinputInit(PLinstance, PLwindow*, u8) {}  // no devices
-ZX_STAND_IN void ZXinputPoll() {}                           // nothing to read
-ZX_STAND_IN void ZXinputClearFrame() {}                     // nothing to clear
-ZX_STAND_IN bool ZXinputCaptureChange(u32*, u32*) { return false; }  // nothing moved
-ZX_STAND_IN u8* ZXinputKeys() {                                      // no key went down
-  static u8 keys[768];
-  return keys;
-}
-ZX_STAND_IN bool ZXinputKeepInput() { return true; }  // the flag as it is at start
-
-// ---------------------------------------------------------------- network
-
-ZX_STAND_IN void ZXnetInit(const ZXguid*, u8, u32) {}  // no service providers
 
 // ---------------------------------------------------------------- frame render, sprites
 

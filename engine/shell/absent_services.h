@@ -11,10 +11,6 @@
 #include "graphics/render/render_driver.h"
 #include "platform/window.h"
 
-// Resource archives and the memory cache.
-void ZXbitScan(const char* pattern);
-void ZXmemInit(u32 cacheBytes);
-void ZXmemFlush();
 
 // Localised texts, progress dialog, DirectX probe, snapshots.
 u32 ZXlocaleGetLanguage();
@@ -29,24 +25,6 @@ const ZS_class* const* ZS_snapshot_classes();
 
 // Physics.
 void ZXphysicsStep(i32 gameTimeMs, f32 elapsedSeconds);
-
-// Input.
-void ZXinputInit(PLinstance instance, PLwindow* mainWindow, u8 sharedMouse);
-void ZXinputPoll();
-void ZXinputClearFrame();
-bool ZXinputCaptureChange(u32* deviceSlot, u32* objectIndex);
-u8* ZXinputKeys();       // the per-frame key-down array (768 bytes)
-bool ZXinputKeepInput(); // the keep-input flag (set at start)
-
-
-// Network.
-struct ZXguid {
-  u32 data1;
-  u16 data2;
-  u16 data3;
-  u8 data4[8];
-};
-void ZXnetInit(const ZXguid* application, u8 listUntested, u32 directPlayVersion);
 
 // Frame render, 3D sprites.
 void ZXrenderFrame();

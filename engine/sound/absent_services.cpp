@@ -5,12 +5,6 @@
 
 #define KF_STAND_IN __attribute__((weak))
 
-KF_STAND_IN u8* ZXbitLoad(u32, u32, i32, u32) { return nullptr; }
-
-KF_STAND_IN u32 ZXmemSize(const void*) { return 0; }
-KF_STAND_IN void ZXmemPin(void*) {}
-KF_STAND_IN void ZXmemUnpin(void*) {}
-
 KF_STAND_IN void ZXprogressPrint(const char*, ...) {}
 
 KF_STAND_IN const char* ZXsysMessage(u32 id) {
@@ -22,6 +16,3 @@ KF_STAND_IN const char* ZXsysMessage(u32 id) {
     default: return "";
   }
 }
-
-KF_STAND_IN i32 ZXvarRegister(const char*) { return 0; }
-KF_STAND_IN void ZXvarSetByIndex(i32, u32) {}

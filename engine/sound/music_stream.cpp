@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/debug/hooks.h"
-#include "engine/sound/absent_services.h"
+#include "engine/memory/cache.h"
 #include "engine/sound/adpcm.h"
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_entry.h"

@@ -1,7 +1,8 @@
 #include "engine/sound/sound_entry.h"
 
 #include "engine/debug/hooks.h"
-#include "engine/sound/absent_services.h"
+#include "engine/memory/cache.h"
+#include "engine/resources/entry_loader.h"
 
 namespace {
 

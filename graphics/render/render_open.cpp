@@ -70,8 +70,9 @@ bool ZXrenderSetModeWindowed(PLwindow* window, i32 driver, i32 width, i32 height
 
 void ZXrenderShutdown() {
   g_open = false;
-  if (ZXrenderTable.close) ZXrenderClose();
+  ZXrenderClose();
   dropScreenCopy();
+  ZXrenderUseNoDriver();
 }
 
 void ZXrenderShutdownAtExit() {

@@ -1,12 +1,29 @@
 #include "graphics/render/render_table.h"
 
+#include <type_traits>
+
 #include "engine/debug/hooks.h"
 #include "graphics/render/render_driver.h"
 #include "graphics/surfaces/pixel_buffer.h"
 
-ZXrenderEntries ZXrenderTable = {};
-
 namespace {
+
+// The entry of one slot while no driver is open: it answers as a machine
+// without a display, with a zero result.
+template <class Fn>
+struct NoDriver;
+template <class R, class... A>
+struct NoDriver<R (*)(A...)> {
+  static R call(A...) {
+    if constexpr (!std::is_void_v<R>) return R{};
+  }
+};
+
+ZXrenderEntries idleTable() {
+  ZXrenderEntries e = {};
+  ZXrenderForEachSlot(e, []<int slot, class Fn>(Fn& entry, const char*) { entry = &NoDriver<Fn>::call; });
+  return e;
+}
 
 i32 g_debugView = ZXdebugViewNormal;
 
@@ -36,6 +53,10 @@ void copyScreen(bool toScreen) {
 }
 
 }  // namespace
+
+ZXrenderEntries ZXrenderTable = idleTable();
+
+void ZXrenderUseNoDriver() { ZXrenderTable = idleTable(); }
 
 void ZXrenderNotImplemented() { ZXfatal("RenderFunc not implemented"); }
 

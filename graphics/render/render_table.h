@@ -59,7 +59,10 @@ static_assert(sizeof(ZXrenderEntries) == ZXrenderSlotCount * sizeof(void (*)()))
 ZX_RENDER_SLOTS(ZX_RENDER_SLOT_NUMBER)
 #undef ZX_RENDER_SLOT_NUMBER
 
+// While no driver is open (before the first open and after shutdown) every
+// entry does nothing and answers zero.
 extern ZXrenderEntries ZXrenderTable;
+void ZXrenderUseNoDriver();
 
 // The calls through the table: ZXrenderPresent(x, y) and so on.
 #define ZX_RENDER_CALL(slot, member, Name, R, params, args) \
