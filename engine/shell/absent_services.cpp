@@ -46,10 +46,6 @@ ZX_STAND_IN const ZS_class* const* ZS_snapshot_classes() {               // no c
   return none;
 }
 
-// ---------------------------------------------------------------- physics
-
-ZX_STAND_IN void ZXphysicsStep(i32, f32) {}  // nothing moves
-
 // ---------------------------------------------------------------- input
 
 ZX_STAND_IN void ZXinputInit(PLinstance, PLwindow*, u8) {}  // no devices

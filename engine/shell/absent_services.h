@@ -39,9 +39,6 @@ void ZS_snapshot_load(const ZS_class* const* classList, const void* block);
 // The classes a snapshot may hold, ended by null.
 const ZS_class* const* ZS_snapshot_classes();
 
-// Physics.
-void ZXphysicsStep(i32 gameTimeMs, f32 elapsedSeconds);
-
 // Input.
 void ZXinputInit(PLinstance instance, PLwindow* mainWindow, u8 sharedMouse);
 void ZXinputPoll();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/debug/hooks.h"
+#include "engine/physics/physics_step.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/key_queue.h"
 #include "engine/core/random.h"
