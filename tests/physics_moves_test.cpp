@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
+#include "engine/core/float_to_int.h"
 #include "engine/debug/hooks.h"
 #include "engine/physics/arena_cells.h"
 #include "engine/physics/physics_step.h"
@@ -265,4 +267,25 @@ TEST(PhysicsFrameLoop, AStallOfFiveSecondsContinuesTheGame) {
   ZXexitSequence();
   physicsSceneEnd();
   PLtestClockRemove();
+}
+
+TEST(FloatToInt, AsTheProcessorsTruncationWithoutUndefinedBehaviour) {
+  struct Case {
+    f32 v;
+    i32 trunc, floor;
+  } cases[] = {
+      {2.75f, 2, 2},
+      {-2.75f, -2, -3},
+      {-0.01f, 0, -1},
+      {-3.0f, -3, -3},
+      {-2147483648.0f, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::min()},
+      {2147483520.0f, 2147483520, 2147483520},  // the largest float below 2^31
+      {2147483648.0f, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::min()},
+      {-1e30f, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::min()},
+      {std::numeric_limits<f32>::quiet_NaN(), std::numeric_limits<i32>::min(), std::numeric_limits<i32>::min()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ZXtruncToI32(c.v), c.trunc) << c.v;
+    EXPECT_EQ(ZXfloorToI32(c.v), c.floor) << c.v;
+  }
 }

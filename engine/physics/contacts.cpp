@@ -11,7 +11,11 @@ u64 pairKey(u32 a, u32 b) { return a < b ? (u64{a} << 32) | b : (u64{b} << 32) |
 
 size_t slotOf(u64 key, size_t mask) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask; }
 
-void touch(base* obj, base* other) {
+// Runs the object's touch inside a jump mark. Any touch but the empty one of
+// "base" may change any object, so the step's copy of their extents is due.
+void touch(ZXstepObjects& objects, base* obj, base* other) {
+  static const ZS_slot kEmptyTouch = base_class().vtable()[base_slotTouch];
+  if (obj->vtable[base_slotTouch] != kEmptyTouch) objects.touchRan();
   ZS_jump_mark([&] { ZS_slotAs<void(ZS_object*, ZS_object*)>(obj, base_slotTouch)(obj, other); });
 }
 
@@ -65,8 +69,8 @@ void ZXdispatchContacts(ZXstepObjects& objects, u32 self, std::span<const u32> c
     if (obj->position[2] - r > o->position[2] + reach || obj->position[2] + r < o->position[2] - reach) continue;
     if (!pairs.insert(self, place)) continue;
 
-    touch(o, obj);
+    touch(objects, o, obj);
     if (objects.at(self) == nullptr || objects.at(place) == nullptr || objects.over()) continue;
-    touch(obj, o);
+    touch(objects, obj, o);
   }
 }

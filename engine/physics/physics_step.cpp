@@ -8,6 +8,7 @@
 #include "engine/debug/hooks.h"
 #include "engine/physics/animation_advance.h"
 #include "engine/physics/arena_cells.h"
+#include "engine/physics/candidates.h"
 #include "engine/physics/contacts.h"
 #include "engine/physics/step_objects.h"
 #include "engine/physics/walls.h"
@@ -21,13 +22,13 @@ constexpr u32 kWorldClassId = ZXnameHash("world");
 constexpr f32 kAtRest = 0.000001f;       // squared displacement below which an object rests
 constexpr f32 kNoMotion = 0.000001f;     // a step component this small is no motion
 constexpr f32 kMinRadius = 0.4f;         // a collision radius below this counts as this
-constexpr f32 kCandidateHeight = 0.5f;   // candidates differ in height by at most this
 constexpr f32 kInnerMargin = 0.9f;       // positions stay below (size - 1) + this - r
 constexpr f32 kOutsideReturn = 0.99f;    // where an object beyond the far edge is put back
 
 // The working data of one step; kept between steps only for its storage.
 struct StepData {
   ZXstepObjects objects;
+  ZXcandidateIndex index;
   ZXcontactPairs pairs;
   std::vector<u32> candidates;
 };
@@ -38,23 +39,6 @@ StepData& stepData() {
 }
 
 f32 squared(const f32* v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; }
-
-// The objects that a mover may touch: every other object with a radius, at
-// most kCandidateHeight apart in height, whose square meets the swept box
-// widened by r.
-void collectCandidates(StepData& data, u32 self, const f32* lo, const f32* hi, f32 r) {
-  data.candidates.clear();
-  const base* obj = data.objects.at(self);
-  for (u32 place = 0, n = data.objects.count(); place < n; ++place) {
-    const base* o = data.objects.at(place);
-    if (place == self || o == nullptr || o->radius == 0.0f) continue;
-    if (!(std::fabs(o->position[1] - obj->position[1]) <= kCandidateHeight)) continue;
-    const f32 reach = o->radius;
-    if (o->position[0] - reach <= hi[0] + r && o->position[0] + reach >= lo[0] - r &&
-        o->position[2] - reach <= hi[2] + r && o->position[2] + reach >= lo[2] - r)
-      data.candidates.push_back(place);
-  }
-}
 
 // An object outside the arena is put back onto its edge cell; the cell.
 i32 startCell(f32* coordinate, i32 size) {
@@ -101,7 +85,7 @@ void moveObject(StepData& data, const ZXarenaCells* cells, u32 self, f32 elapsed
   f32 r = obj->radius;
   if (r != 0.0f && r < kMinRadius) r = kMinRadius;
   data.candidates.clear();
-  if (r != 0.0f && (obj->flags & noCollision) == 0) collectCandidates(data, self, lo, hi, r);
+  if (r != 0.0f && (obj->flags & noCollision) == 0) data.index.collect(data.objects, self, lo, hi, r, &data.candidates);
 
   i32 n = ZXtruncToI32(2.0f * std::max(std::fabs(d[0]), std::fabs(d[2])) + 1.0f);
   f32 s[3];
@@ -150,11 +134,13 @@ void ZXphysicsStep(i32 /*gameTimeMs*/, f32 elapsed) {
 
   StepData& data = stepData();
   data.objects.begin(world, arena);
+  data.index.begin(data.objects);
   for (u32 place = 0; place < data.objects.count() && !data.objects.over(); ++place) {
     base* obj = data.objects.at(place);
     if (obj == nullptr || obj->model == 0 || obj->frozen != 0) continue;
     ZXadvanceAnimation(obj, elapsed);
     moveObject(data, arena ? &cells : nullptr, place, elapsed);
+    if (data.objects.at(place)) data.index.moved(data.objects, place);
   }
   data.pairs.clear();
   data.objects.end();

@@ -20,6 +20,7 @@ void ZXstepObjects::begin(ZS_object* world, arena_base* arena) {
   world_ = world;
   arena_ = arena;
   over_ = false;
+  touched_ = false;
   g_watching = this;
   previous_ = ZS_obj_watch_deletes(&ZXstepObjects::deleted);
 }

@@ -25,6 +25,15 @@ class ZXstepObjects {
   // The places 0 .. count() - 1: the candidates of an object at rest.
   const std::vector<u32>& everyPlace();
 
+  // A touch operation that may have changed any object has run: whoever
+  // keeps copies of the objects' fields takes them anew. Reading clears it.
+  void touchRan() { touched_ = true; }
+  bool takeTouched() {
+    bool was = touched_;
+    touched_ = false;
+    return was;
+  }
+
  private:
   static void deleted(ZS_object* obj);
 
@@ -33,5 +42,6 @@ class ZXstepObjects {
   ZS_object* world_ = nullptr;
   arena_base* arena_ = nullptr;
   bool over_ = false;
+  bool touched_ = false;
   ZS_deleteWatcher previous_ = nullptr;
 };
