@@ -18,22 +18,22 @@ i32 cellLine(f32 v) { return std::clamp(ZXfloorToI32(v), 0, arena_gridSide - 1);
 
 }  // namespace
 
-void ZXcandidateIndex::begin(const ZXstepObjects& objects) { rebuild(objects); }
-
-void ZXcandidateIndex::rebuild(const ZXstepObjects& objects) {
+void ZXcandidateIndex::begin(const ZXstepObjects& objects) {
   const u32 n = objects.count();
-  entries_.resize(n);
+  entries_.assign(n, Entry{});
   cellStart_.assign(arena_gridCells + 1, 0);
   apart_.clear();
-  u32 filed = 0;
   for (u32 place = 0; place < n; ++place) {
     const base* obj = objects.at(place);
     Entry& e = entries_[place];
-    e = {};
     e.cellX = kNotFiled;
-    if (obj == nullptr || obj->radius == 0.0f) continue;  // never a candidate
-    e = {obj->position[0], obj->position[1], obj->position[2], obj->radius, kNotFiled, 0, false};
-    if (!(obj->radius <= kFiledRadius)) {
+    if (obj == nullptr) continue;
+    e.x = obj->position[0];
+    e.y = obj->position[1];
+    e.z = obj->position[2];
+    e.radius = obj->radius;
+    if (e.radius == 0.0f) continue;  // never a candidate
+    if (!(e.radius <= kFiledRadius)) {
       e.apart = true;
       apart_.push_back(place);
       continue;
@@ -41,26 +41,27 @@ void ZXcandidateIndex::rebuild(const ZXstepObjects& objects) {
     e.cellX = cellLine(e.x);
     e.cellZ = cellLine(e.z);
     ++cellStart_[arena_cellIndex(e.cellX, e.cellZ) + 1];
-    ++filed;
   }
   for (i32 c = 0; c < arena_gridCells; ++c) cellStart_[c + 1] += cellStart_[c];
-  byCell_.resize(filed);
-  std::vector<u32>& next = scratch_;
-  next.assign(cellStart_.begin(), cellStart_.end() - 1);
+  byCell_.resize(cellStart_[arena_gridCells]);
+  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
   for (u32 place = 0; place < n; ++place) {
     const Entry& e = entries_[place];
-    if (e.cellX != kNotFiled) byCell_[next[arena_cellIndex(e.cellX, e.cellZ)]++] = place;
+    if (e.cellX != kNotFiled) byCell_[fill_[arena_cellIndex(e.cellX, e.cellZ)]++] = place;
   }
 }
 
 void ZXcandidateIndex::moved(const ZXstepObjects& objects, u32 place) {
   const base* obj = objects.at(place);
+  if (obj == nullptr) return;  // never looked at again
   Entry& e = entries_[place];
-  if (obj == nullptr) return;
   e.x = obj->position[0];
   e.y = obj->position[1];
   e.z = obj->position[2];
-  if (e.cellX != kNotFiled && !e.apart && (cellLine(e.x) != e.cellX || cellLine(e.z) != e.cellZ)) {
+  e.radius = obj->radius;
+  if (e.apart || e.radius == 0.0f) return;
+  // Looked at always once it is no longer where it was filed.
+  if (e.cellX == kNotFiled || !(e.radius <= kFiledRadius) || cellLine(e.x) != e.cellX || cellLine(e.z) != e.cellZ) {
     e.apart = true;
     apart_.push_back(place);
   }
@@ -68,14 +69,16 @@ void ZXcandidateIndex::moved(const ZXstepObjects& objects, u32 place) {
 
 void ZXcandidateIndex::collect(ZXstepObjects& objects, u32 self, const f32* lo, const f32* hi, f32 r,
                                std::vector<u32>* out) {
-  if (objects.takeTouched()) rebuild(objects);
+  if (objects.takeTouched())
+    for (u32 place = 0, n = objects.count(); place < n; ++place) moved(objects, place);
   out->clear();
   const f32 y = objects.at(self)->position[1];
   const f32 xTo = hi[0] + r, xFrom = lo[0] - r, zTo = hi[2] + r, zFrom = lo[2] - r;
   auto consider = [&](u32 place) {
     const Entry& o = entries_[place];
-    if (place != self && objects.at(place) != nullptr && std::fabs(o.y - y) <= kCandidateHeight &&
-        o.x - o.radius <= xTo && o.x + o.radius >= xFrom && o.z - o.radius <= zTo && o.z + o.radius >= zFrom)
+    if (place != self && objects.at(place) != nullptr && o.radius != 0.0f &&
+        std::fabs(o.y - y) <= kCandidateHeight && o.x - o.radius <= xTo && o.x + o.radius >= xFrom &&
+        o.z - o.radius <= zTo && o.z + o.radius >= zFrom)
       out->push_back(place);
   };
 
