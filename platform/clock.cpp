@@ -5,12 +5,18 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-const Clock::time_point g_start = Clock::now();
+// Taken at the first reading, so that readings from static initialisers of
+// other files (the statistics log's start) are right too.
+Clock::time_point start() {
+  static const Clock::time_point t = Clock::now();
+  return t;
+}
 std::atomic<bool> g_testClock{false};
 std::atomic<f64> g_testMs{0.0};
 
 f64 realMs() {
-  return std::chrono::duration<f64, std::milli>(Clock::now() - g_start).count() + PLclockStartMs;
+  Clock::time_point first = start();
+  return std::chrono::duration<f64, std::milli>(Clock::now() - first).count() + PLclockStartMs;
 }
 }  // namespace
 

@@ -1,18 +1,19 @@
 // The physics step's animation: the frame within its span, held or wrapped,
-// animationFinished, and the window of events that each step plays. The
-// sprite query is faked here: it logs the window it is asked for and answers
-// events of a small timeline.
+// animationFinished, the window of events that each step plays, and the
+// sounds those events start through the real sound output. The sprite query
+// is faked here: it logs the window it is asked for and answers the events of
+// the timeline the test sets.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/physics/animation_advance.h"
 #include "engine/physics/physics_step.h"
 #include "graphics/sprites/spr3_queries.h"
 #include "tests/support/physics_scene.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ struct Window {
 };
 std::vector<Window> g_windows;
 
-// Sounds at every eighth of a second, with volumes that only a careful
-// conversion survives; every other one plays no sound.
-const animationEvent kTimeline[] = {
-    {0.0f, 0x30000001, -100.5f, 0},
-    {0.125f, 0x30000002, 0.0f, animationEventNoSound},
-    {0.25f, 0x30000003, 1e30f, 0},
-    {0.375f, 0x30000004, std::numeric_limits<f32>::quiet_NaN(), 0},
-    {0.5f, 0x30000005, -10000.0f, 0},
-    {0.625f, 0x30000006, -1.0f, 0},
-};
+std::vector<animationEvent> g_timeline;
 
 }  // namespace
 
@@ -39,7 +31,7 @@ i32 ZXspr3GetAnimEvents(u32, f32 t0, f32 t1, animationEvent* events, i32 maximum
   g_windows.push_back({t0, t1, maximum});
   i32 n = 0;
   if (t0 >= t1) return 0;
-  for (const animationEvent& e : kTimeline)
+  for (const animationEvent& e : g_timeline)
     if (e.time >= t0 && e.time < t1 && n < maximum) events[n++] = e;
   return n;
 }
@@ -71,6 +63,7 @@ class PhysicsAnimation : public ::testing::Test {
   void SetUp() override {
     physicsSceneBegin();
     g_windows.clear();
+    g_timeline.clear();
   }
   void TearDown() override { physicsSceneEnd(); }
 };
@@ -120,4 +113,68 @@ TEST_F(PhysicsAnimation, EveryObjectWithAModelAnimatesMovingOrNot) {
   EXPECT_EQ(moving->frame, 0.0625f);
   EXPECT_EQ(noModel->frame, 0.0f);
   EXPECT_EQ(g_windows.size(), 2u);
+}
+
+namespace {
+
+// The real sound output over the loopback device, with a scene for the step.
+class PhysicsAnimationSounds : public KFsoundTest {
+ protected:
+  void SetUp() override {
+    KFsoundTest::SetUp();
+    physicsSceneBegin();
+    g_timeline.clear();
+  }
+  void TearDown() override {
+    physicsSceneEnd();
+    KFsoundTest::TearDown();
+  }
+  // A sample of n 8-bit samples at level 40 under id.
+  static void sample(u32 id, u32 n) { KFsoundEntries()[id] = KFsoundEntry(KFsoundRate, 0, n, std::vector<u8>(n, 40)); }
+};
+
+}  // namespace
+
+TEST_F(PhysicsAnimationSounds, TheEventsPassedStartTheirSounds) {
+  for (u32 id = 1; id <= 5; ++id) sample(id, 5000);
+  g_timeline = {
+      {0.0f, 1, -100.75f, 0},                  // plays at -100 (truncated towards 0)
+      {0.0f, 2, 0.0f, animationEventNoSound},  // plays nothing
+      {0.015625f, 3, 1e30f, 0},                // out of range: the conversion's INT32_MIN, silent
+      {0.03125f, 1, 0.0f, 0},                  // already playing
+      {0.046875f, 4, 0.0f, 0},                 // the fifth of the step: not asked for
+      {0.0625f, 5, 0.0f, 0},                   // at the step's end: the next step's
+  };
+  mover* obj = physicsMover(1.0f, 1.0f, 0.4f);
+  obj->lastFrame = 1.0f;
+  ZXphysicsStep(0, 0.0625f);
+  EXPECT_EQ(ZXsoundVoiceCount(), 1u);
+  EXPECT_TRUE(ZXsoundIsPlaying(1));
+  ZXsoundUpdate();
+  EXPECT_NEAR(KFrender(10).left[5], 40 / 128.0f * std::exp2(-100.0f / 600.0f), 2e-5f);
+
+  ZXphysicsStep(0, 0.0625f);  // [0.0625, 0.125)
+  EXPECT_FALSE(ZXsoundIsPlaying(4));
+  EXPECT_TRUE(ZXsoundIsPlaying(5));
+  EXPECT_EQ(ZXsoundVoiceCount(), 2u);
+}
+
+TEST_F(PhysicsAnimationSounds, AHeldAnimationStartsItsSoundAgainOnceItHasStopped) {
+  sample(7, 100);
+  g_timeline = {{0.0f, 7, 0.0f, 0}};
+  mover* obj = physicsMover(1.0f, 1.0f, 0.4f);
+  obj->lastFrame = 0.0625f;
+  obj->frame = 0.0625f;
+  obj->flags = holdAtEnd;
+  ZXphysicsStep(0, 0.0625f);  // held: the whole span again
+  EXPECT_EQ(ZXsoundVoiceCount(), 1u);
+  ZXsoundUpdate();
+  ZXphysicsStep(0, 0.0625f);
+  EXPECT_EQ(ZXsoundVoiceCount(), 1u) << "still playing: not started again";
+  ZXsoundUpdate();
+  KFrender(200);  // played out
+  ZXsoundUpdate();
+  EXPECT_EQ(ZXsoundVoiceCount(), 0u);
+  ZXphysicsStep(0, 0.0625f);
+  EXPECT_EQ(ZXsoundVoiceCount(), 1u);
 }

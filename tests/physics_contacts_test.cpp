@@ -142,7 +142,9 @@ TEST_F(PhysicsContacts, ObjectsDeletedByATouchAreNotReachedAgain) {
 
     step();
     EXPECT_EQ(g_touches, c.told);
-    if (c.third != 4) EXPECT_EQ(d->position[0] != 6.5f, c.dMoves);
+    if (c.third != 4) {
+      EXPECT_EQ(d->position[0] != 6.5f, c.dMoves);
+    }
     EXPECT_EQ(ZS_obj_count(), objects - c.deleted);
     step();  // the next step works on what is left
   }

@@ -16,6 +16,9 @@ struct ZXdebugHookTable {
   void (*log)(const char* format, ...);
   void (*addCrash)(ZXcrashCallback fn, const char* name, bool flag);
   void (*removeCrash)(ZXcrashCallback fn);
+  // Never returns. The GNU form of the attribute makes that part of the
+  // pointer's type (the standard one does not apply to a pointer, and clang
+  // refuses it there); a function stored here is declared the same way.
   void (*crash)(const char* format, ...) __attribute__((noreturn));
   u32 (*ctrl)(u32 a, u32 b);
 };

@@ -1,7 +1,7 @@
 #include "engine/physics/animation_advance.h"
 
 #include "engine/core/float_to_int.h"
-#include "engine/physics/absent_services.h"
+#include "engine/sound/sound.h"
 #include "graphics/sprites/spr3_queries.h"
 
 namespace {

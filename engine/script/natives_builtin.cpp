@@ -2,6 +2,8 @@
 
 #include "engine/script/natives.h"
 
+#include "engine/sound/sound_natives.h"
+
 #include <cstring>
 
 namespace {
@@ -229,16 +231,16 @@ constexpr Counts kCounts[] = {KF_BUILTIN_NATIVES(KF_NATIVE_COUNTS)};
 #undef KF_NATIVE_COUNTS
 static_assert(sizeof kCounts / sizeof kCounts[0] == ZXnativeBuiltinCount, "the built-in table holds 206 natives");
 
-// The natives with a body of their own here. The five music-stream natives
-// ("sounddistancescale", "soundstreamstart", "soundstreamvol",
-// "soundstreamstate", "soundstreamstop") keep the empty functions until the
-// music stream provides theirs.
+// The natives with a body: two here, and the five of sound
+// ("sounddistancescale" and the music stream's).
 i32 nativeProfileFind(i32 /*name*/) { return -1; }
 i32 nativeGetLanguage() { return 9; }  // the primary language id of English
 
 ZXnativeFn functionOf(const char* name, u32 results) {
   if (std::strcmp(name, "profilefind") == 0) return ZXnativeFunction(nativeProfileFind);
   if (std::strcmp(name, "getlanguage") == 0) return ZXnativeFunction(nativeGetLanguage);
+  for (const ZXsoundNative& n : ZXsoundNatives)
+    if (std::strcmp(name, n.name) == 0) return n.function;
   return results ? ZXnativeFunction(ZXnativeZero) : ZXnativeFunction(ZXnativeVoid);
 }
 

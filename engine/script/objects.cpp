@@ -239,9 +239,11 @@ void ZS_error_num(i32 value) {
   char marker = g_errorLength ? g_errorLine[g_errorLength - 1] : '\0';
   u32 v = static_cast<u32>(value);
   switch (marker) {
-    case '*':
-      std::snprintf(buf, sizeof buf, "#%08x(%s)", v, ZXbitName(v));
+    case '*': {
+      const char* name = ZXbitName(v);
+      std::snprintf(buf, sizeof buf, "#%08x(%s)", v, name ? name : "");
       break;
+    }
     case 'x':
       std::snprintf(buf, sizeof buf, "0x%x", v);
       break;

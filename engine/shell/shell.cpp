@@ -7,15 +7,27 @@
 #include <cstring>
 
 #include "engine/debug/hooks.h"
+#include "engine/core/random.h"
+#include "engine/input/capture.h"
+#include "engine/input/devices.h"
+#include "engine/input/poll.h"
+#include "engine/memory/cache.h"
+#include "engine/options/option_store.h"
 #include "engine/physics/physics_step.h"
+#include "engine/resources/archives.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/key_queue.h"
-#include "engine/core/random.h"
+#include "engine/console/debug_console.h"
 #include "engine/script/strings.h"
 #include "engine/shell/absent_services.h"
+#include "engine/net/net_session.h"
+#include "engine/sound/mixer.h"
+#include "engine/sound/sound.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
+#include "engine/stats/stat_page_draw.h"
 #include "game/world.h"
+#include "platform/input_keys.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -33,10 +45,7 @@ constexpr u32 kDirectXRequired = 0x300;
 constexpr u32 kLanguageGerman = 0x07;
 constexpr u32 kLanguageDutch = 0x13;
 constexpr i32 kProgressSteps = 9;
-constexpr u32 kRegTypeText = 1;
-constexpr u32 kRegTypeBinary = 3;
 constexpr u32 kSnapshotBufferBytes = 0x40000;
-constexpr size_t kKeyNumLock = 69;  // in the per-frame key array
 constexpr u8 kDirectPlayListUntested = 1;
 constexpr u32 kDirectPlayVersion = 9999;
 constexpr ZXguid kApplicationGuid = {0xFCE451C1, 0x814A, 0x4DC5, {0x93, 0xFB, 0xDC, 0x38, 0x52, 0x34, 0x2D, 0xCE}};
@@ -132,7 +141,7 @@ void runSnapshotRequest() {
     ZXbroadcastInitExit(initexit_slotBeforeSave, s.snapshotName);
     u32 size = 0;
     if (void* block = ZS_snapshot_save(&size)) {
-      ZXregWrite("Interpreter", s.snapshotName, block, size, kRegTypeBinary);
+      ZXregWrite("Interpreter", s.snapshotName, block, size, ZXregTypeBinary);
       std::free(block);
     }
     s.snapshotRequest = 0;
@@ -200,7 +209,7 @@ bool ZXstartup(PLinstance instance) {
   ZXshell.driverIndex = ZXdriverDialog(instance, ZXmainWindow, &ZXshell.modeIndex, &ZXshell.openFlags, 0);
   if (ZXshell.driverIndex < 0) return false;
   if (const ZXrenderDriver* driver = ZXrenderGetDriver(ZXshell.driverIndex))
-    ZXregWrite(nullptr, "Renderer", driver->id, static_cast<u32>(std::strlen(driver->id) + 1), kRegTypeText);
+    ZXregWrite(nullptr, "Renderer", driver->id, static_cast<u32>(std::strlen(driver->id) + 1), ZXregTypeText);
 
   ZXprogressOpen(instance, kProgressSteps);
   ZXmemInit(ZXcacheSize(PLphysicalMemory(), std::getenv("SIM_LOW_MEMORY") != nullptr));
@@ -301,7 +310,7 @@ void ZXminimize(PLwindow* window) { PLwindowMinimize(window); }
 bool ZXfalse() { return false; }
 
 void ZXstatsKeyCheck() {
-  if (ZXinputKeys()[kKeyNumLock]) ZXstatsToggle();
+  if (ZXinputKeys()[PLkeyNumLock]) ZXstatsToggle();
 }
 
 // ---------------------------------------------------------------- frame loop

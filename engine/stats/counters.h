@@ -1,6 +1,9 @@
 // Statistics-page counters: named values with a five-frame history.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/types.h"
 
 class CStatCounter {
@@ -31,3 +34,11 @@ class CStatCounter {
 // After every frame: shifts every counter's value into its history and runs
 // the callbacks, then ends the frame of the statistics log.
 void ZXstatPageFrame();
+
+// The statistics page, shown while its flag is set (NumLock flips it).
+void ZXstatsToggle();
+bool ZXstatsPageShown();
+// The page's text: one line per counter in ascending byte order of the names,
+// "%-*s %8.2f" with the width of the longest name and the average of the
+// counter's five history values.
+std::vector<std::string> ZXstatPageLines();

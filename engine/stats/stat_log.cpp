@@ -1,9 +1,19 @@
 #include "engine/stats/stat_log.h"
 
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "engine/options/option_words.h"
+#include "engine/stats/clock.h"
+#include "platform/folders.h"
+#include "platform/system.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -22,11 +32,8 @@ struct StatLog {
   LogCounter counters[ZXstatLogMax];
   i32 count = 0;
   i64 frames = 0;
+  u32 startMs = 0;
   bool on = false;
-  StatLog() {
-    const char* options = std::getenv("ZXOPTIONS");
-    on = options && std::strstr(options, "stat");
-  }
 };
 
 StatLog& statLog() {
@@ -41,6 +48,49 @@ LogCounter* counterAt(i32 index) {
 }
 
 u64 keyOf(u32 low, u32 high) { return (static_cast<u64>(high) << 32) + low; }
+
+// A key's high word of 0x80000000 marks a key that is its low word alone.
+constexpr u32 kLowOnly = 0x80000000u;
+
+// The keys of a keyed counter, the first on the current line and each further
+// one on a line of its own, indented to the column behind the names.
+void writeKeys(std::FILE* f, const std::map<u64, u32>& keys, int indent) {
+  bool first = true;
+  for (const auto& [key, count] : keys) {
+    if (!first) std::fprintf(f, "%*s", indent, "");
+    first = false;
+    u32 low = static_cast<u32>(key), high = static_cast<u32>(key >> 32);
+    std::fprintf(f, "%08x", low);
+    if (high != kLowOnly) std::fprintf(f, "/%08x", high);
+    std::fprintf(f, " (%i)\n", static_cast<int>(count));
+  }
+  if (first) std::fputc('\n', f);
+}
+
+void writeCounter(std::FILE* f, const LogCounter& c, int width, i64 frames) {
+  std::fprintf(f, "%-*s ", width, c.name.c_str());
+  if (c.kind == 0) {
+    std::fprintf(f, "---\n");
+    return;
+  }
+  if (c.kind == 2 || c.kind == 4)
+    std::fprintf(f, "%i (max/frame), %" PRId64 " total, %" PRId64 " avg\n", c.maximum, c.total, c.total / frames);
+  if (c.kind == 3) writeKeys(f, c.maxKeys, width + 1);
+  if (c.kind == 4 && !c.maxKeys.empty()) {
+    std::fprintf(f, "%*s", width + 1, "");
+    writeKeys(f, c.maxKeys, width + 1);
+  }
+}
+
+std::string localTime(const char* format) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  return std::strftime(text, sizeof text, format, &local) ? text : "";
+}
+
+const bool g_initialised = (ZXstatInit(), true);
 
 }  // namespace
 
@@ -101,3 +151,49 @@ void ZXstatFrameEnd() {
 }
 
 bool ZXstatLogOn() { return statLog().on; }
+
+void ZXstatLogStart() {
+  StatLog& log = statLog();
+  log.on = true;
+  log.startMs = ZXtimeMs();
+}
+
+void ZXstatInit() {
+  if (!ZXoptionsHave("stat")) return;
+  ZXstatLogStart();
+  std::atexit(ZXstatDump);
+}
+
+std::string ZXstatLogFolder() {
+  std::string data = PLuserDataFolder();
+  return data.empty() ? data : data + "/knallfix/stats";
+}
+
+void ZXstatDump() {
+  StatLog& log = statLog();
+  if (!log.on || log.frames < 1) return;
+  std::string base = ZXstatLogFolder();
+  if (base.empty()) return;
+  std::string folder = base + "/" + localTime("%Y-%m-%d");
+  PLmakeFolders(folder);
+  std::FILE* f = std::fopen((folder + "/" + localTime("%H-%M-%S") + ".log").c_str(), "w");
+  if (!f) return;
+
+  std::vector<const LogCounter*> sorted;
+  int width = 0;
+  for (i32 i = 0; i < log.count; ++i) {
+    sorted.push_back(&log.counters[i]);
+    width = std::max(width, static_cast<int>(log.counters[i].name.size()));
+  }
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const LogCounter* a, const LogCounter* b) { return a->name < b->name; });
+
+  u32 elapsed = ZXtimeMs() - log.startMs;
+  std::fprintf(f, "Zentrix stats\n=============\n\n");
+  std::fprintf(f, "EXE:  %s\n", PLprogramPath().c_str());
+  std::fprintf(f, "User: %s\n\n", PLuserName().c_str());
+  std::fprintf(f, "%i frames, %i seconds total, %1.3f ms per frame\n\n", static_cast<int>(log.frames),
+               static_cast<int>(elapsed / 1000), static_cast<double>(elapsed) / static_cast<double>(log.frames));
+  for (const LogCounter* c : sorted) writeCounter(f, *c, width, log.frames);
+  std::fclose(f);
+}

@@ -1,0 +1,46 @@
+// The CD drive beneath the CD-audio device (platform/cd_device.h): the
+// machine's drive, or one that a test puts in its place.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/types.h"
+
+// Positions on the disc are frames from the start of the disc, 75 a second.
+constexpr u32 PLcdFramesPerSecond = 75;
+
+struct PLcdTrack {
+  u32 start;  // frame where the track starts
+  bool audio;
+};
+
+// Table of contents; tracks are numbered from 1 in this order.
+struct PLcdToc {
+  std::vector<PLcdTrack> tracks;
+  u32 leadOut = 0;  // frame where the last track ends
+};
+
+enum class PLcdDriveStatus { ready, noMedium, busy };
+
+class PLcdDrive {
+ public:
+  virtual ~PLcdDrive() = default;
+  // The disc's table of contents when one is in the drive; a machine without
+  // a drive is a drive without a medium.
+  virtual PLcdDriveStatus readToc(PLcdToc& toc) = 0;
+  // Plays the audio between two frames, through the drive's own audio output.
+  virtual bool play(u32 startFrame, u32 endFrame) = 0;
+  virtual bool stop() = 0;
+  // The track at the drive's play position; 0 when it cannot tell.
+  virtual u32 currentTrack() = 0;
+  // Volume of the drive's audio output, 0..1.
+  virtual void setVolume(f32 gain) = 0;
+};
+
+// The machine's drive at a device path (the CD-ROM ioctls of Linux).
+std::unique_ptr<PLcdDrive> PLcdMachineDrive(const char* devicePath);
+constexpr const char* PLcdDefaultDevicePath = "/dev/cdrom";
+
+// Puts a drive in place of the machine's; null goes back to the machine's drive.
+void PLcdUseDrive(std::unique_ptr<PLcdDrive> drive);

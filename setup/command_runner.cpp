@@ -1,0 +1,118 @@
+#include "setup/command_runner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/debug/hooks.h"
+#include "setup/commands.h"
+#include "setup/expressions.h"
+#include "setup/fatal_error.h"
+#include "setup/languages.h"
+#include "setup/variables.h"
+
+namespace {
+
+using Kind = SetupStepResult::Kind;
+
+SetupStepResult goTo(size_t next) { return {Kind::next, next, 0}; }
+
+[[noreturn]] void invalid(const SetupCommand& command) {
+  FatalError("SETUP.INF invalid", command.text.c_str());
+}
+
+// `e`: the first character names the variable, the "=" after it is skipped.
+void assign(const std::string& argument) {
+  char name = argument.empty() ? '\0' : argument[0];
+  std::string_view expression =
+      std::string_view(argument).substr(std::min<size_t>(2, argument.size()));
+  if (IsIntVariable(name)) {
+    EvalExpression(expression, nullptr, 0, &IntVariable(name));
+  } else if (IsTextVariable(name)) {
+    EvalExpression(expression, &TextVariable(name), kSetupVariableSize, nullptr);
+  } else {
+    std::string ignored;
+    EvalExpression(expression, &ignored, kSetupVariableSize, nullptr);
+  }
+}
+
+// The target fields after the first ":" at or after from: fields[0..count-1]
+// start there and after each following ","; false when fewer are present.
+bool targetFields(const std::string& argument, size_t from, std::string_view* fields, int count) {
+  size_t pos = argument.find(':', from);
+  if (pos == std::string::npos) return false;
+  std::string_view rest = std::string_view(argument).substr(pos + 1);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      size_t comma = rest.find(',');
+      if (comma == std::string_view::npos) return false;
+      rest = rest.substr(comma + 1);
+    }
+    fields[i] = rest;
+  }
+  return true;
+}
+
+// `j`: the expression up to its end, then the targets for a negative, a zero
+// and a positive value.
+SetupStepResult jumpBySign(const SetupCommand& command) {
+  i32 value = 0;
+  size_t end = EvalExpression(command.argument, nullptr, 0, &value);
+  std::string_view fields[3];
+  if (!targetFields(command.argument, end, fields, 3)) invalid(command);
+  std::string_view chosen = fields[value < 0 ? 0 : value == 0 ? 1 : 2];
+  return goTo(JumpTarget(ReadTargetNumber(chosen), "Line %i unknown"));
+}
+
+// `J`: a language name, then the targets for that language and for any other.
+SetupStepResult jumpByLanguage(const SetupCommand& command) {
+  const std::string& argument = command.argument;
+  const SetupLanguageName* language =
+      argument.size() >= 2 ? FindLanguageName(std::string_view(argument).substr(0, 2), false)
+                           : nullptr;
+  if (!language) ZXfatal("Lng %s unknown", argument.c_str());
+  std::string_view fields[2];
+  if (!targetFields(argument, 2, fields, 2)) invalid(command);
+  std::string_view chosen = fields[language->id == SetupLanguage() ? 0 : 1];
+  return goTo(JumpTarget(ReadTargetNumber(chosen), "Line %i unknown"));
+}
+
+// What a command needs that a later part of the installer brings.
+const char* missingPart(SetupCommandType type) {
+  switch (type) {
+    case SetupCommandType::dialog: return "the wizard pages";
+    case SetupCommandType::clearLists:
+    case SetupCommandType::addFiles:
+    case SetupCommandType::listDestination:
+    case SetupCommandType::copyLists: return "the file lists and the copy engine";
+    case SetupCommandType::menuLink:
+    case SetupCommandType::desktopLink: return "the links";
+    case SetupCommandType::registryValue: return "the registry values";
+    case SetupCommandType::run: return "the program runs";
+    default: return "the uninstall commands";
+  }
+}
+
+}  // namespace
+
+size_t JumpTarget(int target, const char* missingFormat) {
+  size_t index = FindLabelledCommand(target);
+  if (index == kNoCommand) ZXfatal(missingFormat, target);
+  return index;
+}
+
+SetupStepResult RunCommand(size_t index) {
+  const SetupCommand& command = SetupCommands()[index];
+  switch (command.type) {
+    case SetupCommandType::assign:
+      assign(command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::jump:
+      return jumpBySign(command);
+    case SetupCommandType::languageJump:
+      return jumpByLanguage(command);
+    default:
+      ZXtrace("$$$ setup: command %u \"c%s\" needs %s, which are not there yet\n",
+              static_cast<unsigned>(index + 1), command.text.c_str(), missingPart(command.type));
+      return {Kind::notThereYet, index, kSetupExitNotThereYet};
+  }
+}
