@@ -20,7 +20,6 @@ class ZXstepObjects {
 
   u32 count() const { return static_cast<u32>(objects_.size()); }
   base* at(u32 place) const { return objects_[place]; }
-  arena_base* arena() const { return arena_; }
   bool over() const { return over_; }
   // The places 0 .. count() - 1: the candidates of an object at rest.
   const std::vector<u32>& everyPlace();
