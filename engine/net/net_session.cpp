@@ -8,7 +8,7 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/input/signals.h"
-#include "engine/net/absent_services.h"
+#include "graphics/surfaces/com_holder.h"
 #include "engine/net/inet_sim.h"
 #include "engine/net/net_handlers.h"
 #include "engine/net/net_module.h"
@@ -17,7 +17,7 @@
 #include "engine/net/net_stream.h"
 #include "engine/options/option_store.h"
 #include "engine/options/option_words.h"
-#include "engine/shell/absent_services.h"
+#include "engine/shell/absent_services.h"  // ZXprogressPrint
 #include "platform/window.h"
 
 namespace {

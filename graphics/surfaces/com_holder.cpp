@@ -99,6 +99,11 @@ void ZXsetDirectDraw(ZXcomHolder* holder) {
   ZXddHolder = holder;
 }
 
+void ZXddFlipToGDISurface() {
+  if (ZXddHolder == nullptr) return;
+  if (PLdirectDraw* object = ZXddObject(ZXddHolder)) object->flipToDesktop();
+}
+
 void ZXxassertDD() {
   if (ZXddHolder == nullptr) return;
   if (PLdirectDraw* object = ZXddObject(ZXddHolder)) object->flipToDesktop();

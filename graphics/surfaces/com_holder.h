@@ -51,3 +51,6 @@ PLddResult ZXddCreateSurface(ZXcomHolder* dd, const PLsurfaceDesc& desc, PLsurfa
 void ZXsetDirectDraw(ZXcomHolder* holder);
 // Crash callback: gives the screen back to the desktop and releases DirectDraw.
 void ZXxassertDD();
+// Brings the desktop surface to the front when a DirectDraw object is in use,
+// so that windows of the system can be seen over the game's frame.
+void ZXddFlipToGDISurface();

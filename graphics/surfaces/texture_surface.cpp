@@ -7,7 +7,8 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/script/engine_vars.h"
-#include "graphics/absent_services.h"
+#include "engine/memory/cache.h"
+#include "engine/resources/entry_loader.h"
 #include "graphics/render/render_driver.h"
 #include "graphics/surfaces/texture_format.h"
 
