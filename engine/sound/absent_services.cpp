@@ -5,17 +5,5 @@
 
 #define KF_STAND_IN __attribute__((weak))
 
-KF_STAND_IN void ZXprogressPrint(const char*, ...) {}
-
-KF_STAND_IN const char* ZXsysMessage(u32 id) {
-  switch (id) {
-    case 0x00002:
-      return "Sorry, but I could not initialize DirectSound. There will be no sound effects "
-             "during the game.";
-    case 0x10002: return "Warning!";
-    default: return "";
-  }
-}
-
 KF_STAND_IN i32 ZXvarRegister(const char*) { return 0; }
 KF_STAND_IN void ZXvarSetByIndex(i32, u32) {}

@@ -5,12 +5,6 @@
 
 #include "engine/core/types.h"
 
-// Start-up progress dialog: one status line.
-void ZXprogressPrint(const char* format, ...);
-
-// Localised system texts by id ((index << 16) | group).
-const char* ZXsysMessage(u32 id);
-
 // Engine variables: the slot of a name, registered on first use; a value by slot.
 i32 ZXvarRegister(const char* name);
 void ZXvarSetByIndex(i32 slot, u32 value);
