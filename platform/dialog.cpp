@@ -7,7 +7,6 @@
 #include <strings.h>
 
 #include "platform/dialog_internal.h"
-#include "platform/messages.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "platform/dialog_template.h"
-#include "platform/window.h"
+#include "platform/messages.h"
 
 struct PLdialog;
 using PLdialogProc = PLresult (*)(PLdialog* dialog, u32 message, PLwparam wParam, PLlparam lParam);

@@ -3,6 +3,7 @@
 #include "engine/script/snapshot.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -247,10 +248,12 @@ class Snapshot {
   }
 
  private:
-  template <class... A>
-  bool refuse(const char* what, A... args) {
+  __attribute__((format(printf, 2, 3))) bool refuse(const char* what, ...) {
     char text[200];
-    std::snprintf(text, sizeof text, what, args...);
+    va_list args;
+    va_start(args, what);
+    std::vsnprintf(text, sizeof text, what, args);
+    va_end(args);
     ZXtrace("$$$ snapshot refused: %s\n", text);
     ok_ = false;
     return false;
@@ -299,7 +302,8 @@ class Snapshot {
       const u64 dataWords = w >= kVectorHeadWords ? w - kVectorHeadWords : ~u64{0};
       if (elementWords == 0 || count > capacity || (count != 0 && elementWords > dataWords / count) ||
           count * elementWords != dataWords)
-        return refuse("vector %u: %u words for %llu elements of %llu words", j, w, static_cast<unsigned long long>(count),
+        return refuse("vector %u: %u words for %llu (of %llu) elements of %llu words", j, w,
+                      static_cast<unsigned long long>(count), static_cast<unsigned long long>(capacity),
                       static_cast<unsigned long long>(elementWords));
       VectorEntry e{at_, elementWords, count};
       if (!skipWords(dataWords)) return refuse("vector %u of %u words beyond the block", j, w);

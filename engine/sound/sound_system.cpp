@@ -62,7 +62,7 @@ bool ZXsoundInit(void* mainWindow, ZXsoundVolumeCallback callback) {
   }
   const PLsoundCaps hw = PLsoundHardwareCaps();
   const PLsoundCaps sw = PLsoundSoftwareCaps();
-  ZXprogressPrint(statusLine(hw));
+  ZXprogressPrint("%s", statusLine(hw));
 
   PLsoundSetDopplerScale(kStartupDopplerScale);
   g_sound.window = mainWindow;
