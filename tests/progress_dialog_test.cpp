@@ -57,7 +57,7 @@ TEST(ProgressDialog, StartUpGoesThroughItsSteps) {
   const std::string& err = game.err();
   size_t at = 0;
   for (const char* step : {"progress: Memory cache manager (", "progress: Resource path *.bit", "progress: Sound system",
-                           "progress: Mixer", "progress: Display init..."}) {
+                           "progress: Mixer", "progress: Network", "progress: Input: ", "progress: Display init..."}) {
     size_t found = err.find(step, at);
     EXPECT_NE(found, std::string::npos) << step << " in order in:\n" << err;
     if (found != std::string::npos) at = found;

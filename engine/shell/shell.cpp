@@ -7,23 +7,30 @@
 #include <cstring>
 
 #include "engine/debug/hooks.h"
+#include "engine/core/random.h"
+#include "engine/input/capture.h"
+#include "engine/input/devices.h"
+#include "engine/input/poll.h"
 #include "engine/memory/cache.h"
+#include "engine/options/option_store.h"
 #include "engine/resources/archives.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/key_queue.h"
-#include "engine/core/random.h"
+#include "engine/console/debug_console.h"
 #include "engine/script/strings.h"
-#include "engine/options/option_store.h"
 #include "engine/script/snapshot.h"
 #include "engine/shell/absent_services.h"
 #include "engine/shell/directx_probe.h"
 #include "engine/shell/progress_dialog.h"
+#include "engine/net/net_session.h"
 #include "engine/sound/mixer.h"
 #include "engine/sound/sound.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
+#include "engine/stats/stat_page_draw.h"
 #include "engine/text/language.h"
 #include "game/world.h"
+#include "platform/input_keys.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -39,7 +46,6 @@ constexpr u32 kDebugFlagEntry = 0x100;
 constexpr int kExitDirectXTooOld = 10;
 constexpr i32 kProgressSteps = 9;
 constexpr u32 kSnapshotBufferBytes = 0x40000;
-constexpr size_t kKeyNumLock = 69;  // in the per-frame key array
 constexpr u8 kDirectPlayListUntested = 1;
 constexpr u32 kDirectPlayVersion = 9999;
 constexpr ZXguid kApplicationGuid = {0xFCE451C1, 0x814A, 0x4DC5, {0x93, 0xFB, 0xDC, 0x38, 0x52, 0x34, 0x2D, 0xCE}};
@@ -303,7 +309,7 @@ void ZXminimize(PLwindow* window) { PLwindowMinimize(window); }
 bool ZXfalse() { return false; }
 
 void ZXstatsKeyCheck() {
-  if (ZXinputKeys()[kKeyNumLock]) ZXstatsToggle();
+  if (ZXinputKeys()[PLkeyNumLock]) ZXstatsToggle();
 }
 
 // ---------------------------------------------------------------- frame loop

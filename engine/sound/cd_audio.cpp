@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/sound/absent_services.h"
+#include "engine/script/engine_vars.h"
 #include "platform/cd_device.h"
 #include "platform/thread_priority.h"
 
