@@ -11,7 +11,7 @@
 // checks, enabled, progress range, step and position); the display only shows
 // it. Without a display a modal dialog is answered as a user pressing Enter
 // would: its default button is clicked, so that headless runs go on. Tests
-// and headless runs may stand in for the user (PLdialogSetHeadlessUser).
+// may stand in for the user (PLdialogSetHeadlessUser).
 //
 // Texts are Windows-1252. Main thread only.
 #pragma once
@@ -92,8 +92,9 @@ bool PLdialogClick(PLdialog* dialog, i32 id);
 void PLdialogUserClose(PLdialog* dialog);
 
 // Stands in for the user of every modal dialog without a display: called
-// once the dialog has handled PLmsgInitDialog; when the dialog is still open
-// afterwards, its default button is clicked. An empty function restores
-// that answer alone.
+// once the dialog has handled PLmsgInitDialog. A dialog still open afterwards
+// is answered as Enter would answer it, then closed as by the window's close
+// button, and ended with PLidCancel when even that leaves it open. An empty
+// function leaves those answers alone.
 using PLdialogUser = std::function<void(PLdialog* dialog)>;
 void PLdialogSetHeadlessUser(PLdialogUser user);
