@@ -299,9 +299,9 @@ class Snapshot {
       u64 elementWords, capacity, count;
       if (!take(&w) || !takeWord(&elementWords) || !takeWord(&capacity) || !takeWord(&count))
         return refuse("vector %u of %u missing", j, m);
-      const u64 dataWords = w >= kVectorHeadWords ? w - kVectorHeadWords : ~u64{0};
-      if (elementWords == 0 || count > capacity || (count != 0 && elementWords > dataWords / count) ||
-          count * elementWords != dataWords)
+      const u64 dataWords = w >= kVectorHeadWords ? w - kVectorHeadWords : 0;
+      if (w < kVectorHeadWords || elementWords == 0 || count > capacity ||
+          (count != 0 && elementWords > dataWords / count) || count * elementWords != dataWords)
         return refuse("vector %u: %u words for %llu (of %llu) elements of %llu words", j, w,
                       static_cast<unsigned long long>(count), static_cast<unsigned long long>(capacity),
                       static_cast<unsigned long long>(elementWords));
