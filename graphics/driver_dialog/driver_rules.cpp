@@ -8,13 +8,6 @@ namespace {
 i32 g_style = ZXdriverStyleNormal;
 std::vector<ZXdriverModeEntry> g_modes;
 
-bool aboveLowResolution(u32 width, u32 height) { return width > 640 || height > 480; }
-
-// The style that keeps software drivers small refuses this size for this driver.
-bool lowSoftwareRefuses(const ZXrenderDriver& d, u32 width, u32 height) {
-  return g_style == ZXdriverStyleLowSoftware && !d.hardware && aboveLowResolution(width, height);
-}
-
 bool classicResolution(u32 width, u32 height) {
   return (width == 640 && height == 480) || (width == 800 && height == 600) || (width == 1024 && height == 768);
 }
@@ -24,10 +17,14 @@ bool classicResolution(u32 width, u32 height) {
 void ZXdriverSetStyle(i32 style) { g_style = style; }
 i32 ZXdriverStyle() { return g_style; }
 
+bool ZXdriverStyleRefuses(const ZXrenderDriver& d, u32 width, u32 height) {
+  return g_style == ZXdriverStyleLowSoftware && !d.hardware && (width > 640 || height > 480);
+}
+
 bool ZXdriverModeAllowed(const ZXrenderDriver& d, u32 width, u32 height) {
   if (d.hardware && (width < 400 || height < 300)) return false;
   if (g_style == ZXdriverStyleSkippable && !classicResolution(width, height)) return false;
-  if (lowSoftwareRefuses(d, width, height)) return false;
+  if (ZXdriverStyleRefuses(d, width, height)) return false;
   const u64 area = u64{width} * height;
   if (area * 6 < d.videoMemory) return true;
   return !d.hardware && area * 2 < d.videoMemory;
@@ -35,7 +32,7 @@ bool ZXdriverModeAllowed(const ZXrenderDriver& d, u32 width, u32 height) {
 
 bool ZXdriverOptionsFit(const ZXrenderDriver& d, u32 width, u32 height, bool tripleBuffer, bool trueColour,
                         bool deepZ) {
-  if (lowSoftwareRefuses(d, width, height)) return false;
+  if (ZXdriverStyleRefuses(d, width, height)) return false;
   const u64 area = u64{width} * height;
   const u64 surfaces = (trueColour ? 2 : 1) * (tripleBuffer ? 3 : 2) + (deepZ ? 2 : 1);
   if (surfaces * 2 * area < d.videoMemory) return true;

@@ -19,6 +19,8 @@ constexpr i32 ZXdriverStyleLowSoftware = 2;
 void ZXdriverSetStyle(i32 style);
 i32 ZXdriverStyle();
 
+// The small-software style refuses anything above 640 x 480 to a driver that is not a hardware driver.
+bool ZXdriverStyleRefuses(const ZXrenderDriver& driver, u32 width, u32 height);
 bool ZXdriverModeAllowed(const ZXrenderDriver& driver, u32 width, u32 height);
 bool ZXdriverOptionsFit(const ZXrenderDriver& driver, u32 width, u32 height, bool tripleBuffer, bool trueColour,
                         bool deepZ);
