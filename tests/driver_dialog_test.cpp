@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -122,11 +123,8 @@ TEST_F(DriverDialogTest, TemplateLaysOutDriversModesAndBoxes) {
   struct Case {
     i32 style;
     std::vector<i32> optionIds;
-    i16 height;
   };
-  // 7 modes: 3 rows; the last one in column 2, row 0.
-  for (const Case& c : {Case{ZXdriverStyleNormal, {300, 301, 302}, 20 + 30 + 20 + 30 + 40 + 39},
-                        Case{ZXdriverStyleSkippable, {310}, 0}}) {
+  for (const Case& c : {Case{ZXdriverStyleNormal, {300, 301, 302}}, Case{ZXdriverStyleSkippable, {310}}}) {
     SCOPED_TRACE(c.style);
     ZXdriverSetStyle(c.style);
     const std::vector<u8> t = ZXdriverBuildTemplate(c.style);
@@ -141,11 +139,15 @@ TEST_F(DriverDialogTest, TemplateLaysOutDriversModesAndBoxes) {
     for (const PLdlgItemDesc& item : d.items) {
       if (item.id >= 300 && item.id <= 310) options.push_back(static_cast<i32>(item.id));
       if (item.id >= 200 && item.id < 300) modes.push_back(item.text);
-      if (item.id == 100 + 2) EXPECT_EQ(item.text, "Software");
-      if (item.id == PLidOk) EXPECT_EQ(item.style & PLbsKindMask, PLbsDefPushButton);
+      if (item.id == 100 + 2) {
+        EXPECT_EQ(item.text, "Software");
+      }
+      if (item.id == PLidOk) {
+        EXPECT_EQ(item.style & PLbsKindMask, PLbsDefPushButton);
+      }
     }
     EXPECT_EQ(options, c.optionIds);
-    if (c.style == ZXdriverStyleNormal) {
+    if (c.style == ZXdriverStyleNormal) {  // 8 modes in 3 rows
       EXPECT_EQ(modes, (std::vector<std::string>{"320 x 200", "320 x 240", "400 x 300", "512 x 384", "640 x 480",
                                                  "800 x 600", "1024 x 768", "1280 x 1024"}));
       EXPECT_EQ(d.cy, 20 + 30 + 20 + 30 + 40 + 39);
@@ -159,10 +161,10 @@ TEST_F(DriverDialogTest, TemplateLaysOutDriversModesAndBoxes) {
   const std::vector<u8> t = ZXdriverBuildTemplate(ZXdriverStyleNormal);
   PLdlgDesc d;
   ASSERT_TRUE(PLdlgParseTemplate(t.data(), t.size(), &d));
-  for (const PLdlgItemDesc& item : d.items) {
-    if (item.id == 206) EXPECT_EQ(std::make_pair(item.x, item.y), std::make_pair(i16{185}, i16{70}));
-    if (item.id == 203) EXPECT_EQ(std::make_pair(item.x, item.y), std::make_pair(i16{105}, i16{70}));
-  }
+  std::map<u32, std::pair<i16, i16>> at;
+  for (const PLdlgItemDesc& item : d.items) at[item.id] = {item.x, item.y};
+  EXPECT_EQ(at[206], std::make_pair(i16{185}, i16{70}));
+  EXPECT_EQ(at[203], std::make_pair(i16{105}, i16{70}));
   EXPECT_EQ(d.cy, 70 + 30 + 40 + 39);
   ZXdriverClearModeList();
 }
