@@ -1,7 +1,7 @@
-// Each picture is decoded and scaled into a sample surface of the target's
-// size and format, then copied onto the target, which shows it. A picture is
-// shown when its time has come, counted from the first one on the process
-// clock, while the sound track plays from the same moment.
+// Each picture is decoded and scaled straight into the locked target surface,
+// which shows it when it is unlocked. A picture is shown when its time has
+// come, counted from the first one on the process clock, while the sound track
+// plays from the same moment.
 
 #include "graphics/video/video_playback.h"
 
@@ -21,31 +21,15 @@ constexpr u32 kNameMax = 255;
 // The longest sleep while a picture is not yet due: the sound is fed meanwhile.
 constexpr f64 kWaitStepMs = 10.0;
 
-// A surface of the target's size and pixel format for the decoded pictures.
-PLsurface* createSample(PLdirectDraw* dd, PLsurface* target) {
-  PLsurfaceDesc desc = {};
-  desc.flags = PLsdCaps | PLsdWidth | PLsdHeight | PLsdPixelFormat;
-  desc.caps = PLcapsOffscreenPlain | PLcapsSystemMemory;
-  desc.width = target->width();
-  desc.height = target->height();
-  desc.format = target->format();
-  PLsurface* sample = nullptr;
-  return dd->createSurface(desc, &sample) == PLddOk ? sample : nullptr;
-}
-
-bool drawPicture(PLvideo* video, PLsurface* sample) {
+// Scales the picture onto the whole target; a lost target is restored once.
+void show(PLvideo* video, PLsurface* target) {
   PLsurfaceDesc locked = {};
-  if (sample->lock(nullptr, &locked, PLlockWait) != PLddOk) return false;
-  const bool drawn = PLvideoDrawFrame(video, static_cast<u8*>(locked.pixels), locked.pitch, sample->width(),
-                                      sample->height(), sample->format());
-  sample->unlock();
-  return drawn;
-}
-
-// Copies the picture onto the whole target; a lost target is restored once.
-void show(PLsurface* target, PLsurface* sample, const PLrect& whole) {
-  if (target->blt(nullptr, sample, &whole, PLbltWait, 0) == PLddSurfaceLost && target->restore() == PLddOk)
-    target->blt(nullptr, sample, &whole, PLbltWait, 0);
+  PLddResult r = target->lock(nullptr, &locked, PLlockWait);
+  if (r == PLddSurfaceLost && target->restore() == PLddOk) r = target->lock(nullptr, &locked, PLlockWait);
+  if (r != PLddOk) return;
+  PLvideoDrawFrame(video, static_cast<u8*>(locked.pixels), locked.pitch, target->width(), target->height(),
+                   target->format());
+  target->unlock();
 }
 
 void waitUntil(f64 dueMs, PLvideoSound* sound) {
@@ -83,20 +67,17 @@ bool ZXvideoPlay(const ZXcomHolder* target, const char* name, ZXvideoStopTest st
     return false;
   }
   f64 timeMs = 0.0;
-  const bool hasPicture = PLvideoNextFrame(video, &timeMs);
-  PLsurface* sample = hasPicture ? createSample(dd, front) : nullptr;
-  if (!sample) {
-    ZXtrace("$$$ ZXvideoPlay: %s: %s", name, hasPicture ? "no surface for its pictures" : "no picture in it");
+  if (!PLvideoNextFrame(video, &timeMs)) {
+    ZXtrace("$$$ ZXvideoPlay: %s: no picture in it", name);
     PLvideoClose(video);
     return false;
   }
-  const PLrect whole = {0, 0, static_cast<i32>(sample->width()), static_cast<i32>(sample->height())};
   PLvideoSound* sound = PLvideoSoundStart(name);
   const f64 startMs = PLclockMsFine();
   bool toTheEnd = true;
   do {
     waitUntil(startMs + timeMs, sound);
-    if (drawPicture(video, sample)) show(front, sample, whole);
+    show(video, front);
     PLvideoSoundUpdate(sound);
     if (stop && stop()) {
       toTheEnd = false;
@@ -104,7 +85,6 @@ bool ZXvideoPlay(const ZXcomHolder* target, const char* name, ZXvideoStopTest st
     }
   } while (PLvideoNextFrame(video, &timeMs));
   PLvideoSoundStop(sound);
-  sample->release();
   PLvideoClose(video);
   return toTheEnd;
 }
