@@ -195,6 +195,10 @@ TEST_F(VideoPlaybackTest, WhatCannotStartReturnsFalseAtOnce) {
   }
   // No target surface, or no DirectDraw object in use.
   EXPECT_FALSE(ZXvideoPlay(nullptr, kIntro.c_str(), onPicture));
+  ZXcomHolder* dd = ZXddHolder;
+  ZXddHolder = nullptr;
+  EXPECT_FALSE(play(kIntro));
+  ZXddHolder = dd;
   ZXrenderShutdown();
   EXPECT_FALSE(ZXplayVideo(nullptr));
   EXPECT_EQ(g_play.pictures, 0);
