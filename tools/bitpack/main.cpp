@@ -1,5 +1,6 @@
-// bitpack [-d DEPFILE] DESCRIPTION OUTPUT
-// Writes the archive that DESCRIPTION describes to OUTPUT; with -d also a
+// bitpack [-d DEPFILE] DESCRIPTION... OUTPUT
+// Writes the archive that the descriptions describe to OUTPUT: the entries of
+// each in turn, the paths of each relative to its own folder. With -d also a
 // make-style dependency file listing every file it read.
 
 #include <cstdio>
@@ -15,24 +16,28 @@ int main(int argc, char** argv) {
     depfile = argv[arg + 1];
     arg += 2;
   }
-  if (argc - arg != 2) {
-    std::fprintf(stderr, "usage: bitpack [-d DEPFILE] DESCRIPTION OUTPUT\n");
+  if (argc - arg < 2) {
+    std::fprintf(stderr, "usage: bitpack [-d DEPFILE] DESCRIPTION... OUTPUT\n");
     return 2;
   }
-  std::string description = argv[arg], output = argv[arg + 1];
-  bitpack::Bytes text;
-  if (!bitpack::readFile(description, text)) {
-    std::fprintf(stderr, "bitpack: cannot read %s\n", description.c_str());
-    return 1;
-  }
-  size_t slash = description.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : description.substr(0, slash);
+  const std::string output = argv[argc - 1];
   bitpack::Archive archive;
   std::string host, error;
   std::vector<std::string> inputs;
-  if (!bitpack::parseDescription(std::string(text.begin(), text.end()), folder, archive, host, inputs, error)) {
-    std::fprintf(stderr, "%s: %s\n", description.c_str(), error.c_str());
-    return 1;
+  for (; arg < argc - 1; ++arg) {
+    const std::string description = argv[arg];
+    bitpack::Bytes text;
+    if (!bitpack::readFile(description, text)) {
+      std::fprintf(stderr, "bitpack: cannot read %s\n", description.c_str());
+      return 1;
+    }
+    inputs.push_back(description);
+    size_t slash = description.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : description.substr(0, slash);
+    if (!bitpack::parseDescription(std::string(text.begin(), text.end()), folder, archive, host, inputs, error)) {
+      std::fprintf(stderr, "%s: %s\n", description.c_str(), error.c_str());
+      return 1;
+    }
   }
   bitpack::Bytes bytes = bitpack::buildArchive(archive);
   if (!host.empty()) {
@@ -48,7 +53,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!depfile.empty()) {
-    std::string deps = output + ": " + description;
+    std::string deps = output + ":";
     for (const std::string& in : inputs) deps += " \\\n  " + in;
     deps += "\n";
     if (!bitpack::writeFile(depfile, bitpack::Bytes(deps.begin(), deps.end()))) {
