@@ -29,9 +29,9 @@ constexpr u16 kWhite565 = 0xFFFF;
 int drawAndCompare(SoftwareScreen& screen, const std::vector<RefPoint>& points, const char* what) {
   screen.fill(0);
   ZXswrBeginFrame();
-  std::vector<ZXswrInputVertex> v;
+  std::vector<ZXrenderVertex> v;
   for (RefPoint p : points) v.push_back(vertex(p.x, p.y, 0.5f, kWhite));
-  ZXswrDraw2D(ZXswrTriangleList, v.data(), static_cast<u32>(v.size()));
+  ZXswrDraw2D(ZXprimTriangleList, v.data(), static_cast<i32>(v.size()));
   ZXswrEndFrame();
 
   RefGrid ref(W, H);
@@ -103,8 +103,8 @@ TEST(SoftwareFillRule, ChosenTrianglesTinyAndHuge) {
 TEST(SoftwareFillRule, AlternateLineModeDrawsHalfTheLinesOnEveryOtherDisplayLine) {
   SoftwareScreen screen(W, 60, ZXswrLineModeAlternate);
   ZXswrBeginFrame();
-  ZXswrInputVertex quad[] = {vertex(10, 100), vertex(50, 100), vertex(50, 110), vertex(10, 110)};
-  ZXswrDraw2D(ZXswrTriangleFan, quad, 4);
+  ZXrenderVertex quad[] = {vertex(10, 100), vertex(50, 100), vertex(50, 110), vertex(10, 110)};
+  ZXswrDraw2D(ZXprimTriangleFan, quad, 4);
   ZXswrEndFrame();
   // Display lines 100 to 110 are drawn lines 50 to 54, shown on the even lines 100 to 108.
   for (int line = 96; line < 114; ++line) {

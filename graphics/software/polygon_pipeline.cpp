@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "graphics/render/render_table.h"
 #include "graphics/software/drawing_surface.h"
 #include "graphics/software/rasteriser.h"
 #include "graphics/software/span_buffer.h"
@@ -24,7 +25,7 @@ constexpr f32 kFogUnshadedLow = 4.25f, kFogUnshadedHigh = 4.75f;
 
 // A polygon with transparent texels, kept for the end of the frame.
 struct DeferredPolygon {
-  ZXswrInputVertex vertices[3];
+  ZXrenderVertex vertices[3];
   ZXswrTexture* texture;
   f32 depthKey;  // sum of the reciprocal w: the smallest is farthest
   ZXswrRenderState state;
@@ -41,8 +42,6 @@ struct Pipeline {
   std::vector<DeferredPolygon> deferred;
 };
 Pipeline g;
-
-u32 debugView() { return 0; }
 
 // Makes `t` the current texture for the rasteriser (null: none).
 void select(ZXswrTexture* t) {
@@ -78,17 +77,17 @@ void fetchTexture() {
   if (t == nullptr) g.drawEnabled = false;
 }
 
-ZXswrInputVertex viewed(const ZXswrInputVertex& v) {
-  if (debugView() != ZXswrDebugViewOverdraw) return v;
-  ZXswrInputVertex o = v;
-  o.colour = kOverdrawColour;
+ZXrenderVertex viewed(const ZXrenderVertex& v) {
+  if (ZXrenderGetDebugView() != ZXdebugViewOverdraw) return v;
+  ZXrenderVertex o = v;
+  o.diffuse = kOverdrawColour;
   o.specular = 0;
   return o;
 }
 
-ZXswrRasterVertex rasterOf(const ZXswrInputVertex& v) {
-  auto unit = [&](int shift) { return static_cast<f32>((v.colour >> shift) & 0xFF) * kByteToUnit; };
-  return {v.sx, v.sy, v.tu, v.tv, unit(16), unit(8), unit(0), unit(24), v.rhw};
+ZXswrRasterVertex rasterOf(const ZXrenderVertex& v) {
+  auto unit = [&](int shift) { return static_cast<f32>((v.diffuse >> shift) & 0xFF) * kByteToUnit; };
+  return {v.x, v.y, v.u, v.v, unit(16), unit(8), unit(0), unit(24), v.rhw};
 }
 
 void setKinds(u8 small, u8 large) {
@@ -98,7 +97,7 @@ void setKinds(u8 small, u8 large) {
 
 // Software mode 1: the kinds by the vertex colours, the fogged triangle in
 // the fog colour.
-void chooseShadedKinds(ZXswrRasterVertex* r, const ZXswrInputVertex* const* v) {
+void chooseShadedKinds(ZXswrRasterVertex* r, const ZXrenderVertex* const* v) {
   if (g.current == nullptr) return setKinds(ZXswrKindFlat, ZXswrKindFlat);
   if (g.current->keyed) return setKinds(ZXswrKindAffineKeyed, ZXswrKindPerspectiveKeyed);
   f32 sum = 0.0f;
@@ -123,13 +122,13 @@ void chooseShadedKinds(ZXswrRasterVertex* r, const ZXswrInputVertex* const* v) {
   setKinds(ZXswrKindAffineLit, ZXswrKindPerspectiveLit);
 }
 
-void drawTriangle(const ZXswrInputVertex& a, const ZXswrInputVertex& b, const ZXswrInputVertex& c, bool deferred) {
+void drawTriangle(const ZXrenderVertex& a, const ZXrenderVertex& b, const ZXrenderVertex& c, bool deferred) {
   if (!g.drawEnabled) return;
   if (!deferred && g.current && g.current->keyed) {
     g.deferred.push_back({{a, b, c}, g.current, a.rhw + b.rhw + c.rhw, ZXswrState});
     return;
   }
-  const ZXswrInputVertex* v[3] = {&a, &b, &c};
+  const ZXrenderVertex* v[3] = {&a, &b, &c};
   ZXswrRasterVertex r[3] = {rasterOf(a), rasterOf(b), rasterOf(c)};
   if (g.softMode == ZXswrSoftModeShaded) chooseShadedKinds(r, v);
   else if (g.current) {
@@ -139,15 +138,15 @@ void drawTriangle(const ZXswrInputVertex& a, const ZXswrInputVertex& b, const ZX
   ZXswrDrawPolygon(3, r);
 }
 
-void drawIndexedTriangle(const ZXswrInputVertex* vertices, u32 vertexCount, u32 a, u32 b, u32 c) {
+void drawIndexedTriangle(const ZXrenderVertex* vertices, i32 vertexCount, i32 a, i32 b, i32 c) {
   if (a >= vertexCount || b >= vertexCount || c >= vertexCount) return;
   drawTriangle(viewed(vertices[a]), viewed(vertices[b]), viewed(vertices[c]), false);
 }
 
 // A whole fan as one polygon: untextured or with opaque texels only.
-bool fanAsPolygon(u32 count) {
+bool fanAsPolygon(i32 count) {
   return (g.current == nullptr || !g.current->keyed) && g.softMode != ZXswrSoftModeShaded &&
-         count <= static_cast<u32>(kFanPolygonLimit);
+         count <= kFanPolygonLimit;
 }
 
 // Submits the deferred polygons far to near, then resolves the span buffer.
@@ -224,28 +223,28 @@ void ZXswrFlush() {
 
 // ---------------------------------------------------------------- drawing
 
-void ZXswrDraw2D(u32 primitive, const ZXswrInputVertex* vertices, u32 count) {
+void ZXswrDraw2D(i32 primitive, const ZXrenderVertex* vertices, i32 count) {
   if (!g.frameOpen) return;
   fetchTexture();
   switch (primitive) {
-    case ZXswrTriangleList:
-      for (u32 i = 0; i + 2 < count; i += 3)
+    case ZXprimTriangleList:
+      for (i32 i = 0; i + 2 < count; i += 3)
         drawTriangle(viewed(vertices[i]), viewed(vertices[i + 1]), viewed(vertices[i + 2]), false);
       break;
-    case ZXswrTriangleStrip:
-      for (u32 i = 0; i + 2 < count; ++i)
+    case ZXprimTriangleStrip:
+      for (i32 i = 0; i + 2 < count; ++i)
         drawTriangle(viewed(vertices[i]), viewed(vertices[i + 1]), viewed(vertices[i + 2]), false);
       break;
-    case ZXswrTriangleFan:
+    case ZXprimTriangleFan:
       if (count < 3) break;
       if (fanAsPolygon(count)) {
         ZXswrRasterVertex r[kFanPolygonLimit];
-        for (u32 i = 0; i < count; ++i) r[i] = rasterOf(viewed(vertices[i]));
+        for (i32 i = 0; i < count; ++i) r[i] = rasterOf(viewed(vertices[i]));
         if (g.current) setKinds(ZXswrKindAffine, ZXswrKindPerspective);
-        ZXswrDrawPolygon(static_cast<i32>(count), r);
+        ZXswrDrawPolygon(count, r);
         break;
       }
-      for (u32 i = 0; i + 2 < count; ++i)
+      for (i32 i = 0; i + 2 < count; ++i)
         drawTriangle(viewed(vertices[0]), viewed(vertices[i + 1]), viewed(vertices[i + 2]), false);
       break;
     default:
@@ -253,21 +252,21 @@ void ZXswrDraw2D(u32 primitive, const ZXswrInputVertex* vertices, u32 count) {
   }
 }
 
-void ZXswrDraw3D(u32 primitive, const ZXswrInputVertex* vertices, u32 vertexCount, const u16* indices,
-                 u32 indexCount) {
+void ZXswrDraw3D(i32 primitive, const ZXrenderVertex* vertices, i32 vertexCount, const u16* indices,
+                 i32 indexCount) {
   if (!g.frameOpen) return;
   fetchTexture();
   switch (primitive) {
-    case ZXswrTriangleList:
-      for (u32 i = 0; i + 2 < indexCount; i += 3)
+    case ZXprimTriangleList:
+      for (i32 i = 0; i + 2 < indexCount; i += 3)
         drawIndexedTriangle(vertices, vertexCount, indices[i], indices[i + 1], indices[i + 2]);
       break;
-    case ZXswrTriangleStrip:
-      for (u32 i = 0; i + 2 < indexCount; ++i)
+    case ZXprimTriangleStrip:
+      for (i32 i = 0; i + 2 < indexCount; ++i)
         drawIndexedTriangle(vertices, vertexCount, indices[i], indices[i + 1], indices[i + 2]);
       break;
-    case ZXswrTriangleFan:
-      for (u32 i = 0; i + 2 < indexCount; ++i)
+    case ZXprimTriangleFan:
+      for (i32 i = 0; i + 2 < indexCount; ++i)
         drawIndexedTriangle(vertices, vertexCount, indices[0], indices[i + 1], indices[i + 2]);
       break;
     default:
@@ -278,14 +277,14 @@ void ZXswrDraw3D(u32 primitive, const ZXswrInputVertex* vertices, u32 vertexCoun
 // ---------------------------------------------------------------- setters
 
 void ZXswrSetTexture(u32 id, u32 variant) {
-  if ((id == ZXswrState.textureId && variant == ZXswrState.variant) || debugView() != 0) return;
+  if ((id == ZXswrState.textureId && variant == ZXswrState.variant) || ZXrenderGetDebugView() != ZXdebugViewNormal) return;
   ZXswrState.textureId = id;
   ZXswrState.variant = variant;
   g.drawEnabled = true;
   if (id == 0) select(nullptr);
 }
 
-void ZXswrSetStageTexture(u32, u32 id, u32 variant) { ZXswrSetTexture(id, variant); }
+void ZXswrSetStageTexture(i32, u32 id, u32 variant) { ZXswrSetTexture(id, variant); }
 
 void ZXswrSetGouraud(u8 on) { ZXswrState.gouraud = on; }
 void ZXswrSetCull(u8 on) { ZXswrState.cull = on; }
@@ -296,7 +295,7 @@ void ZXswrSetVertexAlpha(u8 on) {
 }
 
 void ZXswrSetBlend(i32 source, i32 destination) {
-  if (debugView() != 0) return;
+  if (ZXrenderGetDebugView() != ZXdebugViewNormal) return;
   ZXswrState.sourceBlend = source;
   ZXswrState.destinationBlend = destination;
 }

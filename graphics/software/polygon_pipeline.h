@@ -11,18 +11,8 @@
 #pragma once
 
 #include "engine/core/types.h"
+#include "graphics/render/render_vertex.h"
 #include "graphics/software/texture_store.h"
-
-// A screen-space vertex in the transformed-and-lit layout of the render
-// table (32 bytes): colour and specular are ARGB; the specular alpha is the
-// fog factor (255 = no fog). sz is never read.
-struct ZXswrInputVertex {
-  f32 sx, sy, sz, rhw;
-  u32 colour;
-  u32 specular;
-  f32 tu, tv;
-};
-static_assert(sizeof(ZXswrInputVertex) == 32);
 
 struct ZXswrRenderState {
   u32 textureId = 0;
@@ -37,16 +27,10 @@ struct ZXswrRenderState {
 };
 extern ZXswrRenderState ZXswrState;
 
-// Primitive types of the drawing slots.
-constexpr u32 ZXswrTriangleList = 4;
-constexpr u32 ZXswrTriangleStrip = 5;
-constexpr u32 ZXswrTriangleFan = 6;
-
 // Software mode 1 shades textures through the light tables and knows the
 // fog combination; mode 0 draws textures unshaded.
 constexpr i32 ZXswrSoftModeShaded = 1;
 constexpr i32 ZXswrComboFog = 2;
-constexpr u32 ZXswrDebugViewOverdraw = 2;
 
 // The render state as the driver's open leaves it, with no texture selected.
 void ZXswrResetRenderState();
@@ -54,12 +38,13 @@ void ZXswrResetRenderState();
 void ZXswrBeginFrame();
 void ZXswrEndFrame();
 void ZXswrFlush();
-void ZXswrDraw2D(u32 primitive, const ZXswrInputVertex* vertices, u32 count);
-void ZXswrDraw3D(u32 primitive, const ZXswrInputVertex* vertices, u32 vertexCount, const u16* indices,
-                 u32 indexCount);
+// Vertices' z is never read.
+void ZXswrDraw2D(i32 primitive, const ZXrenderVertex* vertices, i32 count);
+void ZXswrDraw3D(i32 primitive, const ZXrenderVertex* vertices, i32 vertexCount, const u16* indices,
+                 i32 indexCount);
 
 void ZXswrSetTexture(u32 id, u32 variant);
-void ZXswrSetStageTexture(u32 stage, u32 id, u32 variant);
+void ZXswrSetStageTexture(i32 stage, u32 id, u32 variant);
 void ZXswrSetGouraud(u8 on);
 void ZXswrSetVertexAlpha(u8 on);
 void ZXswrSetBlend(i32 source, i32 destination);

@@ -54,7 +54,7 @@ class SoftwareScreen {
 };
 
 // Vertex helpers: a screen-space vertex with colour (ARGB) and texture coordinates.
-inline ZXswrInputVertex vertex(f32 x, f32 y, f32 rhw = 0.5f, u32 colour = 0xFFFFFFFF, f32 u = 0.0f, f32 v = 0.0f) {
+inline ZXrenderVertex vertex(f32 x, f32 y, f32 rhw = 0.5f, u32 colour = 0xFFFFFFFF, f32 u = 0.0f, f32 v = 0.0f) {
   return {x, y, 0.5f, rhw, colour, 0xFF000000u, u, v};
 }
 
