@@ -101,12 +101,6 @@ void addTriangleSides(ZXswrSurface* s, const ZXswrPolygonSetup& p, i32 i, bool r
   addSides(s, order, 3, reverse);
 }
 
-// A surface with room for its edges, or null (the polygon is dropped).
-ZXswrSurface* newSurface(u32 edges) {
-  if (!ZXswrReserveEdges(edges)) return nullptr;
-  return ZXswrTakeSurface();
-}
-
 void setDepthPlane(ZXswrSurface* s, const Plane& z) {
   s->dzdx = z.dx;
   s->dzdy = z.dy;
@@ -207,7 +201,7 @@ void ZXswrScanAffine(ZXswrPolygonSetup& p) {
   for (i32 i = 1; i + 1 < p.count; ++i) {
     const ZXswrFanTriangle& f = p.fan[i];
     if (f.cross == 0.0f) continue;
-    ZXswrSurface* s = newSurface(3);
+    ZXswrSurface* s = ZXswrTakeSurface(3);
     if (!s) return;
     const ZXswrSetupVertex &a = p.vertices[0], &b = p.vertices[i], &c = p.vertices[i + 1];
     setDepthPlane(s, planeOf(f, a, a.rhw, b.rhw, c.rhw));
@@ -236,7 +230,7 @@ void ZXswrScanPerspective(ZXswrPolygonSetup& p) {
   for (i32 i = 1; i + 1 < p.count; ++i) {
     const ZXswrFanTriangle& f = p.fan[i];
     if (f.cross == 0.0f) continue;
-    ZXswrSurface* s = newSurface(3);
+    ZXswrSurface* s = ZXswrTakeSurface(3);
     if (!s) return;
     ZXswrSetupVertex &a = p.vertices[0], &b = p.vertices[i], &c = p.vertices[i + 1];
     Plane z = planeOf(f, a, a.rhw, b.rhw, c.rhw);
@@ -277,7 +271,7 @@ void ZXswrScanFlat(ZXswrPolygonSetup& p) {
   i32 first = 1;
   while (first + 1 < p.count && p.fan[first].cross == 0.0f) ++first;
   if (first + 1 >= p.count) return;
-  ZXswrSurface* s = newSurface(static_cast<u32>(p.count));
+  ZXswrSurface* s = ZXswrTakeSurface(static_cast<u32>(p.count));
   if (!s) return;
   const ZXswrFanTriangle& f = p.fan[first];
   const ZXswrSetupVertex &a = p.vertices[0], &b = p.vertices[first], &c = p.vertices[first + 1];

@@ -42,20 +42,23 @@ void resetSentinels() {
 }
 
 void resetCounts() {
-  ZXswrPools.surfacesUsed = 0;
-  ZXswrPools.edgesUsed = 0;
-  ZXswrPools.spansUsed = 1;
+  ZXswrSpanPools& p = ZXswrPools;
+  p.surfacesUsed = 0;
+  p.edgesUsed = 0;
+  p.spansUsed = 1;
+  p.surfacesWanted = 0;
+  p.edgesWanted = 0;
+  p.spansWanted = 1;
   g.newEdges.fill(nullptr);
   g.removals.fill(nullptr);
 }
 
-// A pool that overflowed is replaced by a larger one; its contents are not kept.
+// A pool that was too small for the last frame is replaced by one that holds
+// it with a margin; its contents are not kept.
 template <class Record>
-void grow(std::vector<Record>& pool, u32& overflow, u32 margin) {
-  if (overflow == 0) return;
-  size_t size = pool.size() + margin + overflow;
-  pool = std::vector<Record>(size);
-  overflow = 0;
+void grow(std::vector<Record>& pool, u64 wanted, u32 margin) {
+  if (wanted <= pool.size()) return;
+  pool = std::vector<Record>(static_cast<size_t>(wanted) + margin);
 }
 
 inline f32 depthAt(const ZXswrSurface& s, f32 u, f32 v) { return u * s.dzdx + v * s.dzdy + s.zOrigin; }
@@ -72,11 +75,10 @@ void emitSpan(ZXswrSurface* s, i32 endColumn, const Line& line) {
   i32 count = endColumn - s->spanStartColumn;
   if (count < 1) return;
   ZXswrSpanPools& p = ZXswrPools;
-  if (p.spansUsed >= p.spans.size()) {
-    // Counted, not stored: the next opening grows the pool by what was missing.
-    ++p.spanOverflow;
-    return;
-  }
+  ++p.spansWanted;
+  // A full pool: the span is counted, not stored, and the rest of the frame's
+  // spans are lost.
+  if (p.spansUsed >= p.spans.size()) return;
   u32 index = p.spansUsed++;
   ZXswrSpan& span = p.spans[index];
   span.column = s->spanStartColumn;
@@ -291,10 +293,10 @@ void ZXswrInitPools() {
 void ZXswrOpenSpanBuffer(const ZXswrSpanTarget& target) {
   ZXswrSpanPools& p = ZXswrPools;
   if (p.surfaces.empty()) ZXswrInitPools();
-  grow(p.surfaces, p.surfaceOverflow, kGrowSurfaces);
-  grow(p.spans, p.spanOverflow, kGrowSpans);
-  grow(p.edges, p.edgeOverflow, kGrowEdges);
-  resetCounts();
+  grow(p.surfaces, p.surfacesWanted, kGrowSurfaces);
+  grow(p.spans, p.spansWanted, kGrowSpans);
+  grow(p.edges, p.edgesWanted, kGrowEdges);
+  resetCounts();  // also what was wanted: counted afresh for this frame
   resetSentinels();
   g.target = target;
   g.target.lines = std::clamp(target.lines, 0, ZXswrMaxLines);
@@ -304,29 +306,14 @@ void ZXswrOpenSpanBuffer(const ZXswrSpanTarget& target) {
 
 bool ZXswrSpanBufferOpen() { return g.open; }
 
-void ZXswrCloseSpanBuffer() {
-  resetCounts();
-  g.open = false;
-}
-
-ZXswrSurface* ZXswrTakeSurface() {
+ZXswrSurface* ZXswrTakeSurface(u32 edges) {
   ZXswrSpanPools& p = ZXswrPools;
-  if (p.surfacesUsed >= p.surfaces.size()) {
-    ++p.surfaceOverflow;
-    return nullptr;
-  }
+  ++p.surfacesWanted;
+  p.edgesWanted += edges;
+  if (p.surfacesUsed >= p.surfaces.size() || p.edgesUsed + edges > p.edges.size()) return nullptr;
   ZXswrSurface* s = &p.surfaces[p.surfacesUsed++];
   *s = ZXswrSurface{};
   return s;
-}
-
-bool ZXswrReserveEdges(u32 count) {
-  ZXswrSpanPools& p = ZXswrPools;
-  if (p.edgesUsed + count > p.edges.size()) {
-    p.edgeOverflow += count;
-    return false;
-  }
-  return true;
 }
 
 void ZXswrAddEdge(ZXswrSurface* surface, i32 firstLine, i32 lastLine, i32 x, i32 step, bool leading) {
@@ -387,7 +374,7 @@ void ZXswrResolve() {
     drawPass(true);
     drawPass(false);
   }
-  ZXswrCloseSpanBuffer();
+  g.open = false;
 }
 
 // ---------------------------------------------------------------- surface drawers

@@ -61,15 +61,16 @@ struct ZXswrSpan {
 constexpr i32 ZXswrMaxLines = 768;   // the per-line lists
 constexpr i32 ZXswrMaxColumns = 2048;  // the sentinels lie at -2048 and +2048
 
-// Pools: fixed-size records taken in order, counted overflows. Nothing is
-// allocated during a frame; the next opening enlarges a pool that overflowed
-// by what was missing plus a margin.
+// Pools: fixed-size records taken in order. Nothing is allocated during a
+// frame. What the frame asked for is counted also when a pool was full, so
+// that the next opening enlarges such a pool by what was missing plus a
+// margin and the picture is whole again from the next frame on.
 struct ZXswrSpanPools {
   std::vector<ZXswrSurface> surfaces;
   std::vector<ZXswrEdge> edges;
   std::vector<ZXswrSpan> spans;  // index 0 is never handed out
   u32 surfacesUsed = 0, edgesUsed = 0, spansUsed = 1;
-  u32 surfaceOverflow = 0, edgeOverflow = 0, spanOverflow = 0;
+  u64 surfacesWanted = 0, edgesWanted = 0, spansWanted = 1;
 };
 extern ZXswrSpanPools ZXswrPools;
 
@@ -87,21 +88,18 @@ void ZXswrInitPools();
 // lists, enlarges the pools that overflowed, takes the frame's lines.
 void ZXswrOpenSpanBuffer(const ZXswrSpanTarget& target);
 bool ZXswrSpanBufferOpen();
-// Ends the span buffer's frame without drawing (nothing is kept).
-void ZXswrCloseSpanBuffer();
 
-// For the scan converters: a new surface, or null when the pool is full
-// (counted). Edges: room for `count` more, else counted and false; the
-// polygon is then dropped.
-ZXswrSurface* ZXswrTakeSurface();
-bool ZXswrReserveEdges(u32 count);
+// For the scan converters: a new surface with room for `edges` edges, or
+// null when either pool is full; the polygon is then dropped.
+ZXswrSurface* ZXswrTakeSurface(u32 edges);
 // Adds an edge of `surface` covering lines firstLine to lastLine - 1 (held
 // inside the frame's lines), x in 16.16 at firstLine.
 void ZXswrAddEdge(ZXswrSurface* surface, i32 firstLine, i32 lastLine, i32 x, i32 step, bool leading);
 
 // Sweeps and draws what the frame collected: opaque surfaces first, then the
-// see-through ones, each pass in the order the surfaces were made. Nothing
-// happens when no surface was made.
+// see-through ones, each pass in the order the surfaces were made (nothing
+// when no surface was made). The span buffer is closed until it is opened
+// again.
 void ZXswrResolve();
 void ZXswrSweep();
 
