@@ -21,6 +21,7 @@ SoftwareScreen::SoftwareScreen(int width, int height, int lineMode)
       pixels_(static_cast<size_t>(displayLines_ + 2 * guardLines) * static_cast<size_t>(width + guardPixels), guard) {
   g_screen = this;
   fill(0);
+  ZXswrFreePipeline();
   ZXswrFormat = ZXswrAnalyseFormat(0xF800, 0x07E0, 0x001F);
   ZXswrScreen = ZXswrScreenState{};
   ZXswrScreen.access = &kAccess;
