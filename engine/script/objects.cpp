@@ -24,6 +24,12 @@ std::vector<ZS_object*>& objectList() {
 
 int g_jumpDepth = 0;
 
+// Ended by null.
+std::vector<const ZS_class*>& builtClasses() {
+  static std::vector<const ZS_class*> list{nullptr};
+  return list;
+}
+
 constexpr size_t kErrorLineSize = 1000;
 char g_errorLine[kErrorLineSize];
 size_t g_errorLength = 0;
@@ -82,7 +88,15 @@ ZS_class::ZS_class(const char* name, size_t objectBytes, int runLevel, const ZS_
   words_.push_back(ZXnameRegister(ZXnameIntern(name)));
   for (ZS_slot fn : table) words_.push_back(reinterpret_cast<ZSword>(fn));
   words_.push_back(ZS_slotEnd);
+  builtClasses().insert(builtClasses().end() - 1, this);
 }
+
+ZS_class::~ZS_class() {
+  auto& list = builtClasses();
+  list.erase(std::find(list.begin(), list.end(), this));
+}
+
+const ZS_class* const* ZS_class_all() { return builtClasses().data(); }
 
 // ---------------------------------------------------------------- objects
 

@@ -107,6 +107,7 @@ class ZS_class {
  public:
   ZS_class(const char* name, size_t objectBytes, int runLevel, const ZS_class* parent,
            std::initializer_list<ZS_slotDef> slots);
+  ~ZS_class();
   ZS_class(const ZS_class&) = delete;
   ZS_class& operator=(const ZS_class&) = delete;
 
@@ -122,6 +123,9 @@ class ZS_class {
   std::vector<u32> ancestorIds_;
   ZS_ancestors ancestors_;
 };
+
+// Every class built so far (a class is built on first use), ended by null.
+const ZS_class* const* ZS_class_all();
 
 // Object list and lifecycle.
 ZS_object* ZS_obj_create(const ZS_class& cls);
