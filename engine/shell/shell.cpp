@@ -30,6 +30,7 @@
 #include "engine/stats/stat_page_draw.h"
 #include "engine/text/language.h"
 #include "game/world.h"
+#include "graphics/software/software_driver.h"
 #include "platform/input_keys.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"

@@ -215,6 +215,8 @@ void ZXswrEndFrame() {
   forgetRemovedTexture();
 }
 
+bool ZXswrFrameOpen() { return g.locked; }
+
 void ZXswrFlush() {
   if (!g.frameOpen) return;
   drawCollected();

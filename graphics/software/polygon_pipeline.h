@@ -38,6 +38,8 @@ void ZXswrResetRenderState();
 void ZXswrBeginFrame();
 void ZXswrEndFrame();
 void ZXswrFlush();
+// A frame has begun and not ended yet (the drawing surface is locked).
+bool ZXswrFrameOpen();
 // Vertices' z is never read.
 void ZXswrDraw2D(i32 primitive, const ZXrenderVertex* vertices, i32 count);
 void ZXswrDraw3D(i32 primitive, const ZXrenderVertex* vertices, i32 vertexCount, const u16* indices,
