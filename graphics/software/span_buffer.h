@@ -16,27 +16,28 @@
 #include "engine/core/types.h"
 #include "graphics/software/span_kinds.h"
 
+// The fields the sweep reads come first, so that they share a cache line.
 struct ZXswrSurface {
-  f32 dzdx, dzdy;          // 1/z plane
-  f32 dvdx, dvdy, dudx, dudy;  // affine: texel units x 65536; perspective: of v/z and u/z x 65536
-  f32 uzStep16, vzStep16;  // perspective: the x gradients of u/z and v/z times 16
-  f32 dldx, dldy;          // light plane, x 256
-  f32 uOrigin, vOrigin;
-  i32 uBias, vBias;        // -1 where the mapped coordinate decreases along x or y, else 0
-  f32 zStep16, zOrigin, lightOrigin;
-  const u16* texels;
-  i32 width;   // texel width; untextured surfaces: the packed colour in both halves
-  i32 height;
-  f32 spanStartZ;  // 1/z where the current span started
-  ZXswrSurface* next;      // deeper in the surface stack
-  ZXswrSurface* previous;  // nearer
+  f32 dzdx, dzdy, zOrigin;  // 1/z plane
+  f32 spanStartZ;           // 1/z where the current span started
+  ZXswrSurface* next;       // deeper in the surface stack
+  ZXswrSurface* previous;   // nearer
   i32 spanStartColumn;
   u32 firstSpan;   // index of the newest span, 0 = none
-  u8 log2Width;
   u8 spanState;    // leading edges entered on the current line
   u8 kind;
   u8 lightSet;
+  u8 log2Width;
   u16 colourKey;
+  f32 zStep16;                 // the x gradient of 1/z times 16
+  f32 dvdx, dvdy, dudx, dudy;  // affine: texel units x 65536; perspective: of v/z and u/z x 65536
+  f32 uzStep16, vzStep16;      // perspective: the x gradients of u/z and v/z times 16
+  f32 uOrigin, vOrigin;
+  i32 uBias, vBias;            // -1 where the mapped coordinate decreases along x or y, else 0
+  f32 dldx, dldy, lightOrigin; // light plane, x 256
+  const u16* texels;
+  i32 width;   // texel width; untextured surfaces: the packed colour in both halves
+  i32 height;
 };
 
 struct ZXswrEdge {
