@@ -27,8 +27,6 @@ class SoftwareSpanLoops : public ::testing::Test {
     ZXswrSpanTex = ZXswrSpanTexture{};
     ZXswrSpanTex.texels = texels_.data();
     ZXswrSpanTex.log2Width = static_cast<u32>(std::log2(width));
-    ZXswrSpanTex.width = width;
-    ZXswrSpanTex.height = 1;
     ZXswrSpanTex.uMax = width * 65536 - 1;
     ZXswrSpanTex.vMax = 65535;
     ZXswrSpanTex.colourKey = 0xFFFF;
@@ -42,8 +40,6 @@ TEST_F(SoftwareSpanLoops, KeyedTexelsLeaveThePixelOnlyWhenAll16BitsEqualTheKey) 
   ZXswrSpanTex = ZXswrSpanTexture{};
   ZXswrSpanTex.texels = texels_.data();
   ZXswrSpanTex.log2Width = 2;
-  ZXswrSpanTex.width = 4;
-  ZXswrSpanTex.height = 1;
   ZXswrSpanTex.colourKey = 0x0005;
   ZXswrSpanTex.uMax = 4 * 65536 - 1;
   line_.assign(8, 0x7777);
@@ -56,7 +52,6 @@ TEST_F(SoftwareSpanLoops, KeyedTexelsLeaveThePixelOnlyWhenAll16BitsEqualTheKey) 
   texels_ = {0x0005, 0x0105, 0x0005, 0x1234, 0x0005, 0x0005, 0x0005, 0x0005};
   ZXswrSpanTex.texels = texels_.data();
   ZXswrSpanTex.log2Width = 3;
-  ZXswrSpanTex.width = 8;
   ZXswrSpanTex.uMax = 8 * 65536 - 1;
   line_.assign(8, 0x7777);
   ZXswrSpanTex.uzStep16 = 16 * 65536.0f;
@@ -132,8 +127,6 @@ TEST_F(SoftwareSpanLoops, HalfBlendsAverageChannelsWithoutCarry) {
   ZXswrSpanTex = ZXswrSpanTexture{};
   ZXswrSpanTex.texels = texels_.data();
   ZXswrSpanTex.log2Width = 2;
-  ZXswrSpanTex.width = 3;
-  ZXswrSpanTex.height = 1;
   ZXswrSpanTex.colourKey = 0x0005;
   line_ = {0x0000, 0xFFFF, 0x1234};
   ZXswrSpanStart s;
@@ -149,8 +142,6 @@ TEST_F(SoftwareSpanLoops, FourBitAlphaWritesByItsAccumulator) {
   ZXswrSpanTex = ZXswrSpanTexture{};
   ZXswrSpanTex.texels = texels_.data();
   ZXswrSpanTex.log2Width = 2;
-  ZXswrSpanTex.width = 4;
-  ZXswrSpanTex.height = 1;
   const u16 colour = ZXswrColours.colour12[0x123];
   auto written = [&](int u) {
     line_.assign(40, 0xEEEE);
@@ -188,7 +179,6 @@ TEST_F(SoftwareSpanLoops, LightTablesOf565) {
   texels_ = {0xF800};
   ZXswrSpanTex = ZXswrSpanTexture{};
   ZXswrSpanTex.texels = texels_.data();
-  ZXswrSpanTex.width = ZXswrSpanTex.height = 1;
   ZXswrSpanTex.lightStep = -256;  // one level down per pixel
   line_.assign(5, 0xEEEE);
   ZXswrSpanStart s;

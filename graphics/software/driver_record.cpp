@@ -84,17 +84,13 @@ void ZXswrFillDriverTable(ZXrenderEntries& e) {
   e.selectCombo = ZXswrSelectCombo;
   e.setKeepDevice = ZXswrSetKeepDevice;
   e.setSoftMode = ZXswrSetSoftMode;
-  // Gamma and the texture preload answer 0; debug view and screen copy are
-  // the engine's; everything else does nothing.
-  auto debugView = e.setDebugView;
-  auto queryDebugView = e.queryDebugView;
-  auto saveScreen = e.saveScreenSlot;
-  auto restoreScreen = e.restoreScreenSlot;
-  ZXrenderForEachSlot(e, []<int slot, class Fn>(Fn& entry, const char*) { setNothing(entry); });
-  e.setDebugView = debugView;
-  e.queryDebugView = queryDebugView;
-  e.saveScreenSlot = saveScreen;
-  e.restoreScreenSlot = restoreScreen;
+  // Gamma and the texture preload answer 0; debug view and screen copy stay
+  // empty for the engine's own entries; everything else does nothing.
+  ZXrenderForEachSlot(e, []<int slot, class Fn>(Fn& entry, const char*) {
+    if constexpr (slot != ZXrenderSlotSetDebugView && slot != ZXrenderSlotQueryDebugView &&
+                  slot != ZXrenderSlotSaveScreenSlot && slot != ZXrenderSlotRestoreScreenSlot)
+      setNothing(entry);
+  });
 }
 
 bool ZXswrAddDevice() {

@@ -176,9 +176,10 @@ void ZXswrResetRenderState() {
 // ---------------------------------------------------------------- frames
 
 void ZXswrBeginFrame() {
+  if (g.locked) return;  // the frame that is open goes on
   g.frameOpen = false;
   const ZXswrSurfaceAccess* access = ZXswrScreen.access;
-  if (access == nullptr || g.locked) return;
+  if (access == nullptr) return;
   if (ZXswrScreen.clearRequested) {
     ZXswrScreen.clearRequested = false;
     access->fillBlack();

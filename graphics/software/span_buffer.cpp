@@ -190,8 +190,6 @@ void makeTextureCurrent(const ZXswrSurface& s) {
   ZXswrSpanTexture& t = ZXswrSpanTex;
   t.texels = s.texels;
   t.log2Width = s.log2Width;
-  t.width = s.width;
-  t.height = s.height;
   t.colourKey = s.colourKey;
   t.uMax = static_cast<i32>(std::min<i64>(i64{s.width} * 65536 - 1, INT32_MAX));
   t.vMax = static_cast<i32>(std::min<i64>(i64{s.height} * 65536 - 1, INT32_MAX));

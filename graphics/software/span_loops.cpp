@@ -237,10 +237,6 @@ void ZXswrBuildColourTables() {
   u32 half = (halfField(f.red) | halfField(f.green) | halfField(f.blue)) & 0xFFFF;
   t.halfMask = half | (half << 16);
   t.halfMaskShifted = t.halfMask >> 1;
-  auto maximum = [](const ZXswrChannel& c) { return static_cast<f32>((1u << c.width) - 1); };
-  t.maxRed = maximum(f.red);
-  t.maxGreen = maximum(f.green);
-  t.maxBlue = maximum(f.blue);
   ZXswrBuildLightTables(&g_lightSet0, f);
 }
 

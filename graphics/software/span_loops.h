@@ -27,7 +27,6 @@ struct ZXswrSpanStart {
 struct ZXswrSpanTexture {
   const u16* texels = nullptr;
   u32 log2Width = 0;
-  i32 width = 0, height = 0;
   u16 colourKey = 0;
   i32 lightStep = 0;  // shaded kinds: 8.8 per pixel
   // Perspective kinds: the x gradients of u/z, v/z and 1/z times 16, the
@@ -55,13 +54,12 @@ void ZXswrSpanPerspAlpha4(u16* line, i32 column, const ZXswrSpanStart* start, i3
 void ZXswrSpanPerspLit(u16* line, i32 column, const ZXswrSpanStart* start, i32 count);
 
 // Colour tables: 12-bit colours (red in bits 8-11, green 4-7, blue 0-3) in the
-// screen format, the half-blend mask (each channel's field without its
-// lowest bit, in both halves of the word) and the channel maxima.
+// screen format and the half-blend mask (each channel's field without its
+// lowest bit, in both halves of the word).
 struct ZXswrColourTables {
   u16 colour12[4096];
   u32 halfMask;
   u32 halfMaskShifted;  // halfMask >> 1
-  f32 maxRed, maxGreen, maxBlue;
 };
 extern ZXswrColourTables ZXswrColours;
 
