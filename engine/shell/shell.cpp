@@ -85,20 +85,6 @@ void activateApp(bool nowActive) {
   }
 }
 
-void runInput() {
-  ZXshellState& s = ZXshell;
-  if (s.captureRequested) {
-    s.captureRunning = 1;
-    s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
-    ZXinputPoll();
-    ZXinputClearFrame();
-  } else {
-    s.captureRunning = 0;
-    ZXinputPoll();
-    if (!ZXinputKeepInput()) ZXinputClearFrame();
-  }
-  s.captureRequested = 0;
-}
 
 void runPhysics() {
   ZXshellState& s = ZXshell;
@@ -150,6 +136,21 @@ void runSnapshotRequest() {
 }
 
 }  // namespace
+
+void ZXrunInputStep() {
+  ZXshellState& s = ZXshell;
+  if (s.captureRequested) {
+    s.captureRunning = 1;
+    s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
+    ZXinputPoll();
+    ZXinputClearFrame();
+  } else {
+    s.captureRunning = 0;
+    ZXinputPoll();
+    if (!ZXinputKeepInput()) ZXinputClearFrame();
+  }
+  s.captureRequested = 0;
+}
 
 // ---------------------------------------------------------------- entry
 
@@ -330,7 +331,7 @@ void ZXrunFrame() {
     return;
   }
   ZXframeStartMs = ZXtimeMs();
-  runInput();
+  ZXrunInputStep();
   times.input = static_cast<f32>(ZXtimeMs() - ZXframeStartMs);
   times.sound = timed(ZXsoundUpdate);
   ZXstatsKeyCheck();
