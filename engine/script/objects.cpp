@@ -23,6 +23,7 @@ std::vector<ZS_object*>& objectList() {
 }
 
 int g_jumpDepth = 0;
+ZS_deleteWatcher g_deleteWatcher = nullptr;
 
 // Ended by null.
 std::vector<const ZS_class*>& builtClasses() {
@@ -115,6 +116,7 @@ ZS_object* ZS_obj_create_vt(const ZS_slot* vtable) {
 
 bool ZS_obj_delete(ZS_object* obj) {
   if (obj == nullptr) return false;
+  if (g_deleteWatcher) g_deleteWatcher(obj);
   ZS_slotAs<void(ZS_object*)>(obj, ZS_slotDestroy)(obj);
   ZS_objref_release_all(obj);
   auto& list = objectList();
@@ -125,6 +127,12 @@ bool ZS_obj_delete(ZS_object* obj) {
 }
 
 void ZS_obj_delete_void(ZS_object* obj) { ZS_obj_delete(obj); }
+
+ZS_deleteWatcher ZS_obj_watch_deletes(ZS_deleteWatcher watcher) {
+  ZS_deleteWatcher previous = g_deleteWatcher;
+  g_deleteWatcher = watcher;
+  return previous;
+}
 
 void ZS_obj_delete_all() {
   auto& list = objectList();

@@ -13,11 +13,6 @@
 
 #define ZX_STAND_IN __attribute__((weak))
 
-
-// ---------------------------------------------------------------- physics
-
-ZX_STAND_IN void ZXphysicsStep(i32, f32) {}  // nothing moves
-
 // ---------------------------------------------------------------- frame render, sprites
 
 ZX_STAND_IN void ZXrenderFrame() {}            // nothing to draw

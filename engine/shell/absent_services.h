@@ -10,9 +10,6 @@
 #include "graphics/render/render_driver.h"
 #include "platform/window.h"
 
-// Physics.
-void ZXphysicsStep(i32 gameTimeMs, f32 elapsedSeconds);
-
 // Frame render, 3D sprites.
 void ZXrenderFrame();
 void ZXspr3Init();

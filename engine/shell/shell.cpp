@@ -13,6 +13,7 @@
 #include "engine/input/poll.h"
 #include "engine/memory/cache.h"
 #include "engine/options/option_store.h"
+#include "engine/physics/physics_step.h"
 #include "engine/resources/archives.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/key_queue.h"
@@ -85,20 +86,6 @@ void activateApp(bool nowActive) {
   }
 }
 
-void runInput() {
-  ZXshellState& s = ZXshell;
-  if (s.captureRequested) {
-    s.captureRunning = 1;
-    s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
-    ZXinputPoll();
-    ZXinputClearFrame();
-  } else {
-    s.captureRunning = 0;
-    ZXinputPoll();
-    if (!ZXinputKeepInput()) ZXinputClearFrame();
-  }
-  s.captureRequested = 0;
-}
 
 void runPhysics() {
   ZXshellState& s = ZXshell;
@@ -150,6 +137,21 @@ void runSnapshotRequest() {
 }
 
 }  // namespace
+
+void ZXrunInputStep() {
+  ZXshellState& s = ZXshell;
+  if (s.captureRequested) {
+    s.captureRunning = 1;
+    s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
+    ZXinputPoll();
+    ZXinputClearFrame();
+  } else {
+    s.captureRunning = 0;
+    ZXinputPoll();
+    if (!ZXinputKeepInput()) ZXinputClearFrame();
+  }
+  s.captureRequested = 0;
+}
 
 // ---------------------------------------------------------------- entry
 
@@ -330,7 +332,7 @@ void ZXrunFrame() {
     return;
   }
   ZXframeStartMs = ZXtimeMs();
-  runInput();
+  ZXrunInputStep();
   times.input = static_cast<f32>(ZXtimeMs() - ZXframeStartMs);
   times.sound = timed(ZXsoundUpdate);
   ZXstatsKeyCheck();
