@@ -64,11 +64,15 @@ void releaseDirectDraw() {
   ZXddRelease(&g.dd);
 }
 
-// At exit: whatever the holders still hold.
-void releaseAtExit() {
+void releaseSurfaces() {
   releaseSurface(g.drawing);
   releaseSurface(g.back);
   releaseSurface(g.primary);
+}
+
+// At exit: whatever the holders still hold.
+void releaseAtExit() {
+  releaseSurfaces();
   releaseDirectDraw();
 }
 
@@ -140,10 +144,7 @@ void ensureDirectDraw(bool windowed) {
 
 // Undoes a failed open: the surfaces, and DirectDraw unless it is kept.
 bool refuse() {
-  releaseSurface(g.drawing);
-  releaseSurface(g.back);
-  releaseSurface(g.primary);
-  if (!g.keepDevice) releaseDirectDraw();
+  ZXswrClose();
   return false;
 }
 
@@ -274,9 +275,7 @@ bool ZXswrOpenWindowed(PLwindow* window, i32 driver, i32 width, i32 height, u32 
 void ZXswrClose() {
   if (ZXswrFrameOpen()) ZXswrEndFrame();
   ZXswrScreen = ZXswrScreenState{};
-  releaseSurface(g.drawing);
-  releaseSurface(g.back);
-  releaseSurface(g.primary);
+  releaseSurfaces();
   if (!g.keepDevice) releaseDirectDraw();
 }
 

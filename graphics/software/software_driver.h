@@ -31,7 +31,7 @@ void ZXswrAddHalfHeightModes(std::vector<ZXrenderMode>& modes);
 // The driver's 59 slot entries; slots 37, 38, 40 and 41 stay empty (engine defaults).
 void ZXswrFillDriverTable(ZXrenderEntries& entries);
 
-// Slot entries (Part of the render table's contract, render_table.h).
+// Slot entries; their contracts are the render table's (render_table.h).
 bool ZXswrOpenFullscreen(PLwindow* window, i32 driver, i32 mode, u32 flags);
 bool ZXswrOpenWindowed(PLwindow* window, i32 driver, i32 width, i32 height, u32 flags);
 void ZXswrGetSize(i32* width, i32* height);
