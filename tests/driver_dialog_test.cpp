@@ -325,8 +325,8 @@ TEST(DriverDialogStartUp, TheStartUpRunsItAndStoresTheRenderer) {
     const char* line;
   };
   const Case cases[] = {
-      {"", 0, "exit code 0, frames 1, driver 1, mode 0, renderer display/second"},
-      {"first", 0, "exit code 0, frames 1, driver 0, mode 0, renderer test/driver"},
+      {"", 0, "exit code 0, frames 1, driver 0, mode 0, renderer test/driver"},
+      {"second", 0, "exit code 0, frames 1, driver 1, mode 0, renderer display/second"},
       {"cancel", 0, "exit code 0, frames 0, driver -1, mode 0, renderer <none>"},
   };
   for (const Case& c : cases) {

@@ -14,4 +14,3 @@ ZX_STAND_IN void ZXspr3Init() {}               // no sprite system
 // ---------------------------------------------------------------- render back ends
 
 ZX_STAND_IN bool ZXdx7Enumerate(u32) { return false; }  // no Direct3D 7 device
-ZX_STAND_IN bool ZXswrRegister() { return false; }      // no software driver

@@ -16,4 +16,3 @@ void ZXspr3Init();
 
 // Render back ends.
 bool ZXdx7Enumerate(u32 flags);
-bool ZXswrRegister();

@@ -1,8 +1,9 @@
 // The game's real start-up choosing its render driver in the driver dialog,
 // headless, with the test driver and a second driver ("display/second"); the
-// world deletes itself in its first frame. Without an argument the default
-// button answers (the last driver); with "first" the user clicks the first
-// driver and OK, with "cancel" Cancel. The second argument is the folder of
+// world deletes itself in its first frame; the start-up adds the software
+// driver. Without an argument the default button answers (the last hardware
+// driver, the test driver); with "second" the user clicks the second driver
+// and OK, with "cancel" Cancel. The second argument is the folder of
 // the option store (XDG_CONFIG_HOME), so that every run starts afresh. Prints
 // the choice and the stored "Renderer".
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   testDriverRegister(true);
   memoryDriverRegister("Second card", "display/second", memoryDriverEntries(), {{800, 600, ZXdepth16, 0}});
   PLdialogSetHeadlessUser([click](PLdialog* d) {
-    if (click == "first") PLdialogClick(d, ZXdriverButtonFirst);
+    if (click == "second") PLdialogClick(d, ZXdriverButtonFirst + 1);
     if (click == "cancel") PLdialogClick(d, PLidCancel);
   });
   ZXshell.worldClass = &test_world_class();
