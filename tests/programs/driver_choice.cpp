@@ -14,7 +14,7 @@
 #include "engine/options/option_store.h"
 #include "engine/shell/shell.h"
 #include "graphics/driver_dialog/driver_dialog.h"
-#include "tests/support/memory_driver.h"
+#include "tests/support/recording_driver.h"
 #include "tests/support/test_driver.h"
 #include "tests/support/test_world.h"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   const std::string click = argc > 1 ? argv[1] : "";
   if (argc > 2) setenv("XDG_CONFIG_HOME", argv[2], 1);
   testDriverRegister(true);
-  memoryDriverRegister("Second card", "display/second", memoryDriverEntries(), {{800, 600, ZXdepth16, 0}});
+  recordingDriver().add("Second card", "display/second", {{800, 600, ZXdepth16, 0}});
   PLdialogSetHeadlessUser([click](PLdialog* d) {
     if (click == "second") PLdialogClick(d, ZXdriverButtonFirst + 1);
     if (click == "cancel") PLdialogClick(d, PLidCancel);
