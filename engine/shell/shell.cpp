@@ -26,6 +26,7 @@
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_page_draw.h"
 #include "game/world.h"
+#include "graphics/d3d7/dx7_enumerate.h"
 #include "platform/input_keys.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
