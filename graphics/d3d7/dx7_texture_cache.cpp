@@ -96,7 +96,8 @@ const ZXconvertedPalette* convertedPalette(i32 cls, u32 index) {
   i32 bytes = 0;
   for (int c = 0; c < 4; ++c) bytes = std::max(bytes, (p->shift[c] + (8 - p->loss[c]) + 7) / 8);
   p->bytesPerPixel = bytes;
-  const u8* pal = ZXbitLoad(ZXpaletteEntryBase + (index & 0xFF), 0, kPaletteType, 0);
+  const u32 paletteId = ZXpaletteEntryBase + (index & 0xFF);
+  const u8* pal = ZXbitExists(paletteId, 0) ? ZXbitLoad(paletteId, 0, kPaletteType, 0) : nullptr;
   const u8* rgb = pal ? pal + pal[0] : nullptr;
   const u32 alpha = (f.flags & PLpfAlphaPixels) ? f.alphaMask : 0;
   p->pixels[0] = 0;

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/memory/cache.h"
+#include "engine/resources/archives.h"
+#include "graphics/surfaces/texture_surface.h"
+#include "tests/support/resource_test_env.h"
 #include "graphics/d3d7/dx7_backend.h"
 #include "graphics/d3d7/dx7_enumerate.h"
 #include "graphics/render/render_driver.h"
@@ -97,7 +101,22 @@ class Dx7Test : public testing::Test {
   void SetUp() override { open(); }
   void TearDown() override { close(); }
 
+  // Entries the test's archive holds besides palette 0 (a grey ramp).
+  virtual void addEntries(bitpack::Archive&) {}
+
   void open(u32 flags = ZXrenderOpenZBuffer, i32 mode = -1) {
+    ZXbitReset();
+    ZXmemInit(8u << 20);
+    bitpack::Archive archive;
+    bitpack::Entry palette;
+    palette.id = ZXpaletteEntryBase;
+    palette.type = 1;
+    for (int i = 0; i < 256; ++i) palette.data.insert(palette.data.end(), {u8(i), u8(i), u8(i)});
+    archive.entries.push_back(palette);
+    addEntries(archive);
+    if (!folder) folder = std::make_unique<ArchiveFolder>();
+    folder->writeArchive("dx7.bit", archive);
+    ZXbitScan("*.bit");
     ZXrenderDriversFree();
     ASSERT_TRUE(ZXdx7Enumerate(1)) << "OpenGL gives a hardware device";
     driver = 0;
@@ -118,6 +137,7 @@ class Dx7Test : public testing::Test {
     window = nullptr;
     ZXdx7.keepDevice = 0;
     ZXrenderDriversFree();
+    ZXbitReset();
   }
   // Puts a recording device in front of the real one.
   RecordingDevice& record() {
@@ -148,6 +168,7 @@ class Dx7Test : public testing::Test {
   }
   u32 pixel(const std::vector<u32>& image, int x, int y) const { return image[static_cast<size_t>(y) * 640 + x]; }
 
+  std::unique_ptr<ArchiveFolder> folder;
   PLwindow* window = nullptr;
   i32 driver = -1;
   std::unique_ptr<RecordingDevice> recording;
