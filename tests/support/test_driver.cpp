@@ -1,5 +1,6 @@
 #include "tests/support/test_driver.h"
 
+#include "platform/registry.h"
 #include "tests/support/memory_driver.h"
 #include "tests/support/recording_driver.h"
 
@@ -19,4 +20,9 @@ void testDriverRegister(bool openSucceeds) {
   RecordingDriver& d = recordingDriver();
   if (!openSucceeds) d.behaviour.openFullscreen = refuse;
   d.add("test driver", "test/driver", {{640, 480, ZXdepth16, 0}});
+  // The start-up's driver choice takes this driver, not the OpenGL device
+  // that the Direct3D 7 back end registers on this machine.
+  PLregKey key;
+  if (PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key) == PLregOk)
+    PLregSetValue(key, "default", PLregText, "test-driver", 12);
 }
