@@ -169,8 +169,6 @@ class PLd3dDevice {
   // Whether the current states can be drawn in one pass.
   virtual PLddResult validateDevice(u32* passes) = 0;
   virtual void enumTextureFormats(PLformatCallback callback, void* context) = 0;
-  // The free memory for textures, in bytes.
-  virtual u32 availableTextureMemory() = 0;
   virtual PLddResult evictManagedTextures() = 0;
 };
 

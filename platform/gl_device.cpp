@@ -222,11 +222,9 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
 
   PLddResult beginScene() override {
     if (target_ == nullptr || target_->isLost() || (z_ && z_->isLost())) return PLddSurfaceLost;
-    inScene_ = true;
     return PLddOk;
   }
   PLddResult endScene() override {
-    inScene_ = false;
     if (PLglMakeCurrent()) glFlush();
     return PLddOk;
   }
@@ -234,13 +232,11 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
   PLddResult setRenderState(u32 state, u32 value) override {
     if (state >= PLrenderStateCount) return PLddInvalidArgument;
     states_[state] = value;
-    dirty_ = true;
     return PLddOk;
   }
   PLddResult setTextureStageState(u32 stage, u32 type, u32 value) override {
     if (stage >= PLstageCount || type >= PLstageStateCount) return PLddInvalidArgument;
     stages_[stage][type] = value;
-    dirty_ = true;
     return PLddOk;
   }
   PLddResult setTexture(u32 stage, PLsurface* texture) override {
@@ -248,7 +244,6 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     if (texture) texture->addRef();
     if (textures_[stage]) textures_[stage]->release();
     textures_[stage] = texture;
-    dirty_ = true;
     return PLddOk;
   }
 
@@ -272,8 +267,7 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     if ((flags & PLclearZBuffer) && depth_) {
       mask |= GL_DEPTH_BUFFER_BIT;
       glClearDepth(z);
-      glDepthMask(GL_TRUE);
-      dirty_ = true;  // the depth mask is the states' again at the next drawing
+      glDepthMask(GL_TRUE);  // the states' mask again at the next drawing
     }
     if (mask == 0) return PLddOk;
     glEnable(GL_SCISSOR_TEST);
@@ -317,11 +311,8 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
       if (!callback(f, context)) return;
   }
 
-  u32 availableTextureMemory() override { return 0; }
-
   PLddResult evictManagedTextures() override {
     if (PLglMakeCurrent()) PLglTexturesEvict();
-    dirty_ = true;
     return PLddOk;
   }
 
@@ -467,7 +458,6 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     glEnable(GL_DEPTH_CLAMP);  // transformed vertices are not clipped by their depth
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    dirty_ = false;
   }
 
   PLddResult draw(u32 type, u32 fvf, const void* vertices, u32 count, const u16* indices, u32 indexCount) {
@@ -477,7 +467,7 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     if (!prepareTarget()) return PLddSurfaceLost;
     Shared& sh = shared();
     if (!sh.ready) return PLddFailed;
-    applyStates(sh);  // cheap, and textures may have been rewritten since
+    applyStates(sh);  // every time: cheap, and a texture's memory may have been written since
     glBindVertexArray(sh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, sh.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size_t{count} * l.stride), vertices, GL_STREAM_DRAW);
@@ -526,8 +516,6 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
   GLuint colour_ = 0;
   GLuint depth_ = 0;
   bool complete_ = false;
-  bool inScene_ = false;
-  bool dirty_ = true;
   Sync sync_ = Sync::inStep;
   std::array<u32, PLrenderStateCount> states_{};
   std::array<std::array<u32, PLstageStateCount>, PLstageCount> stages_{};

@@ -33,6 +33,11 @@ struct RecordingDevice final : PLd3dDevice {
   PLd3dDevice* real;
   std::vector<Call> calls;
   explicit RecordingDevice(PLd3dDevice* d) : real(d) {}
+  Call& note(const char* what, u32 a = 0, u32 b = 0, u32 c = 0) {
+    Call call;
+    call.what = what, call.a = a, call.b = b, call.c = c;
+    return calls.emplace_back(std::move(call));
+  }
 
   std::vector<Call> of(const std::string& what) const {
     std::vector<Call> out;
@@ -60,35 +65,32 @@ struct RecordingDevice final : PLd3dDevice {
     return z;
   }
 
-  PLddResult beginScene() override { return calls.push_back({"begin"}), real->beginScene(); }
-  PLddResult endScene() override { return calls.push_back({"end"}), real->endScene(); }
-  PLddResult setRenderState(u32 s, u32 v) override { return calls.push_back({"rs", s, v}), real->setRenderState(s, v); }
+  PLddResult beginScene() override { return note("begin"), real->beginScene(); }
+  PLddResult endScene() override { return note("end"), real->endScene(); }
+  PLddResult setRenderState(u32 s, u32 v) override { return note("rs", s, v), real->setRenderState(s, v); }
   PLddResult setTextureStageState(u32 stage, u32 t, u32 v) override {
-    return calls.push_back({"tss", stage, t, v}), real->setTextureStageState(stage, t, v);
+    return note("tss", stage, t, v), real->setTextureStageState(stage, t, v);
   }
   PLddResult setTexture(u32 stage, PLsurface* t) override {
-    return calls.push_back({"texture", stage, t != nullptr}), real->setTexture(stage, t);
+    return note("texture", stage, t != nullptr), real->setTexture(stage, t);
   }
   PLddResult drawPrimitive(u32 type, u32 fvf, const void* v, u32 n, u32 f) override {
-    Call c{"draw", type, fvf};
+    Call& c = note("draw", type, fvf);
     c.z = zOf(v, n, fvf), c.count = n;
-    calls.push_back(c);
     return real->drawPrimitive(type, fvf, v, n, f);
   }
   PLddResult drawIndexedPrimitive(u32 type, u32 fvf, const void* v, u32 n, const u16* i, u32 ni, u32 f) override {
-    Call c{"drawIndexed", type, fvf};
+    Call& c = note("drawIndexed", type, fvf);
     c.count = n, c.indexCount = ni;
-    calls.push_back(c);
     return real->drawIndexedPrimitive(type, fvf, v, n, i, ni, f);
   }
   PLddResult clear(u32 n, const PLrect* r, u32 flags, u32 colour, f32 z, u32 s) override {
-    return calls.push_back({"clear", flags, colour}), real->clear(n, r, flags, colour, z, s);
+    return note("clear", flags, colour), real->clear(n, r, flags, colour, z, s);
   }
   PLddResult setViewport(const PLviewport& v) override { return real->setViewport(v); }
-  PLddResult validateDevice(u32* passes) override { return calls.push_back({"validate"}), real->validateDevice(passes); }
+  PLddResult validateDevice(u32* passes) override { return note("validate"), real->validateDevice(passes); }
   void enumTextureFormats(PLformatCallback cb, void* ctx) override { real->enumTextureFormats(cb, ctx); }
-  u32 availableTextureMemory() override { return real->availableTextureMemory(); }
-  PLddResult evictManagedTextures() override { return calls.push_back({"evict"}), real->evictManagedTextures(); }
+  PLddResult evictManagedTextures() override { return note("evict"), real->evictManagedTextures(); }
 };
 
 inline ZXrenderVertex vertex(f32 x, f32 y, f32 z, u32 diffuse, u32 specular = 0xFF000000, f32 u = 0, f32 v = 0) {
