@@ -20,7 +20,6 @@ ZX_STAND_IN void ZXspr3Init() {}               // no sprite system
 
 // ---------------------------------------------------------------- render back ends, driver dialog
 
-ZX_STAND_IN bool ZXswrRegister() { return false; }      // no software driver
 
 // The one stored as "default", else the last hardware driver, else the last; -1 without drivers.
 ZX_STAND_IN i32 ZXdriverDefault() {

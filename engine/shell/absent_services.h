@@ -15,6 +15,5 @@ void ZXrenderFrame();
 void ZXspr3Init();
 
 // Render back ends and the driver dialog.
-bool ZXswrRegister();
 i32 ZXdriverDialog(PLinstance instance, PLwindow* owner, i32* modeIndex, u32* openFlags, i32 style);
 i32 ZXdriverDefault();

@@ -32,6 +32,7 @@
 #include "engine/text/language.h"
 #include "game/world.h"
 #include "graphics/d3d7/dx7_enumerate.h"
+#include "graphics/software/software_driver.h"
 #include "platform/input_keys.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
@@ -86,20 +87,6 @@ void activateApp(bool nowActive) {
   }
 }
 
-void runInput() {
-  ZXshellState& s = ZXshell;
-  if (s.captureRequested) {
-    s.captureRunning = 1;
-    s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
-    ZXinputPoll();
-    ZXinputClearFrame();
-  } else {
-    s.captureRunning = 0;
-    ZXinputPoll();
-    if (!ZXinputKeepInput()) ZXinputClearFrame();
-  }
-  s.captureRequested = 0;
-}
 
 void runPhysics() {
   ZXshellState& s = ZXshell;
@@ -151,6 +138,21 @@ void runSnapshotRequest() {
 }
 
 }  // namespace
+
+void ZXrunInputStep() {
+  ZXshellState& s = ZXshell;
+  if (s.captureRequested) {
+    s.captureRunning = 1;
+    s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
+    ZXinputPoll();
+    ZXinputClearFrame();
+  } else {
+    s.captureRunning = 0;
+    ZXinputPoll();
+    if (!ZXinputKeepInput()) ZXinputClearFrame();
+  }
+  s.captureRequested = 0;
+}
 
 // ---------------------------------------------------------------- entry
 
@@ -331,7 +333,7 @@ void ZXrunFrame() {
     return;
   }
   ZXframeStartMs = ZXtimeMs();
-  runInput();
+  ZXrunInputStep();
   times.input = static_cast<f32>(ZXtimeMs() - ZXframeStartMs);
   times.sound = timed(ZXsoundUpdate);
   ZXstatsKeyCheck();
