@@ -1,107 +1,56 @@
-// One frame of 2,000 textured perspective triangles at 640 x 480 through the
-// Direct3D 7 back end on OpenGL (llvmpipe headless): begin, clear, the
-// triangles in calls of 20, end and present, the frame read back from GL.
-// scripts/bench runs it with LP_NUM_THREADS=1 and with llvmpipe's default.
+// The Direct3D 7 back end on OpenGL (llvmpipe headless) on the fixed
+// textured scene (textured_scene.h): 2,000 perspective triangles at
+// 640 x 480 through the render table, the frame read back from GL at each
+// present; the rate is frames per second. scripts/bench runs it with
+// llvmpipe's default threads and with LP_NUM_THREADS=1.
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <vector>
-
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
+#include "bench/textured_scene.h"
 #include "engine/memory/cache.h"
 #include "engine/resources/archives.h"
+#include "engine/script/engine_vars.h"
 #include "graphics/d3d7/dx7_enumerate.h"
 #include "graphics/render/render_driver.h"
-#include "graphics/surfaces/texture_surface.h"
 #include "platform/messages.h"
-#include "tools/bitpack/bitpack.h"
+#include "platform/window.h"
 
 namespace {
 
-constexpr int kTriangles = 2000;
-constexpr int kPerCall = 20;
-constexpr u32 kTexture = 0x00B00001;
-
-// A 64 x 64 texture of 565 texels in a checker of four colours.
-bitpack::Entry checkerTexture() {
-  bitpack::Entry e;
-  e.id = kTexture;
-  e.type = 4;
-  e.version = 12;
-  const u16 side = 64;
-  const u8 header[14] = {side, 0, side, 0, 1, 0, 0, 0, 1, 0, 14, 0, 0, 0};  // flags 0x10000: R5G6B5
-  e.typeHeader.assign(header, header + 14);
-  const u16 colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFE0};
-  for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      const u16 c = colours[((x / 8) + (y / 8)) % 4];
-      e.data.push_back(static_cast<u8>(c)), e.data.push_back(static_cast<u8>(c >> 8));
-    }
-  return e;
-}
-
-// Triangles leaning back in depth across the screen, each about 30 pixels a
-// side, with w growing from 1 to 4 from the bottom to the top.
-std::vector<ZXrenderVertex> scene() {
-  std::vector<ZXrenderVertex> v;
-  for (int i = 0; i < kTriangles; ++i) {
-    const f32 x = static_cast<f32>((i * 37) % 610), y = static_cast<f32>((i * 53) % 450);
-    auto at = [&](f32 dx, f32 dy, f32 u, f32 t) {
-      const f32 w = 1.0f + 3.0f * (1.0f - (y + dy) / 480.0f);
-      return ZXrenderVertex{x + dx, y + dy, 0.2f + 0.6f * (y + dy) / 480.0f, 1.0f / w, 0xFFFFFFFF, 0xFF000000, u, t};
-    };
-    v.push_back(at(0, 0, 0, 0));
-    v.push_back(at(30, 0, 1, 0));
-    v.push_back(at(0, 30, 0, 1));
-  }
-  return v;
-}
-
-void BM_Dx7Scene(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  const fs::path before = fs::current_path();
-  const fs::path folder = fs::temp_directory_path() / ("kf_dx7_bench_" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  fs::current_path(folder);
+void Dx7TexturedScene(benchmark::State& state) {
+  std::string folder = (std::filesystem::temp_directory_path() / "kf-bench-dx7-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return state.SkipWithError("no scratch folder");
+  bitpack::writeFile(folder + "/scene.bit", bitpack::buildArchive(kfbench::sceneArchive()));
+  ZXmemInit(32u << 20);
   ZXbitReset();
-  ZXmemInit(16u << 20);
-  bitpack::Archive archive;
-  archive.entries.push_back(checkerTexture());
-  bitpack::writeFile((folder / "bench.bit").string(), bitpack::buildArchive(archive));
-  ZXbitScan("*.bit");
+  ZXbitScan((folder + "/*.bit").c_str());
+
+  PLwindow* window = PLwindowCreate("dx7 bench", PLdefWindowProc);
   ZXrenderDriversFree();
-  if (!ZXdx7Enumerate(1)) {
-    state.SkipWithError("no OpenGL device");
-    return;
-  }
-  const ZXrenderDriver* d = ZXrenderGetDriver(0);
+  if (window == nullptr || !ZXdx7Enumerate(1)) return state.SkipWithError("no OpenGL device");
   i32 mode = -1;
+  const ZXrenderDriver* d = ZXrenderGetDriver(0);
   for (size_t i = 0; i < d->modes.size(); ++i)
-    if (d->modes[i].width == 640 && d->modes[i].height == 480) mode = static_cast<i32>(i);
-  PLwindow* window = PLwindowCreate("bench", PLdefWindowProc);
-  if (window == nullptr || mode < 0 || !ZXrenderSetMode(window, 0, mode, ZXrenderOpenZBuffer)) {
-    state.SkipWithError("the device cannot be opened");
-    return;
-  }
-  const std::vector<ZXrenderVertex> v = scene();
-  for (auto _ : state) {
-    ZXrenderBeginFrame();
-    ZXrenderClear(0);
-    ZXrenderSetTexture(kTexture, 0);
-    for (int i = 0; i < kTriangles; i += kPerCall) ZXrenderDraw2D(ZXprimTriangleList, &v[size_t(i) * 3], kPerCall * 3);
-    ZXrenderEndFrame();
-    ZXrenderPresent(0, 0);
-  }
-  state.counters["triangles/s"] = benchmark::Counter(kTriangles, benchmark::Counter::kIsIterationInvariantRate);
+    if (d->modes[i].width == kfbench::kSceneWidth && d->modes[i].height == kfbench::kSceneHeight)
+      mode = static_cast<i32>(i);
+  if (mode < 0 || !ZXrenderSetMode(window, 0, mode, ZXrenderOpenZBuffer))
+    return state.SkipWithError("640 x 480 could not be opened");
+  ZXvarSet("render_tex_size", 2);  // full-size textures, as for the software driver
+
+  const std::vector<ZXrenderVertex> scene = kfbench::sceneTriangles();
+  kfbench::drawScene(scene);  // makes and uploads the texture once
+  for (auto _ : state) kfbench::drawScene(scene);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+
   ZXrenderShutdown();
   PLwindowDestroy(window);
-  ZXrenderDriversFree();
-  fs::current_path(before);
-  fs::remove_all(folder);
+  ZXbitReset();
+  std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_Dx7Scene)->Unit(benchmark::kMillisecond);
+BENCHMARK(Dx7TexturedScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
