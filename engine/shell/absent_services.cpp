@@ -11,6 +11,3 @@
 ZX_STAND_IN void ZXrenderFrame() {}            // nothing to draw
 ZX_STAND_IN void ZXspr3Init() {}               // no sprite system
 
-// ---------------------------------------------------------------- render back ends
-
-ZX_STAND_IN bool ZXdx7Enumerate(u32) { return false; }  // no Direct3D 7 device

@@ -14,5 +14,3 @@
 void ZXrenderFrame();
 void ZXspr3Init();
 
-// Render back ends.
-bool ZXdx7Enumerate(u32 flags);

@@ -32,6 +32,7 @@
 #include "engine/text/language.h"
 #include "game/world.h"
 #include "graphics/driver_dialog/driver_dialog.h"
+#include "graphics/d3d7/dx7_enumerate.h"
 #include "graphics/software/software_driver.h"
 #include "platform/input_keys.h"
 #include "platform/message_box.h"
