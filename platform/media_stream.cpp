@@ -61,13 +61,9 @@ bool PLmediaNextFrame(PLmediaStream& m) {
   for (;;) {
     const int got = avcodec_receive_frame(m.codec, m.frame);
     if (got == 0) return true;
-    if (got == AVERROR_EOF) return false;
-    if (got != AVERROR(EAGAIN)) {
-      // A decoder in a state it cannot go on from: the stream ends here.
-      if (m.draining) return false;
-      avcodec_flush_buffers(m.codec);
-    }
-    if (m.draining) return false;
+    if (got == AVERROR_EOF || m.draining) return false;
+    // A decoder error: it starts afresh with the next packet.
+    if (got != AVERROR(EAGAIN)) avcodec_flush_buffers(m.codec);
     // Feed the next packet of the stream; at the end of the file, drain.
     for (;;) {
       if (av_read_frame(m.format, m.packet) < 0) {

@@ -5,7 +5,6 @@
 #include <new>
 
 extern "C" {
-#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -78,11 +77,6 @@ void PLvideoClose(PLvideo* v) {
 }
 
 const char* PLvideoError() { return g_error; }
-
-void PLvideoSize(const PLvideo* v, u32* width, u32* height) {
-  *width = v ? static_cast<u32>(v->stream.codec->width) : 0;
-  *height = v ? static_cast<u32>(v->stream.codec->height) : 0;
-}
 
 bool PLvideoNextFrame(PLvideo* v, f64* timeMs) {
   if (!v || !PLmediaNextFrame(v->stream)) return false;

@@ -20,7 +20,6 @@ struct PLvideoSound;
 PLvideo* PLvideoOpen(const char* name);
 void PLvideoClose(PLvideo* video);
 const char* PLvideoError();
-void PLvideoSize(const PLvideo* video, u32* width, u32* height);
 
 // Decodes the next picture; false at the end of the video. timeMs receives
 // when it is due, counted from the first picture.
