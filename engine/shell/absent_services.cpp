@@ -45,7 +45,6 @@ ZX_STAND_IN void ZXnetInit(const ZXguid*, u8, u32) {}  // no service providers
 // ---------------------------------------------------------------- frame render, sprites, console
 
 ZX_STAND_IN void ZXrenderFrame() {}            // nothing to draw
-ZX_STAND_IN void ZXspr3Init() {}               // no sprite system
 ZX_STAND_IN void ZXconsoleSetup(ZXcomHolder*) {}  // no console
 ZX_STAND_IN void ZXconsoleRelease() {}           // nothing kept
 ZX_STAND_IN void ZXconsoleOpen() {}              // nothing shown

@@ -40,9 +40,8 @@ struct ZXguid {
 };
 void ZXnetInit(const ZXguid* application, u8 listUntested, u32 directPlayVersion);
 
-// Frame render, 3D sprites, debug console.
+// Frame render, debug console.
 void ZXrenderFrame();
-void ZXspr3Init();
 void ZXconsoleSetup(ZXcomHolder* display);
 void ZXconsoleRelease();
 void ZXconsoleOpen();

@@ -23,6 +23,7 @@
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
 #include "game/world.h"
+#include "graphics/sprites/spr3_init.h"
 #include "platform/input_keys.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"
