@@ -25,14 +25,8 @@
 #include <vector>
 
 #include "engine/core/types.h"
+#include "platform/guid.h"
 
-struct PLguid {
-  u32 data1;
-  u16 data2;
-  u16 data3;
-  u8 data4[8];
-  friend bool operator==(const PLguid&, const PLguid&) = default;
-};
 inline constexpr u32 PLguidSize = 16;
 // The GUID's 16 bytes as stored: data1, data2 and data3 little-endian, then data4.
 void PLguidToBytes(const PLguid& guid, u8* bytes);

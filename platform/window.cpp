@@ -12,7 +12,9 @@ std::vector<PLwindow*> g_windows;
 std::string g_error;
 i32 g_cursorCount = 0;
 
-bool videoReady() {
+}  // namespace
+
+bool PLvideoInit() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // The message queue turns SIGINT and SIGTERM into a close of the window
   // itself; SDL is not to install its own handlers, nor to make a quit event
@@ -26,10 +28,8 @@ bool videoReady() {
   return true;
 }
 
-}  // namespace
-
 PLwindow* PLwindowCreate(const char* title, PLwindowProc proc) {
-  if (!videoReady()) return nullptr;
+  if (!PLvideoInit()) return nullptr;
   SDL_DisplayMode desktop{};
   if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
     g_error = SDL_GetError();

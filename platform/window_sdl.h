@@ -19,6 +19,9 @@ struct PLwindow {
 };
 
 SDL_Window* PLwindowSdl(PLwindow* window);
+// Starts SDL's video once, with the hints the game's windows need; false
+// (PLwindowError tells why) when there is no video.
+bool PLvideoInit();
 // The window of an SDL window id; the first window for an id that is not
 // one of ours (events pushed without a window); null when there is no window.
 PLwindow* PLwindowOfSdlId(u32 id);

@@ -81,14 +81,14 @@ TEST(ShellClock, InactiveSpanDoesNotAdvanceGameTime) {
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   ASSERT_TRUE(ZXpumpMessages(false));
   EXPECT_EQ(ZXshell.active, 0);
-  EXPECT_EQ(g_testDriverCalls.evictions, 1);
+  EXPECT_EQ(testDriverCalls().evictions, 1);
   u32 base = ZXgameTimeBase;
   PLtestClockAdvance(10000);
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   ASSERT_TRUE(ZXpumpMessages(true));  // the one message that wakes the inactive loop
   EXPECT_EQ(ZXshell.active, 1);
   EXPECT_EQ(ZXgameTimeBase, base + 10000);
-  EXPECT_EQ(g_testDriverCalls.reactivations, 1);
+  EXPECT_EQ(testDriverCalls().reactivations, 1);
 
   PLtestClockAdvance(20);
   ZXrunFrame();
@@ -98,7 +98,7 @@ TEST(ShellClock, InactiveSpanDoesNotAdvanceGameTime) {
 
   ZXexitSequence();
   EXPECT_EQ(ZS_obj_count(), 0);
-  EXPECT_EQ(g_testDriverCalls.closes, 1);
+  EXPECT_EQ(testDriverCalls().closes, 1);
   PLtestClockRemove();
 }
 

@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   }
 
   int rc = ZXwinMain(argc, argv);
+  const TestDriverCalls calls = testDriverCalls();
   std::printf("exit code %i, frames %i, objects %i, opens %i, presents %i, closes %i, window %s, display %i\n", rc,
-              g_testWorldFrames, ZS_obj_count(), g_testDriverCalls.opens, g_testDriverCalls.presents,
-              g_testDriverCalls.closes, ZXmainWindow ? "open" : "gone", ZXshell.displayUp);
+              g_testWorldFrames, ZS_obj_count(), calls.opens, calls.presents, calls.closes, ZXmainWindow ? "open" : "gone", ZXshell.displayUp);
   return rc;
 }

@@ -1,36 +1,22 @@
 #include "tests/support/test_driver.h"
 
-#include <cstring>
-
-#include "engine/shell/absent_services.h"
-
-TestDriverCalls g_testDriverCalls;
+#include "tests/support/memory_driver.h"
+#include "tests/support/recording_driver.h"
 
 namespace {
 
-bool g_openSucceeds = true;
-
-bool open(PLwindow*, i32, i32, u32) {
-  ++g_testDriverCalls.opens;
-  return g_openSucceeds;
-}
-void close() { ++g_testDriverCalls.closes; }
-void present(i32, i32) { ++g_testDriverCalls.presents; }
-void reactivate() { ++g_testDriverCalls.reactivations; }
-void evict() { ++g_testDriverCalls.evictions; }
+bool refuse(PLwindow*, i32, i32, u32) { return false; }
 
 }  // namespace
 
+TestDriverCalls testDriverCalls() {
+  const RecordingDriver& d = recordingDriver();
+  return {d.count("OpenFullscreen"), d.count("Close"), d.count("Present"), d.count("Reactivate"),
+          d.count("EvictTextures")};
+}
+
 void testDriverRegister(bool openSucceeds) {
-  g_openSucceeds = openSucceeds;
-  ZXrenderDriver record{};
-  std::strcpy(record.name, "test driver");
-  std::strcpy(record.id, "test/driver");
-  record.entries[ZXrenderSlotOpenFullscreen] = reinterpret_cast<ZXrenderFunc>(open);
-  record.entries[ZXrenderSlotClose] = close;
-  record.entries[ZXrenderSlotPresent] = reinterpret_cast<ZXrenderFunc>(present);
-  record.entries[ZXrenderSlotReactivate] = reactivate;
-  record.entries[ZXrenderSlotEvictTextures] = evict;
-  record.modes.push_back({640, 480, 0x400, 0});
-  ZXrenderAddDriver(record);
+  RecordingDriver& d = recordingDriver();
+  if (!openSucceeds) d.behaviour.openFullscreen = refuse;
+  d.add("test driver", "test/driver", {{640, 480, ZXdepth16, 0}});
 }

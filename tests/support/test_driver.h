@@ -1,5 +1,6 @@
-// A render driver for tests: one 640 x 480 16-bit mode, entries that count
-// their calls, an open that succeeds or fails as told.
+// The render driver of the shell's tests: the recording driver with one
+// 640 x 480 16-bit mode, registered as "test driver" ("test/driver"), whose
+// open succeeds or fails as told.
 #pragma once
 
 struct TestDriverCalls {
@@ -10,7 +11,7 @@ struct TestDriverCalls {
   int evictions;
 };
 
-extern TestDriverCalls g_testDriverCalls;
+// The calls so far, counted from the recording.
+TestDriverCalls testDriverCalls();
 
-// Registers the driver as "test driver" with id "test/driver".
 void testDriverRegister(bool openSucceeds);

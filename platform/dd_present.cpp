@@ -1,0 +1,64 @@
+#include "platform/dd_present.h"
+
+#include <algorithm>
+
+#include "platform/window_sdl.h"
+
+namespace {
+
+// SDL's view of the surface's pixels (no copy); null when SDL has no such format.
+SDL_Surface* wrap(const PLsurface& s) {
+  void* pixels = const_cast<u8*>(s.pixelsForReading());
+  const PLpixelFormat& f = s.format();
+  const int w = static_cast<int>(s.width()), h = static_cast<int>(s.height());
+  if (f.flags & PLpfPalette8) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 8, s.pitch(), SDL_PIXELFORMAT_INDEX8);
+    if (out && s.palette()) {
+      SDL_Color colours[256];
+      const PLpaletteEntry* e = s.palette()->entries();
+      for (int i = 0; i < 256; ++i) colours[i] = {e[i].red, e[i].green, e[i].blue, 255};
+      SDL_SetPaletteColors(out->format->palette, colours, 0, 256);
+    }
+    return out;
+  }
+  return SDL_CreateRGBSurfaceFrom(pixels, w, h, static_cast<int>(f.bitCount), s.pitch(), f.redMask, f.greenMask,
+                                  f.blueMask, 0);
+}
+
+}  // namespace
+
+PLrect PLddFitRect(u32 width, u32 height, i32 windowWidth, i32 windowHeight) {
+  if (width == 0 || height == 0 || windowWidth <= 0 || windowHeight <= 0) return {0, 0, 0, 0};
+  // The largest size of the surface's aspect that fits, centred.
+  i64 w = windowWidth, h = i64{windowWidth} * height / width;
+  if (h > windowHeight) h = windowHeight, w = i64{windowHeight} * width / height;
+  const i32 left = static_cast<i32>((windowWidth - w) / 2), top = static_cast<i32>((windowHeight - h) / 2);
+  return {left, top, left + static_cast<i32>(w), top + static_cast<i32>(h)};
+}
+
+void PLddShow(PLwindow* window, const PLsurface& surface, bool fullscreen) {
+  SDL_Window* sdl = PLwindowSdl(window);
+  if (sdl == nullptr) return;
+  // The frame goes to the window's own framebuffer, never through a renderer
+  // of SDL's that would take the window's OpenGL for itself.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* target = SDL_GetWindowSurface(sdl);
+  if (target == nullptr) return;
+  SDL_Surface* source = wrap(surface);
+  if (source == nullptr) return;
+  SDL_Surface* converted = SDL_ConvertSurface(source, target->format, 0);
+  SDL_FreeSurface(source);
+  if (converted == nullptr) return;
+  SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+  if (fullscreen) {
+    PLrect r = PLddFitRect(surface.width(), surface.height(), target->w, target->h);
+    SDL_Rect place{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_BlitScaled(converted, nullptr, target, &place);
+  } else {
+    SDL_Rect place{0, 0, converted->w, converted->h};
+    SDL_BlitSurface(converted, nullptr, target, &place);
+  }
+  SDL_FreeSurface(converted);
+  SDL_UpdateWindowSurface(sdl);
+}

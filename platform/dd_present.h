@@ -1,0 +1,10 @@
+// Showing a primary surface in the game's SDL window.
+#pragma once
+
+#include "platform/direct_draw.h"
+
+// Full screen: the surface scaled to the window with its aspect kept, on
+// black. Windowed: one to one from the window's top left.
+void PLddShow(PLwindow* window, const PLsurface& surface, bool fullscreen);
+// Where a full-screen surface of that size lands in a window of that size.
+PLrect PLddFitRect(u32 width, u32 height, i32 windowWidth, i32 windowHeight);

@@ -1,0 +1,437 @@
+// The platform's sessions over ENet with endpoints on 127.0.0.1 in one
+// process: hosting, finding, joining, messages, players and the host leaving,
+// refused joins, and hostile packets from a raw ENet connection.
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/net.h"
+#include "platform/net_wire.h"
+#include "tests/support/net_peer.h"
+
+namespace {
+
+constexpr PLguid kApp = {0x11111111, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
+constexpr PLguid kOtherApp = {0x99999999, 0x2222, 0x3333, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+std::vector<u8> bytes(const std::string& s) { return std::vector<u8>(s.begin(), s.end()); }
+
+std::vector<std::string> playerNames(PLnetPlay* play) {
+  std::vector<std::string> names;
+  PLnetEnumPlayers(
+      play,
+      [](u32, u32, const char* name, u32, void* ctx) {
+        static_cast<std::vector<std::string>*>(ctx)->push_back(name);
+        return true;
+      },
+      &names, 0);
+  return names;
+}
+
+class NetPlatform : public ::testing::Test {
+ protected:
+  void SetUp() override { NetTestUseLoopback(NetTestFreePort()); }
+
+  // A host with its player and a client with its player, joined through 127.0.0.1.
+  void hostAndJoin(u32 maxPlayers = 4) {
+    ASSERT_TRUE(host.host("arena", maxPlayers, kApp, "Hoster"));
+    ASSERT_TRUE(client.initialize("127.0.0.1"));
+    ASSERT_TRUE(client.joinFirst(kApp, "Guest"));
+    auto created = host.until(NetTestIsSystem(PLnetSysCreatePlayer));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->system.playerId, client.id);
+    EXPECT_STREQ(created->system.name, "Guest");
+  }
+
+  NetTestPeer host;
+  NetTestPeer client;
+};
+
+TEST_F(NetPlatform, HostFindJoinAndExchange) {
+  hostAndJoin();
+  EXPECT_NE(host.id, client.id);
+  EXPECT_EQ(playerNames(host.play), (std::vector<std::string>{"Hoster", "Guest"}));
+  EXPECT_EQ(playerNames(client.play), (std::vector<std::string>{"Hoster", "Guest"}));
+  PLnetSessionDesc desc{};
+  ASSERT_EQ(PLnetGetSessionDesc(client.play, &desc), PLnetOk);
+  EXPECT_STREQ(desc.name, "arena");
+  EXPECT_EQ(desc.maxPlayers, 4u);
+  EXPECT_EQ(desc.currentPlayers, 2u);
+
+  // Guaranteed both ways, to all and to one player; unguaranteed too.
+  ASSERT_EQ(client.send(PLnetAllPlayers, bytes("hello")), PLnetOk);
+  auto m = host.until(NetTestIsData());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->from, client.id);
+  EXPECT_EQ(m->data, bytes("hello"));
+  ASSERT_EQ(host.send(client.id, bytes("back"), false), PLnetOk);
+  m = client.until(NetTestIsData());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->from, host.id);
+  EXPECT_EQ(m->data, bytes("back"));
+
+  // The largest message arrives whole (ENet fragments it); larger and empty ones are refused.
+  std::vector<u8> big(PLnetMaxMessage);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<u8>(i * 7);
+  ASSERT_EQ(client.send(host.id, big), PLnetOk);
+  m = host.until(NetTestIsData());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->data, big);
+  big.push_back(0);
+  EXPECT_EQ(client.send(host.id, big), PLnetErrSendTooBig);
+  EXPECT_EQ(PLnetSend(client.play, client.id, PLnetAllPlayers, PLnetSendGuaranteed, "", 0), PLnetErrInvalidParams);
+  // Nobody sends as another player, or to itself.
+  EXPECT_EQ(PLnetSend(client.play, host.id, PLnetAllPlayers, 0, "x", 1), PLnetErrInvalidPlayer);
+  EXPECT_EQ(PLnetSend(client.play, client.id, client.id, 0, "x", 1), PLnetErrInvalidPlayer);
+
+  // A machine never gets its own messages back.
+  ASSERT_EQ(host.send(PLnetAllPlayers, bytes("to all")), PLnetOk);
+  m = client.until(NetTestIsData());
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->data, bytes("to all"));
+  for (const auto& other : host.collect({}, 100)) EXPECT_EQ(other.from, PLnetSystemSender);
+
+  // Asynchronous sends report their completion.
+  u32 messageId = 0;
+  ASSERT_EQ(PLnetSendEx(client.play, client.id, host.id, PLnetSendGuaranteed | PLnetSendAsync, "a", 1, 0, 0,
+                        nullptr, &messageId),
+            PLnetErrPending);
+  auto done = client.until(NetTestIsSystem(PLnetSysSendComplete));
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->system.messageId, messageId);
+
+  // Name changes and chat reach the other machine as system messages.
+  ASSERT_EQ(PLnetSetPlayerName(client.play, client.id, "Guest Two", PLnetSetGuaranteed), PLnetOk);
+  auto named = host.until(NetTestIsSystem(PLnetSysSetPlayerName));
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->system.playerId, client.id);
+  EXPECT_STREQ(named->system.name, "Guest Two");
+  ASSERT_EQ(PLnetSendChatMessage(host.play, host.id, PLnetAllPlayers, 0, "hi there"), PLnetOk);
+  auto chat = client.until(NetTestIsSystem(PLnetSysChat));
+  ASSERT_TRUE(chat);
+  EXPECT_STREQ(reinterpret_cast<const char*>(chat->data.data()), "hi there");
+
+  // The host knows where the client's player is.
+  u8 address[256];
+  u32 size = sizeof address;
+  ASSERT_EQ(PLnetGetPlayerAddress(host.play, client.id, address, &size), PLnetOk);
+  std::string text;
+  PLnetEnumAddress(
+      address, size,
+      [](const PLguid& type, u32, const void* data, void* ctx) {
+        if (type == PLnetAddrInet) *static_cast<std::string*>(ctx) = static_cast<const char*>(data);
+        return true;
+      },
+      &text);
+  EXPECT_EQ(text, "127.0.0.1");
+}
+
+TEST_F(NetPlatform, PlayerLeavingAndHostLeaving) {
+  hostAndJoin();
+  NetTestPeer third;
+  ASSERT_TRUE(third.initialize("127.0.0.1"));
+  ASSERT_TRUE(third.joinFirst(kApp, "Third"));
+  auto seen = client.until(NetTestIsSystem(PLnetSysCreatePlayer));
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->system.playerId, third.id);
+
+  // A player leaving reaches the host and the other client.
+  ASSERT_EQ(PLnetDestroyPlayer(third.play, third.id), PLnetOk);
+  PLnetClose(third.play);
+  auto gone = host.until(NetTestIsSystem(PLnetSysDestroyPlayer));
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->system.playerId, third.id);
+  gone = client.until(NetTestIsSystem(PLnetSysDestroyPlayer));
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->system.playerId, third.id);
+
+  // The host leaving: its player goes, then the session is lost.
+  u32 hostId = host.id;
+  PLnetClose(host.play);
+  gone = client.until(NetTestIsSystem(PLnetSysDestroyPlayer));
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->system.playerId, hostId);
+  EXPECT_TRUE(client.until(NetTestIsSystem(PLnetSysSessionLost)));
+  EXPECT_EQ(client.send(PLnetAllPlayers, bytes("late")), PLnetErrConnectionLost);
+}
+
+TEST_F(NetPlatform, JoinsThatAreRefused) {
+  hostAndJoin(2);  // host and client: full
+  NetTestPeer late;
+  ASSERT_TRUE(late.initialize("127.0.0.1"));
+  auto desc = late.find(kApp);
+  ASSERT_TRUE(desc);
+  EXPECT_EQ(desc->currentPlayers, 2u);
+  EXPECT_EQ(late.join(*desc), PLnetErrJoinRefused);
+
+  // Closed to joins: no longer listed as available, and refused all the same.
+  PLnetSessionDesc open{};
+  ASSERT_EQ(PLnetGetSessionDesc(host.play, &open), PLnetOk);
+  open.maxPlayers = 8;
+  open.flags |= PLnetSessionJoinDisabled;
+  ASSERT_EQ(PLnetSetSessionDesc(host.play, &open, 0), PLnetOk);
+  auto changed = client.until(NetTestIsSystem(PLnetSysSetSessionDesc));
+  ASSERT_TRUE(changed);
+  EXPECT_TRUE(changed->system.sessionFlags & PLnetSessionJoinDisabled);
+  EXPECT_EQ(late.join(*desc), PLnetErrJoinRefused);
+
+  // A host that has gone: the join gives up within the join time-out.
+  PLnetSettings s = PLnetGetSettings();
+  s.joinTimeoutMs = 300;
+  PLnetSetSettings(s);
+  PLnetClose(host.play);
+  auto start = std::chrono::steady_clock::now();
+  PLnetResult r = late.join(*desc);
+  EXPECT_TRUE(r == PLnetErrTimeout || r == PLnetErrConnectionLost) << std::hex << r;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// A connection that speaks the session protocol by hand.
+class RawPeer {
+ public:
+  explicit RawPeer(u16 port) {
+    host_ = enet_host_create(nullptr, 1, PLnetChannelCount, 0, 0);
+    ENetAddress a{};
+    enet_address_set_host_ip(&a, "127.0.0.1");
+    a.port = port;
+    peer_ = enet_host_connect(host_, &a, PLnetChannelCount, 0);
+  }
+  ~RawPeer() { enet_host_destroy(host_); }
+  bool connected() {
+    for (int i = 0; i < 2000; ++i) {
+      service();
+      if (peer_->state == ENET_PEER_STATE_CONNECTED) return true;
+    }
+    return false;
+  }
+  void sendRaw(const std::vector<u8>& b, u8 channel = PLnetChannelReliable) {
+    enet_peer_send(peer_, channel, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
+    enet_host_flush(host_);
+  }
+  void send(const PLnetWireMessage& m) {
+    u8 buf[PLnetWireMaxPacket];
+    size_t n = PLnetWireEncode(m, buf, sizeof buf);
+    sendRaw(std::vector<u8>(buf, buf + n));
+  }
+  // Services this end, and every endpoint of the process through an idle
+  // one's receive (which takes none of their messages).
+  std::vector<PLnetWireMessage> service() {
+    std::vector<PLnetWireMessage> got;
+    ENetEvent ev;
+    while (enet_host_service(host_, &ev, 0) > 0) {
+      if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
+      PLnetWireMessage m;
+      if (PLnetWireDecode(ev.packet->data, ev.packet->dataLength, &m)) got.push_back(m);
+      enet_packet_destroy(ev.packet);
+    }
+    servicer_.collect({}, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    return got;
+  }
+
+ private:
+  ENetHost* host_;
+  ENetPeer* peer_;
+  NetTestPeer servicer_;
+};
+
+// Asks the query port by hand: the reply names the session port.
+std::optional<PLnetWireReply> ask(u16 queryPort, const PLguid& app, int waitMs = 1000) {
+  NetTestPeer servicer;
+  ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  ENetAddress any{ENET_HOST_ANY, 0};
+  enet_socket_bind(s, &any);
+  enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
+  ENetAddress to{};
+  enet_address_set_host_ip(&to, "127.0.0.1");
+  to.port = queryPort;
+  auto sendBytes = [&](const u8* p, size_t n) {
+    ENetBuffer b{const_cast<u8*>(p), n};
+    enet_socket_send(s, &to, &b, 1);
+  };
+  // Garbage first: the host must still answer the real query after it.
+  const u8 junk[] = {'K', 'F', 'N', 'Q', 1, 1, 0xFF};
+  sendBytes(junk, sizeof junk);
+  u8 q[64];
+  size_t n = PLnetWireEncodeQuery({app, 77}, q, sizeof q);
+  sendBytes(q, n);
+  std::optional<PLnetWireReply> reply;
+  for (int i = 0; i < 2 * waitMs && !reply; ++i) {
+    servicer.collect({}, 0);
+    u8 buf[PLnetWireMaxQuery];
+    ENetBuffer b{buf, sizeof buf};
+    ENetAddress from{};
+    int got = enet_socket_receive(s, &from, &b, 1);
+    PLnetWireReply r;
+    if (got > 0 && PLnetWireDecodeReply(buf, static_cast<size_t>(got), &r) && r.nonce == 77) reply = r;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  enet_socket_destroy(s);
+  return reply;
+}
+
+TEST_F(NetPlatform, BroadcastFindsOnlyTheApplicationsSessions) {
+  ASSERT_TRUE(host.host("ours", 4, kApp));
+  ASSERT_TRUE(client.initialize(nullptr));  // no address: the broadcast setting, 127.255.255.255
+  auto desc = client.find(kApp);
+  ASSERT_TRUE(desc);
+  EXPECT_STREQ(desc->name, "ours");
+  EXPECT_EQ(desc->currentPlayers, 1u);
+  // Another application's query gets no answer.
+  EXPECT_FALSE(ask(PLnetGetSettings().queryPort, kOtherApp, 200));
+  // The query port belongs to one host of the machine.
+  NetTestPeer second;
+  EXPECT_FALSE(second.host("second", 4, kApp));
+}
+
+TEST_F(NetPlatform, HostilePacketsAreDroppedWithoutHarm) {
+  hostAndJoin();
+  u32 droppedBefore = PLnetDroppedPackets(host.play);
+  u16 queryPort = PLnetGetSettings().queryPort;
+  auto reply = ask(queryPort, kApp);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->currentPlayers, 2u);
+
+  RawPeer raw(reply->sessionPort);
+  ASSERT_TRUE(raw.connected());
+  // Before joining: data, garbage, a wrong session.
+  PLnetWireMessage m{};
+  m.kind = PLnetWireKind::data;
+  m.from = client.id;
+  m.to = PLnetAllPlayers;
+  const u8 payload[] = {42};
+  m.payload = payload;
+  m.payloadSize = 1;
+  raw.send(m);
+  raw.sendRaw({0xFF, 1, 2, 3});
+  raw.sendRaw({static_cast<u8>(PLnetWireKind::join), 1, 2});
+  PLnetWireMessage join{};
+  join.kind = PLnetWireKind::join;
+  join.application = kApp;
+  join.instance = kOtherApp;
+  raw.send(join);
+  bool refused = false;
+  for (int i = 0; i < 2000 && !refused; ++i)
+    for (const auto& got : raw.service()) refused |= got.kind == PLnetWireKind::refuse;
+  EXPECT_TRUE(refused);
+
+  // A proper join and player, then forgeries: as the host, as the other
+  // client, empty, a system message only the host may send.
+  RawPeer rogue(reply->sessionPort);
+  ASSERT_TRUE(rogue.connected());
+  join.instance = reply->instance;
+  rogue.send(join);
+  PLnetWireMessage create{};
+  create.kind = PLnetWireKind::createPlayer;
+  std::strcpy(create.name, "Rogue");
+  rogue.send(create);
+  u32 rogueId = 0;
+  for (int i = 0; i < 2000 && !rogueId; ++i)
+    for (const auto& got : rogue.service())
+      if (got.kind == PLnetWireKind::playerAdded && (got.playerFlags & PLnetWirePlayerIsYours)) rogueId = got.id;
+  ASSERT_NE(rogueId, 0u);
+
+  m.from = host.id;
+  rogue.send(m);
+  m.from = client.id;
+  rogue.send(m);
+  std::vector<u8> empty = {static_cast<u8>(PLnetWireKind::data), 0, 0, 0, 0, 0, 0, 0, 0};
+  std::memcpy(empty.data() + 1, &rogueId, 4);
+  rogue.sendRaw(empty);
+  PLnetWireMessage removal{};
+  removal.kind = PLnetWireKind::playerRemoved;
+  removal.id = client.id;
+  rogue.send(removal);
+  create.kind = PLnetWireKind::createPlayer;  // a second player on one connection
+  rogue.send(create);
+  m.from = rogueId;
+  const u8 real[] = {7, 7};
+  m.payload = real;
+  m.payloadSize = 2;
+  rogue.send(m);
+  for (int i = 0; i < 200; ++i) rogue.service();
+
+  // Only the rogue's own message arrived, as from the rogue; the client is still there.
+  std::vector<NetTestMessage> atHost = host.collect({}, 200);
+  std::vector<NetTestMessage> data;
+  for (auto& got : atHost) {
+    if (got.from != PLnetSystemSender) data.push_back(got);
+    else EXPECT_NE(got.system.type, PLnetSysDestroyPlayer);
+  }
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_EQ(data[0].from, rogueId);
+  EXPECT_EQ(data[0].data, (std::vector<u8>{7, 7}));
+  EXPECT_EQ(playerNames(host.play), (std::vector<std::string>{"Hoster", "Guest", "Rogue"}));
+  // The junk query, three packets before joining, five forgeries after.
+  EXPECT_EQ(PLnetDroppedPackets(host.play) - droppedBefore, 9u);
+  // The session still works.
+  ASSERT_EQ(client.send(host.id, bytes("still here")), PLnetOk);
+  auto after = host.until(NetTestIsData());
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->data, bytes("still here"));
+}
+
+// Every kind encodes and decodes to itself; a cut or lengthened packet does not decode.
+TEST(NetWire, RoundTripAndStrictness) {
+  std::vector<PLnetWireMessage> cases;
+  auto add = [&](PLnetWireKind kind, auto fill) {
+    PLnetWireMessage m{};
+    m.kind = kind;
+    fill(m);
+    cases.push_back(m);
+  };
+  const u8 payload[] = {1, 2, 3};
+  add(PLnetWireKind::join, [](auto& m) { m.application = kApp, m.instance = kOtherApp; });
+  add(PLnetWireKind::accept, [](auto& m) { m.instance = kApp, m.sessionFlags = 0x20, m.maxPlayers = 8, std::strcpy(m.name, "s"); });
+  add(PLnetWireKind::refuse, [](auto& m) { m.result = PLnetErrJoinRefused; });
+  add(PLnetWireKind::createPlayer, [](auto& m) { std::strcpy(m.name, "Zur\xFC" "ck"); });
+  add(PLnetWireKind::playerAdded, [](auto& m) { m.id = 5, m.playerFlags = 3, std::strcpy(m.name, "p"), std::strcpy(m.address, "127.0.0.1"); });
+  add(PLnetWireKind::playerRemoved, [](auto& m) { m.id = 9; });
+  add(PLnetWireKind::playerName, [](auto& m) { m.id = 9, std::strcpy(m.name, "n"); });
+  add(PLnetWireKind::sessionDesc, [](auto& m) { m.sessionFlags = 1, m.maxPlayers = 2, std::strcpy(m.name, "d"); });
+  add(PLnetWireKind::chat, [](auto& m) { m.from = 1, m.to = 0, std::strcpy(m.name, "chat"); });
+  add(PLnetWireKind::destroyOwn, [](auto& m) { m.id = 4; });
+  add(PLnetWireKind::data, [&](auto& m) { m.from = 1, m.to = 2, m.payload = payload, m.payloadSize = 3; });
+
+  for (const PLnetWireMessage& m : cases) {
+    SCOPED_TRACE(static_cast<int>(m.kind));
+    u8 buf[PLnetWireMaxPacket];
+    size_t n = PLnetWireEncode(m, buf, sizeof buf);
+    ASSERT_GT(n, 0u);
+    PLnetWireMessage d;
+    ASSERT_TRUE(PLnetWireDecode(buf, n, &d));
+    u8 again[PLnetWireMaxPacket];
+    ASSERT_EQ(PLnetWireEncode(d, again, sizeof again), n);
+    EXPECT_EQ(std::memcmp(buf, again, n), 0);
+    // Data may be cut inside its payload (a shorter message), never to nothing.
+    size_t undecodable = m.kind == PLnetWireKind::data ? PLnetWireDataHeader + 1 : n;
+    for (size_t cut = 0; cut < undecodable; ++cut) EXPECT_FALSE(PLnetWireDecode(buf, cut, &d)) << cut;
+    if (m.kind != PLnetWireKind::data) {
+      EXPECT_FALSE(PLnetWireDecode(buf, n + 1, &d));
+    }
+  }
+  // A text holding a NUL, and data beyond the largest message.
+  const u8 withNul[] = {static_cast<u8>(PLnetWireKind::createPlayer), 2, 'a', 0};
+  PLnetWireMessage d;
+  EXPECT_FALSE(PLnetWireDecode(withNul, sizeof withNul, &d));
+  std::vector<u8> huge(PLnetWireDataHeader + PLnetMaxMessage + 1, 0);
+  huge[0] = static_cast<u8>(PLnetWireKind::data);
+  EXPECT_FALSE(PLnetWireDecode(huge.data(), huge.size(), &d));
+
+  PLnetWireReply r{};
+  r.nonce = 3;
+  r.sessionPort = 4000;
+  std::strcpy(r.name, "x");
+  u8 buf[PLnetWireMaxQuery];
+  size_t n = PLnetWireEncodeReply(r, buf, sizeof buf);
+  PLnetWireReply back;
+  ASSERT_TRUE(PLnetWireDecodeReply(buf, n, &back));
+  EXPECT_EQ(back.sessionPort, 4000);
+  for (size_t cut = 0; cut < n; ++cut) EXPECT_FALSE(PLnetWireDecodeReply(buf, cut, &back));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The engine's network module in a test: started afresh on 127.0.0.1 with a
+// free query port, and a catch-all handler that records what arrives.
+// Header only: the installer's tests link the support folder without the engine.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/net/net_handlers.h"
+#include "engine/net/net_receive.h"
+#include "engine/net/net_session.h"
+#include "tests/support/net_peer.h"
+
+// The game's application GUID.
+constexpr ZXguid NetTestGame = {0xFCE451C1, 0x814A, 0x4DC5, {0x93, 0xFB, 0xDC, 0x38, 0x52, 0x34, 0x2D, 0xCE}};
+
+struct NetRecorded {
+  u32 sender;
+  i32 type;
+  std::vector<u8> data;
+};
+
+inline std::vector<NetRecorded>& NetRecordedMessages() {
+  static std::vector<NetRecorded> list;
+  return list;
+}
+
+inline void NetRecordHandler(u32 sender, i32 type, i32 length, const u8* data) {
+  NetRecordedMessages().push_back({sender, type, std::vector<u8>(data, data + length)});
+}
+
+// Runs step for ms of real time, or until it answers true.
+template <class Step>
+bool NetTestKeepUp(u32 ms, Step step) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (step()) return true;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return false;
+}
+
+class NetEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("ZXOPTIONS");
+    unsetenv("INETSIM");
+    NetTestUseLoopback(NetTestFreePort());
+    restart();
+    NetRecordedMessages().clear();
+  }
+  void TearDown() override {
+    ZXnetStop();
+    ZXnetShutdown();
+    for (u32 t = 0; t < 256; ++t) ZXnetSetHandler(t, nullptr);
+  }
+  // A fresh start-up of the module, as the program makes it.
+  static void restart() {
+    ZXnetShutdown();
+    ZXnetInit(&NetTestGame, 1, 9999);
+    ZXnetAddrClear();
+  }
+  // The engine hosts; a platform client joins it.
+  void engineHostsAndPeerJoins(NetTestPeer& peer, const char* name = "Guest", i32 limit = 7) {
+    ASSERT_TRUE(ZXnetServerCreate(0, limit, "engine host", 0));
+    ASSERT_TRUE(peer.initialize("127.0.0.1"));
+    ASSERT_TRUE(peer.joinFirst(NetTestGame, name, poll));
+    ZXnetPlayerEnumRefresh();
+  }
+  NetTestPeer::Poll poll = [] { ZXnetReceive(); };
+};
