@@ -36,9 +36,6 @@ ZX_STAND_IN const ZS_class* const* ZS_snapshot_classes() {               // no c
 
 ZX_STAND_IN void ZXphysicsStep(i32, f32) {}  // nothing moves
 
-// ---------------------------------------------------------------- frame render
-
-ZX_STAND_IN void ZXrenderFrame() {}            // nothing to draw
 
 // ---------------------------------------------------------------- render back ends, driver dialog
 

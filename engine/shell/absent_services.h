@@ -26,9 +26,6 @@ const ZS_class* const* ZS_snapshot_classes();
 // Physics.
 void ZXphysicsStep(i32 gameTimeMs, f32 elapsedSeconds);
 
-// Frame render.
-void ZXrenderFrame();
-
 // Render back ends and the driver dialog.
 bool ZXdx7Enumerate(u32 flags);
 bool ZXswrRegister();
