@@ -184,22 +184,25 @@ void ZXrenderScene(const ZS_object* cameraObject) {
   drawParticles(worldBase);
 }
 
+i32 ZXsceneLightsReaching(const f32* position, light_data** out) {
+  i32 count = 0;
+  for (i32 i = 0; i < ZXsceneLightList.count && count < ZXmeshLightMax; ++i) {
+    light_data* l = ZXsceneLightList.lights[i];
+    f32 d[3] = {position[0], position[1], position[2]};
+    ZXvecSubInPlace(d, l->position);
+    if (ZXvecLenSq(d) <= l->reach) out[count++] = l;
+  }
+  return count;
+}
+
 void ZXdrawMesh(const f32* position, u32 model, f32 frame, u32 drawFlags, f32 alpha) {
   if (model == 0) return;
   if (!ZXrenderGetCaps()->hardware && ZXbitExists(model + softwareCompanion, 0)) model += softwareCompanion;
   CMatrix& current = ZXcurrentTransform;
   current.ensure(ZXmatDrawing | ZXmatComposedInverse | ZXmatObjectInverse);
 
-  // The first lights in collection order whose reach covers the object.
   light_data* taken[ZXmeshLightMax];
-  i32 count = 0;
-  for (i32 i = 0; i < ZXsceneLightList.count && count < ZXmeshLightMax; ++i) {
-    light_data* l = ZXsceneLightList.lights[i];
-    f32 d[3] = {position[0], position[1], position[2]};
-    ZXvecSubInPlace(d, l->position);
-    if (ZXvecLenSq(d) <= l->reach) taken[count++] = l;
-  }
-  ZXobj3SetLights(taken, count, &current);
+  ZXobj3SetLights(taken, ZXsceneLightsReaching(position, taken), &current);
   ZXsetProjection(current.view);
 
   u32 type = 0, version = 0;

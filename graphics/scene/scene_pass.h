@@ -36,6 +36,9 @@ struct ZXsceneLights {
   i32 count = 0;
 };
 extern ZXsceneLights ZXsceneLightList;
+// The lights an object at the position gets: the first (at most eight) in
+// collection order whose squared reach covers it, with no sorting by distance.
+i32 ZXsceneLightsReaching(const f32* position, light_data** out);
 
 // The near and far planes of the overlay pass.
 constexpr f32 ZXoverlayNear = 20.0f;
