@@ -255,12 +255,18 @@ void ZXobj3DrawFrame(u32 frameA, u32 frameB, f32 blend, u32 uvSetId, const ZXuvS
   const u32 list = s.frameA.primitives();
   const u32 groups = r.countAt(list);
   u64 at = u64{list} + 4;
+  u8 shading = 0;
   for (u32 g = 0; g < groups; ++g) {
     const u8 materialIndex = r.u8At(at + 1), groupFlags = r.u8At(at + 2);
     if (materialIndex >= o.materialCount()) return;  // not in a checked entry
     const ZXmaterial m = o.material(materialIndex);
     selectMaterial(materialIndex);
-    ZXrenderSetGouraud(groupFlags & ZXgroupGouraud ? 1 : 0);
+    // Batched triangles are drawn with the shading set when they go out: a
+    // group that shades otherwise than the one before sends the batch first.
+    const u8 gouraud = groupFlags & ZXgroupGouraud ? 1 : 0;
+    if (g > 0 && gouraud != shading) ZXobj3Flush();
+    shading = gouraud;
+    ZXrenderSetGouraud(gouraud);
     const bool overrides = m.overridesUv();
     for (int k = 0; k < 2; ++k) {
       s.uvScale[k] = overrides ? m.uvOverride(k) : setScale[k];
