@@ -15,6 +15,7 @@
 #include "engine/script/classes/camera.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/classes/light.h"
+#include "engine/script/shared_ops.h"
 #include "engine/shell/shell.h"
 #include "game/world.h"
 #include "graphics/entries/load_hook.h"
@@ -268,12 +269,21 @@ const ZS_class& steppedClass() {
   return cls;
 }
 
+// One that removes itself when stepped.
+const ZS_class& vanishingClass() {
+  static const ZS_class cls("vanishing_overlay", sizeof(base_nocam), ZS_runLevelMax, &base_nocam_class(),
+                            {{ZS_slotMain, ZS_fn<ZS_state_remove_run>()}});
+  return cls;
+}
+
 TEST_F(ScenePass, OverlaysOfLevelEightAreSteppedOncePerFrame) {
   addCamera(0, 0, -20);
+  ZS_obj_create(vanishingClass());
   stepped_overlay* o = static_cast<stepped_overlay*>(ZS_obj_create(steppedClass()));
   o->model = kCube;
   ZXrenderFrame();
-  EXPECT_EQ(o->steps, 1);
+  EXPECT_EQ(o->steps, 1) << "also behind an overlay that removed itself";
+  EXPECT_EQ(ZS_obj_count(), 4);
   EXPECT_EQ(o->lastMs, ZXtimeMs() - ZXgameTimeBase);
   EXPECT_TRUE(draws().empty()) << "it draws itself";
   ZXshell.active = 0;
