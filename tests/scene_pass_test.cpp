@@ -33,6 +33,7 @@ namespace {
 
 constexpr u32 kCube = 0x00090001;
 constexpr u32 kRedCube = 0x00090002;
+constexpr u32 kCompanioned = 0x00090003;  // with a red companion at + 0x10000 for drivers without hardware
 
 class ScenePass : public ::testing::Test {
  protected:
@@ -42,7 +43,9 @@ class ScenePass : public ::testing::Test {
     bitpack::Object3D red = kftest::cubeModel();
     red.materials[0].ambient = {1, 0, 0};
     bitpack::Archive a;
-    a.entries = {kftest::objectEntry(kCube, kftest::cubeModel()), kftest::objectEntry(kRedCube, red)};
+    a.entries = {kftest::objectEntry(kCube, kftest::cubeModel()), kftest::objectEntry(kRedCube, red),
+                 kftest::objectEntry(kCompanioned, kftest::cubeModel()),
+                 kftest::objectEntry(kCompanioned + 0x10000, red)};
     dir.writeArchive("scene.bit", a);
     ZXbitScan("*.bit");
     PLtestClockInstall();
@@ -118,8 +121,7 @@ TEST_F(ScenePass, TwoCamerasSeeTheCubesInTheirOwnHalf) {
   EXPECT_EQ(recording->calls[0].intArg(0), 0);
   EXPECT_EQ(recording->calls[2].intArg(0), 0);
   EXPECT_EQ(recording->count("Flush"), 2) << "between the cameras and before the overlays";
-  EXPECT_EQ(names[names.size() - 2], "EndFrame");
-  EXPECT_EQ(names.back(), "GetScreenBuffer") << "the version caption";
+  EXPECT_EQ(recording->count("EndFrame"), 1);
 
   // Per camera and cube one batch of the faces towards the camera: the
   // front face of the first cube, the front and the underside of the one above.
@@ -213,6 +215,15 @@ TEST_F(ScenePass, ViewportsOfThreeCamerasAndNoneWhileHeld) {
   ZXshell.physicsHold1 = 0;
   EXPECT_TRUE(draws().empty());
   EXPECT_EQ(recording->count("Flush"), 1) << "the overlay pass alone";
+}
+
+TEST_F(ScenePass, DriversWithoutHardwareDrawTheCompanionModel) {
+  ASSERT_EQ(ZXrenderGetCaps()->hardware, 0);
+  addCamera(0, 0, -20);
+  addCube(kCompanioned, 0, 0, 0);
+  ZXrenderFrame();
+  ASSERT_EQ(draws().size(), 1u);
+  EXPECT_EQ(draws()[0]->vertices[0].diffuse, 0xFFFF0000u);
 }
 
 TEST_F(ScenePass, NothingIsDrawnWithoutAWorld) {

@@ -40,7 +40,7 @@ std::vector<ZS_object*> g_renderList;
 base* g_currentObject = nullptr;
 
 struct SceneClasses {
-  u32 base, baseNocam, light, baseBack, particle;
+  u32 base, baseNocam, light, baseBack, particle;  // "base_back" is registered but selects nothing
 };
 
 // The class names the pass selects by, registered in the name pool.
