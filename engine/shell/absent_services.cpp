@@ -6,8 +6,3 @@
 
 #define ZX_STAND_IN __attribute__((weak))
 
-// ---------------------------------------------------------------- frame render, sprites
-
-ZX_STAND_IN void ZXrenderFrame() {}            // nothing to draw
-ZX_STAND_IN void ZXspr3Init() {}               // no sprite system
-

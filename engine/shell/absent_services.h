@@ -10,7 +10,3 @@
 #include "graphics/render/render_driver.h"
 #include "platform/window.h"
 
-// Frame render, 3D sprites.
-void ZXrenderFrame();
-void ZXspr3Init();
-
