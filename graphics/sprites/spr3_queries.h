@@ -21,3 +21,6 @@ bool ZXspr3GetSequence(u32 entryId, u32 sequenceId, f32* firstFrame, f32* lastFr
 // timeline order, at most maximum of them; none when t0 >= t1. Returns the
 // number copied.
 i32 ZXspr3GetAnimEvents(u32 entryId, f32 t0, f32 t1, animationEvent* events, i32 maximum);
+
+// The box of the vertex block of the object's frame in detail level 0.
+void ZXobj3GetPartBox(u32 objectId, u32 frame, f32* min, f32* max);
