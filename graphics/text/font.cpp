@@ -63,10 +63,10 @@ void CFont::load(u32 fontId) {
   }
   is2D = 0;
   const u32 frames = frameCount(fontId);
-  unmapped = frames > ZXfontMappedGlyphCount;
+  unmapped = frames > ZXfontMappedGlyphs;
   // Every glyph the mapping can ask for must be a frame: 138 for a mapped
   // font, one per character code for an unmapped one.
-  const u32 needed = unmapped ? ZXfontUnmappedGlyphCount : ZXfontMappedGlyphCount;
+  const u32 needed = unmapped ? ZXfontUnmappedGlyphs : ZXfontMappedGlyphs;
   if (frames < needed) {
     char problem[96];
     std::snprintf(problem, sizeof problem, "a 3D font of %u frames, %u needed", frames, needed);
@@ -113,9 +113,7 @@ f32 CFont::puts3d(const CMatrix& matrix, const char* text, f32 spacing, i32 leng
   // A matrix that was never given a view (script code that draws before
   // "vecmatinit") has nothing to project with: the line is only measured.
   const bool drawing = matrix.view != nullptr;
-  ZXentryView image;
   if (is2D && drawing) {
-    image = fontImage(id);
     ZXrenderSetSpecular(0);
     ZXrenderSetZWrite(1);
     ZXrenderSetTexAddress(1);  // clamp
@@ -123,7 +121,7 @@ f32 CFont::puts3d(const CMatrix& matrix, const char* text, f32 spacing, i32 leng
     ZXrenderSetZFunc(ZXcmpLessEqual);
     ZXrenderSetVertexAlpha(0);
     ZXrenderSetGouraud(0);
-    if (ZXfontImage(image).formatFlags() & ZXfontFlagBlended) {
+    if (ZXfontImage(fontImage(id)).formatFlags() & ZXfontFlagBlended) {
       ZXrenderSetBlend(ZXblendSrcAlpha, ZXblendInvSrcAlpha);
       ZXrenderSetAlphaTest(ZXcmpGreater, 8);
     } else {
@@ -138,7 +136,8 @@ f32 CFont::puts3d(const CMatrix& matrix, const char* text, f32 spacing, i32 leng
     const u8 c = static_cast<u8>(text[i]);
     if (c != kSpace && drawing) {
       m.ensure(ZXmatDrawingAndEye);
-      if (is2D) ZXfontDrawGlyph(image, mapChar(c), &m);
+      // The entry is asked for again for each glyph: a load in between may have moved it.
+      if (is2D) ZXfontDrawGlyph(fontImage(id), mapChar(c), &m);
       else ZXobj3Draw(id, mapChar(c), 0, &m, 1.0f);
     }
     const f32 a = advance(c) + gap;

@@ -3,7 +3,7 @@
 // quads) or a 3D font (a 3D object, type 9: its frames are the glyphs, drawn
 // by the object drawing).
 //
-// Mapped fonts hold glyphs 0-137 and reach them through the OEM code page
+// Mapped fonts hold glyphs 0-137 (ZXfontMappedGlyphs) and reach them through the OEM code page
 // (graphics/text/code_page_850.h); unmapped fonts are indexed by the
 // character code itself. Text is Windows-1252; a line break is character 10.
 // A length below 0 means a zero-ended text. Main thread only.
@@ -14,8 +14,6 @@
 
 class ZXentryView;
 
-constexpr u32 ZXfontMappedGlyphCount = 138;
-constexpr u32 ZXfontUnmappedGlyphCount = 256;
 constexpr u32 ZXfontFallbackGlyph = 95;  // what a mapped font shows for a character it lacks
 constexpr u32 ZXfontSharpSGlyph = 137;   // Windows-1252 223, which the OEM code page has beyond the glyphs
 constexpr f32 ZXfontSpaceShare = 0.25f;  // a 3D font's space: this share of the advance of 'A'
