@@ -109,8 +109,8 @@ void checkType(u32 id, i32 type, u32 version, u32 storedType, u32 storedVersion)
         id, type, static_cast<int>(version), static_cast<int>(storedType), static_cast<int>(storedVersion));
 }
 
-void notifyLoaded(u8* data, bool everyProvider) {
-  ZXbitQuery query{ZXbitOpLoaded, 0, 0, data, data[ZXbitCacheHeadType], data[ZXbitCacheHeadVersion],
+void notifyLoaded(u8* data, u32 id, u32 variant, bool everyProvider) {
+  ZXbitQuery query{ZXbitOpLoaded, id, variant, data, data[ZXbitCacheHeadType], data[ZXbitCacheHeadVersion],
                    nullptr, nullptr};
   if (everyProvider) ZXbitProviderNotifyAll(query);
   else ZXbitProviderPass(query);
@@ -206,7 +206,7 @@ u8* loadStored(const ZXbitIndexEntry& e, u32 variant, i32 type, u32 version) {
   buffer.reset();
   // A provider that loads in turn must not evict the block it is told of.
   ZXmemLock(block);
-  notifyLoaded(block, false);
+  notifyLoaded(block, e.id, variant, false);
   ZXmemUnlock(block);
   ZXmemLoadTimerStop(block);
   ZXmemTouch(block);
@@ -228,7 +228,7 @@ u8* ZXbitLoad(u32 id, u32 variant, i32 type, u32 version) {
   if (ZSword answer = ZXbitProviderPass(query)) {
     u8* data = reinterpret_cast<u8*>(answer);
     checkType(id, type, version, data[ZXbitCacheHeadType], data[ZXbitCacheHeadVersion]);
-    notifyLoaded(data, true);
+    notifyLoaded(data, id, variant, true);
     return data;
   }
 
@@ -241,6 +241,19 @@ u8* ZXbitLoad(u32 id, u32 variant, i32 type, u32 version) {
   ZXbitIndexEntry entry = *found;  // a nested load may rebuild the index
   ZXbitMasterLog(entry);
   return loadStored(entry, variant, type, version);
+}
+
+void ZXbitEntryDamaged(u32 id, const char* problem) {
+  ZXbitEnsureIndex();
+  const ZXbitIndexEntry* found = ZXbitFindEntry(id);
+  char message[1200];
+  if (found)
+    std::snprintf(message, sizeof message, "BIT entry #%08x is inconsistent (%s). BIT file %s is possibly damaged.", id,
+                  problem, found->archive->path.c_str());
+  else
+    std::snprintf(message, sizeof message, "BIT entry #%08x is inconsistent (%s). It is possibly damaged.", id, problem);
+  ZXtrace("$$$ %s\n", message);
+  ZXfatal("%s", message);
 }
 
 void ZXbitSetPixelFormat(u32 redMask, u32 greenMask, u32 blueMask, u32 bytesPerPixel) {

@@ -14,6 +14,11 @@
 // any version. A request for a texture (4/12) accepts a font image (8/16).
 u8* ZXbitLoad(u32 id, u32 variant, i32 type, u32 version);
 
+// The end of an entry whose contents its user found inconsistent while it was
+// loaded (a load hook that checks what it will read): the trace line and the
+// fatal "possibly damaged" text, as for an entry that could not be read.
+[[noreturn]] void ZXbitEntryDamaged(u32 id, const char* problem);
+
 // The display's pixel format, set by the render drivers when they open the
 // display: a new format flushes the cache.
 void ZXbitSetPixelFormat(u32 redMask, u32 greenMask, u32 blueMask, u32 bytesPerPixel);

@@ -12,7 +12,7 @@ constexpr u32 ZXbitOpLoaded = 4;  // an entry has just been loaded (answer ignor
 
 struct ZXbitQuery {
   u32 operation;
-  u32 id;
+  u32 id;              // ZXbitOpLoaded too: the loaded entry's key with the variant
   u32 variant;         // ZXbitOpExists: the providers-only flag
   u8* data;            // ZXbitOpLoaded: the loaded entry
   i32 type;            // ZXbitOpLoad: asked for; ZXbitOpLoaded: the entry's

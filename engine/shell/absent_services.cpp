@@ -36,10 +36,9 @@ ZX_STAND_IN const ZS_class* const* ZS_snapshot_classes() {               // no c
 
 ZX_STAND_IN void ZXphysicsStep(i32, f32) {}  // nothing moves
 
-// ---------------------------------------------------------------- frame render, sprites
+// ---------------------------------------------------------------- frame render
 
 ZX_STAND_IN void ZXrenderFrame() {}            // nothing to draw
-ZX_STAND_IN void ZXspr3Init() {}               // no sprite system
 
 // ---------------------------------------------------------------- render back ends, driver dialog
 

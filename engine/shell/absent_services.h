@@ -26,9 +26,8 @@ const ZS_class* const* ZS_snapshot_classes();
 // Physics.
 void ZXphysicsStep(i32 gameTimeMs, f32 elapsedSeconds);
 
-// Frame render, 3D sprites.
+// Frame render.
 void ZXrenderFrame();
-void ZXspr3Init();
 
 // Render back ends and the driver dialog.
 bool ZXdx7Enumerate(u32 flags);

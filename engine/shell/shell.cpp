@@ -26,6 +26,7 @@
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_page_draw.h"
 #include "game/world.h"
+#include "graphics/sprites/spr3_init.h"
 #include "platform/input_keys.h"
 #include "platform/message_box.h"
 #include "platform/messages.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "tools/bitpack/bitpack.h"
+#include "tools/bitpack/entry_kinds.h"
 
 namespace bitpack {
 namespace {
@@ -147,6 +148,9 @@ bool entryLine(const std::vector<Field>& f, const std::string& folder, Archive& 
     } else if (key == "text" && !haveData) {
       e.data.assign(value.begin(), value.end());
       haveData = true;
+    } else if ((key == "object" || key == "sprite" || key == "font") && !haveData) {
+      if (!kindEntry(key, pathIn(folder, value), e, inputs, error)) return false;
+      haveType = haveVersion = haveData = true;
     } else if (key == "file" && !haveData) {
       std::string path = pathIn(folder, value);
       inputs.push_back(path);
@@ -164,7 +168,7 @@ bool entryLine(const std::vector<Field>& f, const std::string& folder, Archive& 
     }
   }
   if (!haveType || !haveVersion) {
-    error = "entry needs type= and version=";
+    error = "entry needs type= and version= (or object=, sprite=, font=)";
     return false;
   }
   archive.entries.push_back(std::move(e));

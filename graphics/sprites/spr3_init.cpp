@@ -1,0 +1,10 @@
+#include "graphics/sprites/spr3_init.h"
+
+#include "engine/resources/providers.h"
+#include "engine/shell/absent_services.h"
+#include "graphics/entries/load_hook.h"
+
+void ZXspr3Init() {
+  ZXprogressPrint("3D sprite system");
+  ZXbitAddProvider(ZXspr3LoadHookPriority, ZXspr3LoadHook);
+}
