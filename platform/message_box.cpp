@@ -3,19 +3,13 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/text_encoding.h"
 
 namespace {
 PLmessageBoxHook g_hook = nullptr;
-
-bool haveDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return false;
-  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
 }  // namespace
 
 void PLsetMessageBoxHook(PLmessageBoxHook hook) { g_hook = hook; }
@@ -29,7 +23,7 @@ void PLmessageBox(const char* text, const char* caption, PLboxIcon icon) {
   std::string utf8Caption = PLcp1252ToUtf8(caption ? caption : "");
   std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
   std::fflush(stderr);
-  if (!haveDisplay()) return;
+  if (!PLdisplayAvailable()) return;
   Uint32 flags = icon == PLboxIcon::stop      ? SDL_MESSAGEBOX_ERROR
                  : icon == PLboxIcon::warning ? SDL_MESSAGEBOX_WARNING
                                               : SDL_MESSAGEBOX_INFORMATION;

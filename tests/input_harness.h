@@ -59,18 +59,7 @@ class InputTest : public ::testing::Test {
   // empties SDL's queue.
   void frame() {
     PLtestClockAdvance(kFrameMs);
-    ZXshellState& s = ZXshell;
-    if (s.captureRequested) {
-      s.captureRunning = 1;
-      s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
-      ZXinputPoll();
-      ZXinputClearFrame();
-    } else {
-      s.captureRunning = 0;
-      ZXinputPoll();
-      if (!ZXinputKeepInput()) ZXinputClearFrame();
-    }
-    s.captureRequested = 0;
+    ZXrunInputStep();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 

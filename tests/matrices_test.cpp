@@ -11,6 +11,7 @@
 #include "engine/script/objrefs.h"
 #include "graphics/fast_math.h"
 #include "graphics/matrix.h"
+#include "graphics/palette_convert.h"
 #include "graphics/view_record.h"
 #include "graphics/xform_context.h"
 
@@ -198,6 +199,32 @@ TEST(FastMath, BucketCentresAndErrorBound) {
     ASSERT_NEAR(ZXfastSqrt(x) / std::sqrt(x), 1.0f, 5e-4f) << x;
     ASSERT_NEAR(ZXfastRsqrt(x) * std::sqrt(x), 1.0f, 5e-4f) << x;
   }
+}
+
+TEST(PaletteConversion, IndicesIntoTheTextureFormat) {
+  u8 palette[768];
+  for (int k = 0; k < 256; ++k) {
+    palette[3 * k] = static_cast<u8>(k);
+    palette[3 * k + 1] = static_cast<u8>(255 - k);
+    palette[3 * k + 2] = 0x80;
+  }
+  ZXconvertedPalette rgb565;
+  rgb565.setChannel(ZXchannelRed, 0xF800);
+  rgb565.setChannel(ZXchannelGreen, 0x07E0);
+  rgb565.setChannel(ZXchannelBlue, 0x001F);
+  rgb565.setChannel(ZXchannelAlpha, 0);
+  rgb565.pixels[0] = 0x1234;
+  ZXpixfmtConvertPalette(&rgb565, palette);
+  EXPECT_EQ(rgb565.pixels[0], 0u) << "index 0 is transparent, its triple not read";
+  EXPECT_EQ(rgb565.pixels[1], (0u << 11) | ((254u >> 2) << 5) | (0x80u >> 3));
+  EXPECT_EQ(rgb565.pixels[255], (31u << 11) | (0u << 5) | 16u);
+  ZXconvertedPalette argb4444;
+  argb4444.setChannel(ZXchannelAlpha, 0xF000);
+  argb4444.setChannel(ZXchannelRed, 0x0F00);
+  argb4444.setChannel(ZXchannelGreen, 0x00F0);
+  argb4444.setChannel(ZXchannelBlue, 0x000F);
+  ZXpixfmtConvertPalette(&argb4444, palette);
+  EXPECT_EQ(argb4444.pixels[16], 0xF1E8u) << "full alpha";
 }
 
 class SceneObjects : public ::testing::Test {

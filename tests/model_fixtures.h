@@ -11,15 +11,16 @@
 namespace kftest {
 
 // A cube of side 1 around the origin: one white material (textured when
-// `texture` is not 0, each face mapping the whole texture), one level, one
-// float frame, a list group of 12 triangles; each triangle starts a face
-// with its outward normal and its first entry is lit with it.
+// `texture` is not 0), one level, one float frame with texture-coordinate
+// set 0 (each face maps the whole texture), a list group of 12 triangles;
+// each triangle starts a face with its outward normal and its first entry is
+// lit with it.
 inline bitpack::Object3D cubeModel(u32 texture = 0) {
   using bitpack::VertexEntry;
   bitpack::Frame frame;
   for (int i = 0; i < 8; ++i)
     frame.positions.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
-  if (texture) frame.uvSets.push_back({0, false, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}});
+  frame.uvSets.push_back({0, false, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}});  // set 0: the one the scene pass draws
   // Each face: its four corners in order around it, and its outward normal.
   struct Face {
     int corners[4];

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/script/classes/light.h"
-#include "graphics/lights/object_lights.h"
+#include "graphics/lights/light_entries.h"
+#include "graphics/objects/object_lights.h"
 
 namespace {
 
@@ -189,23 +190,28 @@ TEST(ObjectLights, KeepsTheThreeStrongestPointLightsAndEveryOther) {
   }
   light_data sun = makeLight(light_kindDirectional);
   std::vector<const light_data*> list = {&bulbs[0], &bulbs[1], &sun, &bulbs[2], &bulbs[3], &bulbs[4]};
-  ZXlightsPrepare(list.data(), static_cast<i32>(list.size()), identitySpace());  // kept by reference
+  ZXlightsPrepare(list.data(), static_cast<i32>(list.size()), identitySpace());
   ASSERT_EQ(ZXlightEntryCount(), 4u);
   const ZXlightEntry* e = ZXlightEntries();
-  EXPECT_EQ(e[0].light, &sun);
-  EXPECT_EQ(e[1].light, &bulbs[1]);  // d = 1
-  EXPECT_EQ(e[2].light, &bulbs[3]);  // d = 2
-  EXPECT_EQ(e[3].light, &bulbs[4]);  // d = 3
+  // The entries refer to copies of the lights: told apart by position.
+  auto x = [&](int i) { return e[i].light->position[0]; };
+  EXPECT_EQ(e[0].light->kind, light_kindDirectional);
+  EXPECT_EQ(x(1), 1.0f);
+  EXPECT_EQ(x(2), 2.0f);
+  EXPECT_EQ(x(3), 3.0f);
 
-  // A count of -1 prepares the same list again, here for an object moved to
-  // x = 4.5: distances 0.5, 3.5, 0.5, 2.5, 1.5; equal factors keep list order.
+  // A count of -1 prepares the same lights again, even after the caller's
+  // list is gone, here for an object moved to x = 4.5: distances 0.5, 3.5,
+  // 0.5, 2.5, 1.5; equal factors keep list order.
+  list.assign(list.size(), nullptr);
+  bulbs.clear();
   ZXlightSpace moved = identitySpace();
   moved.objectInverse[3] = -4.5f;
   ZXlightsPrepare(nullptr, -1, moved);
   ASSERT_EQ(ZXlightEntryCount(), 4u);
-  EXPECT_EQ(e[1].light, &bulbs[0]);
-  EXPECT_EQ(e[2].light, &bulbs[2]);
-  EXPECT_EQ(e[3].light, &bulbs[4]);
+  EXPECT_EQ(x(1), 4.0f);
+  EXPECT_EQ(x(2), 5.0f);
+  EXPECT_EQ(x(3), 3.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "graphics/render/render_table.h"
 #include "graphics/sprites/particles.h"
+#include "graphics/sprites/sprite_draw.h"
 #include "graphics/view_record.h"
 #include "graphics/xform_context.h"
 #include "tests/support/resource_test_env.h"
@@ -55,7 +56,7 @@ TEST_F(ParticleScene, QuadAtTheRightEdgeIsCutAndKeepsItsTexture) {
       {{{0, 0, 0.05f}, 0, 0}, 0},   // nearer than the near plane
       {{{5, 0, 1}, 0, 0}, 0},       // wholly outside
   };
-  ZXdrawParticles(0x4444, 0.2f, 0xFF808080u, 0, ctx, 3, records.data(), 3);
+  ZXdrawParticles(0x4444, 0.2f, 0xFF808080u, 0, &ctx, 3, records.data(), 3);
   ASSERT_EQ(g_draws.size(), 1u);
   ASSERT_EQ(g_draws[0].size(), 6u);
   const ZXrenderVertex& topLeft = g_draws[0][0];
@@ -75,7 +76,7 @@ TEST_F(ParticleScene, QuadAtTheRightEdgeIsCutAndKeepsItsTexture) {
 TEST_F(ParticleScene, SizeAndColourFromTheRecordsInBatchesOf75) {
   std::vector<Stored> records(80);
   for (Stored& s : records) s = {{{0, 0, 2}, 0xFF00FF00u, std::bit_cast<u32>(0.5f)}, 0};
-  ZXdrawParticles(0x4444, -1.0f, ZXparticleColourFromRecord, 0, ctx, 80, records.data(), 3);
+  ZXdrawParticles(0x4444, -1.0f, ZXparticleColourFromRecord, 0, &ctx, 80, records.data(), 3);
   ASSERT_EQ(g_draws.size(), 2u);
   EXPECT_EQ(g_draws[0].size(), 6u * 75);
   EXPECT_EQ(g_draws[1].size(), 6u * 5);

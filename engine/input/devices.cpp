@@ -11,7 +11,7 @@
 #include "engine/input/capture.h"
 #include "engine/input/poll.h"
 #include "engine/input/signals.h"
-#include "engine/shell/absent_services.h"
+#include "engine/shell/progress_dialog.h"
 
 namespace {
 

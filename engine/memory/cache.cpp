@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
-#include "engine/shell/absent_services.h"
+#include "engine/shell/progress_dialog.h"
 #include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"

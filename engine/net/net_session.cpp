@@ -17,7 +17,7 @@
 #include "engine/net/net_stream.h"
 #include "engine/options/option_store.h"
 #include "engine/options/option_words.h"
-#include "engine/shell/absent_services.h"  // ZXprogressPrint
+#include "engine/shell/progress_dialog.h"
 #include "platform/window.h"
 
 namespace {

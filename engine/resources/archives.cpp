@@ -17,7 +17,7 @@
 #include "engine/resources/entry_loader.h"
 #include "engine/resources/name_directory.h"
 #include "engine/resources/providers.h"
-#include "engine/shell/absent_services.h"
+#include "engine/shell/progress_dialog.h"
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_log.h"
 

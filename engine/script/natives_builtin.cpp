@@ -3,6 +3,7 @@
 #include "engine/script/natives.h"
 
 #include "engine/sound/sound_natives.h"
+#include "engine/text/language.h"
 
 #include <cstring>
 
@@ -234,7 +235,7 @@ static_assert(sizeof kCounts / sizeof kCounts[0] == ZXnativeBuiltinCount, "the b
 // The natives with a body: two here, and the five of sound
 // ("sounddistancescale" and the music stream's).
 i32 nativeProfileFind(i32 /*name*/) { return -1; }
-i32 nativeGetLanguage() { return 9; }  // the primary language id of English
+i32 nativeGetLanguage() { return static_cast<i32>(ZXlocaleGetLanguage()); }
 
 ZXnativeFn functionOf(const char* name, u32 results) {
   if (std::strcmp(name, "profilefind") == 0) return ZXnativeFunction(nativeProfileFind);

@@ -23,6 +23,13 @@ std::vector<ZS_object*>& objectList() {
 }
 
 int g_jumpDepth = 0;
+ZS_deleteWatcher g_deleteWatcher = nullptr;
+
+// Ended by null.
+std::vector<const ZS_class*>& builtClasses() {
+  static std::vector<const ZS_class*> list{nullptr};
+  return list;
+}
 
 constexpr size_t kErrorLineSize = 1000;
 char g_errorLine[kErrorLineSize];
@@ -82,7 +89,15 @@ ZS_class::ZS_class(const char* name, size_t objectBytes, int runLevel, const ZS_
   words_.push_back(ZXnameRegister(ZXnameIntern(name)));
   for (ZS_slot fn : table) words_.push_back(reinterpret_cast<ZSword>(fn));
   words_.push_back(ZS_slotEnd);
+  builtClasses().insert(builtClasses().end() - 1, this);
 }
+
+ZS_class::~ZS_class() {
+  auto& list = builtClasses();
+  list.erase(std::find(list.begin(), list.end(), this));
+}
+
+const ZS_class* const* ZS_class_all() { return builtClasses().data(); }
 
 // ---------------------------------------------------------------- objects
 
@@ -101,6 +116,7 @@ ZS_object* ZS_obj_create_vt(const ZS_slot* vtable) {
 
 bool ZS_obj_delete(ZS_object* obj) {
   if (obj == nullptr) return false;
+  if (g_deleteWatcher) g_deleteWatcher(obj);
   ZS_slotAs<void(ZS_object*)>(obj, ZS_slotDestroy)(obj);
   ZS_objref_release_all(obj);
   auto& list = objectList();
@@ -111,6 +127,12 @@ bool ZS_obj_delete(ZS_object* obj) {
 }
 
 void ZS_obj_delete_void(ZS_object* obj) { ZS_obj_delete(obj); }
+
+ZS_deleteWatcher ZS_obj_watch_deletes(ZS_deleteWatcher watcher) {
+  ZS_deleteWatcher previous = g_deleteWatcher;
+  g_deleteWatcher = watcher;
+  return previous;
+}
 
 void ZS_obj_delete_all() {
   auto& list = objectList();

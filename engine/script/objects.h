@@ -107,6 +107,7 @@ class ZS_class {
  public:
   ZS_class(const char* name, size_t objectBytes, int runLevel, const ZS_class* parent,
            std::initializer_list<ZS_slotDef> slots);
+  ~ZS_class();
   ZS_class(const ZS_class&) = delete;
   ZS_class& operator=(const ZS_class&) = delete;
 
@@ -123,6 +124,9 @@ class ZS_class {
   ZS_ancestors ancestors_;
 };
 
+// Every class built so far (a class is built on first use), ended by null.
+const ZS_class* const* ZS_class_all();
+
 // Object list and lifecycle.
 ZS_object* ZS_obj_create(const ZS_class& cls);
 ZS_object* ZS_obj_create_vt(const ZS_slot* vtable);
@@ -136,6 +140,11 @@ bool ZS_obj_isa_name(const ZS_object* obj, const char* name);
 i32 ZS_obj_level(const ZS_object* obj);
 // Position of an object in the list, -1 when it is not there.
 i32 ZS_obj_index_of(const ZS_object* obj);
+// One watcher is told of every object that is about to be deleted, before
+// its destroy runs (the physics step forgets the objects that a contact
+// deletes). Returns the previous watcher; null: nobody is told.
+using ZS_deleteWatcher = void (*)(ZS_object* obj);
+ZS_deleteWatcher ZS_obj_watch_deletes(ZS_deleteWatcher watcher);
 
 // States.
 void ZS_state_set(ZS_object* obj, int slot, u32 stateId);

@@ -13,33 +13,6 @@
 
 #define ZX_STAND_IN __attribute__((weak))
 
-
-// ---------------------------------------------------------------- texts, progress, probe, snapshots
-
-ZX_STAND_IN u32 ZXlocaleGetLanguage() { return 9; }  // English
-ZX_STAND_IN void ZXprogressOpen(PLinstance, i32) {}  // no dialog
-ZX_STAND_IN void ZXprogressPrint(const char*, ...) {}  // no dialog to print in
-ZX_STAND_IN void ZXprogressClose() {}                  // no dialog to close
-ZX_STAND_IN u32 ZXdxGetVersion() { return 0x700; }  // everything the game needs is there
-
-ZX_STAND_IN void* ZS_snapshot_save(u32* sizeBytes) {  // no snapshot: nothing to write
-  if (sizeBytes) *sizeBytes = 0;
-  return nullptr;
-}
-ZX_STAND_IN void ZS_snapshot_load(const ZS_class* const*, const void*) {}  // objects stay as they are
-ZX_STAND_IN const ZS_class* const* ZS_snapshot_classes() {               // no class known
-  static const ZS_class* const none[] = {nullptr};
-  return none;
-}
-
-// ---------------------------------------------------------------- physics
-
-ZX_STAND_IN void ZXphysicsStep(i32, f32) {}  // nothing moves
-
-// ---------------------------------------------------------------- frame render
-
-ZX_STAND_IN void ZXrenderFrame() {}            // nothing to draw
-
 // ---------------------------------------------------------------- render back ends, driver dialog
 
 ZX_STAND_IN bool ZXdx7Enumerate(u32) { return false; }  // no Direct3D 7 device

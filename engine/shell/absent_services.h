@@ -7,27 +7,8 @@
 #pragma once
 
 #include "engine/core/types.h"
-#include "engine/script/objects.h"
 #include "graphics/render/render_driver.h"
 #include "platform/window.h"
-
-
-// Localised texts, progress dialog, DirectX probe, snapshots.
-u32 ZXlocaleGetLanguage();
-void ZXprogressOpen(PLinstance instance, i32 steps);
-void ZXprogressPrint(const char* format, ...);
-void ZXprogressClose();
-u32 ZXdxGetVersion();
-void* ZS_snapshot_save(u32* sizeBytes);
-void ZS_snapshot_load(const ZS_class* const* classList, const void* block);
-// The classes a snapshot may hold, ended by null.
-const ZS_class* const* ZS_snapshot_classes();
-
-// Physics.
-void ZXphysicsStep(i32 gameTimeMs, f32 elapsedSeconds);
-
-// Frame render.
-void ZXrenderFrame();
 
 // Render back ends and the driver dialog.
 bool ZXdx7Enumerate(u32 flags);

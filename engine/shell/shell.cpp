@@ -13,19 +13,25 @@
 #include "engine/input/poll.h"
 #include "engine/memory/cache.h"
 #include "engine/options/option_store.h"
+#include "engine/physics/physics_step.h"
 #include "engine/resources/archives.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/key_queue.h"
 #include "engine/console/debug_console.h"
 #include "engine/script/strings.h"
+#include "engine/script/snapshot.h"
 #include "engine/shell/absent_services.h"
+#include "engine/shell/directx_probe.h"
+#include "engine/shell/progress_dialog.h"
 #include "engine/net/net_session.h"
 #include "engine/sound/mixer.h"
 #include "engine/sound/sound.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_page_draw.h"
+#include "engine/text/language.h"
 #include "game/world.h"
+#include "graphics/scene/scene_pass.h"
 #include "graphics/sprites/spr3_init.h"
 #include "platform/input_keys.h"
 #include "platform/message_box.h"
@@ -41,9 +47,6 @@ namespace {
 
 constexpr u32 kDebugFlagEntry = 0x100;
 constexpr int kExitDirectXTooOld = 10;
-constexpr u32 kDirectXRequired = 0x300;
-constexpr u32 kLanguageGerman = 0x07;
-constexpr u32 kLanguageDutch = 0x13;
 constexpr i32 kProgressSteps = 9;
 constexpr u32 kSnapshotBufferBytes = 0x40000;
 constexpr u8 kDirectPlayListUntested = 1;
@@ -84,20 +87,6 @@ void activateApp(bool nowActive) {
   }
 }
 
-void runInput() {
-  ZXshellState& s = ZXshell;
-  if (s.captureRequested) {
-    s.captureRunning = 1;
-    s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
-    ZXinputPoll();
-    ZXinputClearFrame();
-  } else {
-    s.captureRunning = 0;
-    ZXinputPoll();
-    if (!ZXinputKeepInput()) ZXinputClearFrame();
-  }
-  s.captureRequested = 0;
-}
 
 void runPhysics() {
   ZXshellState& s = ZXshell;
@@ -131,10 +120,9 @@ void runSnapshotRequest() {
   if (s.snapshotRequest == ZXsnapshotRequestLoad) {
     void* buffer = std::malloc(kSnapshotBufferBytes);
     u32 size = kSnapshotBufferBytes;
-    if (buffer && ZXregRead("Interpreter", s.snapshotName, buffer, &size, nullptr)) {
-      ZS_snapshot_load(ZS_snapshot_classes(), buffer);
+    if (buffer && ZXregRead("Interpreter", s.snapshotName, buffer, &size, nullptr) &&
+        ZS_snapshot_load(ZS_snapshot_classes(), buffer, size))
       ZXbroadcastInitExit(initexit_slotAfterLoad, s.snapshotName);
-    }
     std::free(buffer);
     s.snapshotRequest = 0;
   } else if (s.snapshotRequest == ZXsnapshotRequestSave) {
@@ -150,6 +138,21 @@ void runSnapshotRequest() {
 }
 
 }  // namespace
+
+void ZXrunInputStep() {
+  ZXshellState& s = ZXshell;
+  if (s.captureRequested) {
+    s.captureRunning = 1;
+    s.captureResult = ZXinputCaptureChange(&s.captureDevice, &s.captureObject) ? 1 : 0;
+    ZXinputPoll();
+    ZXinputClearFrame();
+  } else {
+    s.captureRunning = 0;
+    ZXinputPoll();
+    if (!ZXinputKeepInput()) ZXinputClearFrame();
+  }
+  s.captureRequested = 0;
+}
 
 // ---------------------------------------------------------------- entry
 
@@ -173,15 +176,15 @@ bool ZXcheckDirectX() {
   u32 language = ZXlocaleGetLanguage();
   const char* format = "Please install DirectX %i or higher (%i.%2i)";
   const char* caption = "Fatal error";
-  if (language == kLanguageGerman) {
+  if (language == ZXlanguageGerman) {
     format = "Bitte DirectX %i oder h\xF6her installieren (%i.%2i)";
     caption = "Fataler Fehler";
-  } else if (language == kLanguageDutch) {
+  } else if (language == ZXlanguageDutch) {
     format = "Gelieve DirectX %i of hoger te installeren (%i.%2i)";
     caption = "Fatale fout";
   }
   u32 code = ZXdxGetVersion();
-  if (code >= kDirectXRequired) return true;
+  if (code >= ZXdirectXRequired) return true;
   char text[200];
   std::snprintf(text, sizeof text, format, 3, static_cast<int>(code >> 8), static_cast<int>(code & 0xFF));
   PLmessageBox(text, caption, PLboxIcon::stop);
@@ -330,7 +333,7 @@ void ZXrunFrame() {
     return;
   }
   ZXframeStartMs = ZXtimeMs();
-  runInput();
+  ZXrunInputStep();
   times.input = static_cast<f32>(ZXtimeMs() - ZXframeStartMs);
   times.sound = timed(ZXsoundUpdate);
   ZXstatsKeyCheck();

@@ -57,6 +57,10 @@ extern PLwindow* ZXmainWindow;
 extern u32 ZXgameTimeBase;  // game time is ZXtimeMs() - ZXgameTimeBase
 extern u32 ZXframeStartMs;  // ZXtimeMs() when the current frame began
 
+// The input step of a frame: the capture for the key-binding editor when it
+// is requested, else the poll.
+void ZXrunInputStep();
+
 // The program entry; returns the process exit code: 10 when DirectX is too
 // old, else 0 (a fatal error ends the process with 250).
 int ZXwinMain(int argc, char** argv);

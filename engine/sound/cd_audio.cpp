@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "engine/script/engine_vars.h"
-#include "engine/sound/absent_services.h"
 #include "platform/cd_device.h"
 #include "platform/thread_priority.h"
 

@@ -1,6 +1,6 @@
 #include "engine/sound/mixer.h"
 
-#include "engine/sound/absent_services.h"
+#include "engine/shell/progress_dialog.h"
 #include "platform/mixer_device.h"
 
 namespace {

@@ -4,20 +4,19 @@
 #include <cstring>
 
 #include "engine/debug/hooks.h"
-#include "engine/sound/absent_services.h"
+#include "engine/shell/progress_dialog.h"
 #include "engine/sound/music_stream.h"
 #include "engine/sound/sample_cache.h"
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_lock.h"
 #include "engine/sound/sound_worker.h"
 #include "engine/sound/voices.h"
+#include "engine/text/system_messages.h"
 #include "platform/message_box.h"
 #include "platform/sound_device.h"
 
 namespace {
 
-constexpr u32 kTextSoundWarning = 0x00002;
-constexpr u32 kTextWarningCaption = 0x10002;
 // Played once at start: no archive holds it, so it plays the silent placeholder.
 constexpr u32 kStartupSoundId = 0xFFFFFFFE;
 constexpr f32 kStartupDopplerScale = 0.25f;
@@ -58,12 +57,12 @@ bool ZXsoundInit(void* mainWindow, ZXsoundVolumeCallback callback) {
   }
   if (!PLsoundOpen(mainWindow)) {
     ZXprogressPrint("Sound system: fail");
-    PLmessageBox(ZXsysMessage(kTextSoundWarning), ZXsysMessage(kTextWarningCaption), PLboxIcon::stop);
+    PLmessageBox(ZXsysMessage(ZXtextSoundFailed), ZXsysMessage(ZXtextWarning), PLboxIcon::stop);
     return false;
   }
   const PLsoundCaps hw = PLsoundHardwareCaps();
   const PLsoundCaps sw = PLsoundSoftwareCaps();
-  ZXprogressPrint(statusLine(hw));
+  ZXprogressPrint("%s", statusLine(hw));
 
   PLsoundSetDopplerScale(kStartupDopplerScale);
   g_sound.window = mainWindow;

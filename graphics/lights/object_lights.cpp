@@ -1,4 +1,4 @@
-#include "graphics/lights/object_lights.h"
+#include "graphics/objects/object_lights.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/script/classes/light.h"
+#include "graphics/lights/light_entries.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ i32 kindOf(const light_data& l) { return l.kind & 0xFF; }
 bool isPointOrSpot(i32 kind) { return kind == light_kindPoint || kind == light_kindSpot; }
 
 struct LightState {
-  const light_data* const* list = nullptr;
-  i32 count = 0;
+  light_data lights[ZXlightEntryMax];  // the lights last given, as they were then
+  u32 count = 0;
   ZXlightEntry entries[ZXlightEntryMax];
   u32 entryCount = 0;
   f32 viewer[3] = {};
@@ -74,7 +75,10 @@ void multiply(f32* out, const f32* a, const f32* b) {
 }  // namespace
 
 void ZXlightsPrepare(const light_data* const* list, i32 count, const ZXlightSpace& space) {
-  if (count >= 0) g.list = list, g.count = count;
+  if (count >= 0) {
+    g.count = std::min(static_cast<u32>(count), ZXlightEntryMax);
+    for (u32 i = 0; i < g.count; ++i) g.lights[i] = *list[i];
+  }
   g.entryCount = 0;
 
   // The object's average scale, so that distances are measured in world units.
@@ -87,8 +91,8 @@ void ZXlightsPrepare(const light_data* const* list, i32 count, const ZXlightSpac
   }
 
   u32 pointSpotCount = 0;
-  for (i32 i = 0; i < g.count && g.entryCount < ZXlightEntryMax; ++i) {
-    const light_data& l = *g.list[i];
+  for (u32 i = 0; i < g.count; ++i) {
+    const light_data& l = g.lights[i];
     if (l.kind < 0) continue;
     ZXlightEntry& e = g.entries[g.entryCount];
     e = {};
@@ -116,6 +120,16 @@ void ZXlightsPrepare(const light_data* const* list, i32 count, const ZXlightSpac
     ++g.entryCount;
   }
   keepStrongest(pointSpotCount);
+}
+
+void ZXobj3SetLights(light_data* const* lights, i32 count, const ZXxformContext* ctx) {
+  ZXlightSpace space;
+  std::memcpy(space.object, ctx->m, sizeof space.object);
+  std::memcpy(space.objectInverse, ctx->objectInverse, sizeof space.objectInverse);
+  // The camera looks along +z of the view: toward the viewer is -z, taken
+  // back into the object's space by the inverse of the composed matrix.
+  for (int a = 0; a < 3; ++a) space.viewer[a] = -ctx->composedInverse[4 * a + 2];
+  ZXlightsPrepare(lights, count, space);
 }
 
 void ZXobj3LightMaterial(const f32* colours14, bool twoSided) {

@@ -1,5 +1,7 @@
 #include "graphics/sprites/particles.h"
 
+#include "graphics/sprites/sprite_draw.h"
+
 #include <bit>
 #include <cstring>
 
@@ -59,16 +61,16 @@ void setState(u32 texture, u32 flags) {
 
 }  // namespace
 
-void ZXdrawParticles(u32 texture, f32 size, u32 colour, u32 flags, const ZXxformContext& context, i32 count,
-                     const void* records, u32 strideWords) {
-  if (count <= 0 || !context.view) return;
+void ZXdrawParticles(u32 texture, f32 size, u32 colour, u32 flags, ZXxformContext* ctx, i32 count,
+                     const void* records, i32 stride) {
+  if (count <= 0 || stride <= 0 || !ctx->view) return;
   setState(texture, flags);
-  const ZXviewRecord& view = *context.view;
-  const f32* s = context.scaled;
+  const ZXviewRecord& view = *ctx->view;
+  const f32* s = ctx->scaled;
   const u8* base = static_cast<const u8*>(records);
   for (i32 i = count - 1; i >= 0; --i) {
     ZXparticleRecord r;
-    std::memcpy(&r, base + size_t(i) * strideWords * sizeof(ZSword), sizeof r);
+    std::memcpy(&r, base + size_t(i) * size_t(stride) * sizeof(ZSword), sizeof r);
     f32 p[3];
     for (int row = 0; row < 3; ++row)
       p[row] = s[4 * row] * r.position[0] + s[4 * row + 1] * r.position[1] + s[4 * row + 2] * r.position[2] +

@@ -1,8 +1,8 @@
-// Particle lists drawn as screen-aligned textured quads.
+// Particle lists drawn as screen-aligned textured quads (ZXdrawParticles,
+// graphics/sprites/sprite_draw.h): the records and the flags.
 #pragma once
 
 #include "engine/core/types.h"
-#include "graphics/matrix.h"
 
 // A particle record as a particle object's vector holds it: a position in
 // the space of the context, then two words that can give the particle's
@@ -18,9 +18,7 @@ constexpr u32 ZXparticleFlagBlended = 0x1;      // source alpha over the screen,
 constexpr u32 ZXparticleFlagTranslucent = 0x2;  // drawn without writing depth
 constexpr u32 ZXparticleColourFromRecord = 0xFFFFFFFFu;
 
-// Draws `count` records, `strideWords` script words apart, from the last to
-// the first. A negative size takes each particle's half-size from its record,
-// a colour of 0xFFFFFFFF its colour. The context's drawing matrix S must be
-// valid; particles outside the view are left out, those at its edge cut.
-void ZXdrawParticles(u32 texture, f32 size, u32 colour, u32 flags, const ZXxformContext& context, i32 count,
-                     const void* records, u32 strideWords);
+// ZXdrawParticles draws the records from the last to the first. A negative
+// size takes each particle's half-size from its record, a colour of
+// 0xFFFFFFFF its colour. The context's drawing matrix S must be valid;
+// particles outside the view are left out, those at its edge cut.

@@ -5,14 +5,26 @@
 #include "engine/resources/entry_loader.h"
 #include "engine/resources/entry_types.h"
 
-ZXspr3Entry::ZXspr3Entry(u32 id) : data_(ZXbitLoad(id, 0, ZXbitAnyType, ZXbitAnyVersion)) {
+namespace {
+
+u32 kindOf(u32 type, u32 version) {
+  if ((type == ZXbitTypeSprite || type == ZXbitTypeLayeredSprite) && version == ZXbitVersionSprite) return type;
+  if (type == ZXbitTypeObject && version == ZXbitVersionObject) return type;
+  return 0;
+}
+
+}  // namespace
+
+ZXspr3Entry::ZXspr3Entry(u32 id) : data_(nullptr) {
+  u32 type = 0, version = 0;
+  ZXbitEntryType(id, 0, &type, &version);
+  kind_ = kindOf(type, version);
+  if (kind_ == 0) return;
+  data_ = ZXbitLoad(id, 0, static_cast<i32>(type), version);
   ZXmemLock(data_);
-  const u32 type = data_[ZXbitCacheHeadType], version = data_[ZXbitCacheHeadVersion];
-  if ((type == ZXbitTypeSprite || type == ZXbitTypeLayeredSprite) && version == ZXbitVersionSprite) kind_ = type;
-  if (type == ZXbitTypeObject && version == ZXbitVersionObject) kind_ = type;
   view_ = ZXentryView::ofCached(data_);
 }
 
-ZXspr3Entry::~ZXspr3Entry() { ZXmemUnlock(data_); }
-
-bool ZXspr3Entry::available(u32 id) { return ZXmemFind(id, 0) != nullptr || ZXbitExists(id, 0); }
+ZXspr3Entry::~ZXspr3Entry() {
+  if (data_) ZXmemUnlock(data_);
+}

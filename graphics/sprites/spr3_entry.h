@@ -8,21 +8,17 @@
 
 class ZXspr3Entry {
  public:
-  // Loads the entry whatever its type (a missing entry ends in the loader's
-  // crash path, as every load of a model does).
+  // Loads the entry when it is a sprite or object of the layout this system
+  // reads; any other entry, or none, is not loaded and answers kind 0 (the
+  // queries' empty result, as the drawing leaves such a model undrawn).
   explicit ZXspr3Entry(u32 id);
   ~ZXspr3Entry();
   ZXspr3Entry(const ZXspr3Entry&) = delete;
   ZXspr3Entry& operator=(const ZXspr3Entry&) = delete;
 
-  // The entry type when it is one of the kinds this system reads in the
-  // layout version it reads (ZXbitTypeSprite, ZXbitTypeLayeredSprite,
-  // ZXbitTypeObject), else 0.
+  // ZXbitTypeSprite, ZXbitTypeLayeredSprite or ZXbitTypeObject, else 0.
   u32 kind() const { return kind_; }
   const ZXentryView& view() const { return view_; }
-
-  // Whether the entry is in the cache or exists, without loading it.
-  static bool available(u32 id);
 
  private:
   const u8* data_;

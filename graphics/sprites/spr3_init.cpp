@@ -1,7 +1,7 @@
 #include "graphics/sprites/spr3_init.h"
 
 #include "engine/resources/providers.h"
-#include "engine/shell/absent_services.h"
+#include "engine/shell/progress_dialog.h"
 #include "graphics/entries/load_hook.h"
 #include "graphics/sprites/spr3_natives.h"
 

@@ -79,7 +79,6 @@ bool slotInRange(u32 slot, const char* native) {
 }  // namespace
 
 i32 spr3getpics(u32 id) {
-  if (!ZXspr3Entry::available(id)) return 0;
   const ZXspr3Entry e(id);
   if (e.kind() == ZXbitTypeSprite) return static_cast<i32>(ZXspriteV1(e.view()).pictureCount());
   if (e.kind() == ZXbitTypeLayeredSprite)
@@ -88,7 +87,6 @@ i32 spr3getpics(u32 id) {
 }
 
 u32 spr3getduration(u32 id) {
-  if (!ZXspr3Entry::available(id)) return 0;
   const ZXspr3Entry e(id);
   if (e.kind() == ZXbitTypeSprite) return std::bit_cast<u32>(ZXspriteV1(e.view()).duration());
   if (e.kind() == ZXbitTypeLayeredSprite) return std::bit_cast<u32>(ZXspriteV2(e.view()).duration());

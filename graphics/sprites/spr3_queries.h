@@ -13,6 +13,11 @@
 #include "graphics/matrix.h"
 #include "graphics/sprites/pose_ops.h"
 
+// An event of a sprite's time line (graphics/entries/sprite_motion.h) as the
+// physics step plays it.
+static_assert(sizeof(animationEvent) == 16, "an animation event is 16 bytes");
+constexpr u32 animationEventNoSound = ZXeventSilent;
+
 // Marker keys: (kind - 1) x 256 + id; check points are keys 0-255.
 constexpr i32 ZXmarkerKeySpan = 256;
 

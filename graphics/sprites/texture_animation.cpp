@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/resources/archives.h"
+#include "graphics/sprites/sprite_draw.h"
 
 ZXtexAnimSlot ZXtexAnimSlots[ZXtexAnimSlotCount];
 
@@ -46,10 +47,10 @@ u32 resolveGlobal(u32 id) {
 u32 resolveLocal(u32 id) {
   const u32 rel = id - g_sprite->base;
   const u32 k = rel >> 8, offset = rel & 0xFF;
-  const ZXtexAnimLocalRange& range = g_sprite->ranges[k];
+  const ZXtexAnimRange& range = g_sprite->ranges[k];
   if (range.frameCount == 0) return 0;
   f64 n = std::trunc(static_cast<f64>(g_sprite->times[k]));
-  if (!(range.flags & ZXtexAnimRunsForward)) n = -n;
+  if (!(range.flags & ZXtexAnimForward)) n = -n;
   return g_sprite->base + k * kFramesPerSlot + frameOf(n + offset, range.frameCount);
 }
 
@@ -62,7 +63,7 @@ void ZXtexAnimUpdate(u32 tenths) {
 
 void ZXtexAnimSetSprite(const ZXtexAnimSprite* sprite) { g_sprite = sprite; }
 
-u32 ZXtexAnimResolve(u32 textureId) {
+u32 ZXtexResolve(u32 textureId) {
   if (textureId >> 16 == ZXtexAnimGlobalTag) return resolveGlobal(textureId);
   if (g_sprite && g_sprite->times && g_sprite->base != 0 && textureId >= g_sprite->base &&
       textureId - g_sprite->base < ZXtexAnimLocalSpan)

@@ -10,6 +10,8 @@
 #pragma once
 
 #include "engine/core/types.h"
+#include "graphics/entries/sprite_motion.h"
+#include "graphics/sprites/texture_resolve.h"
 
 // A global slot, as scripts read and write it (five 32-bit words).
 struct ZXtexAnimSlot {
@@ -25,30 +27,25 @@ constexpr u32 ZXtexAnimSlotCount = 256;
 constexpr u32 ZXtexAnimGlobalTag = 0x8000;  // upper half of a global slot's ids
 constexpr u32 ZXtexAnimGlobalBase = 0x80000000u;
 constexpr u32 ZXtexAnimLocalSpan = 0x1000;  // 16 local animations of 256 ids
-constexpr u32 ZXtexAnimLocalCount = 16;
-constexpr u32 ZXtexAnimRunsForward = 0x1;  // flag of a local animation record
+constexpr u32 ZXtexAnimLocalCount = ZXtexAnimRecordCount;
 
 extern ZXtexAnimSlot ZXtexAnimSlots[ZXtexAnimSlotCount];
 
-// Once per frame, with the game time in whole tenths of a second: the clock
-// of every slot that is set up.
-void ZXtexAnimUpdate(u32 tenths);
+// ZXtexAnimUpdate (graphics/sprites/sprite_draw.h), once per frame with the
+// game time in whole tenths of a second, sets the clock of every slot that
+// is set up.
 
 // The local animations of the sprite being drawn: its range base R (0: none),
 // the caller's time per animation (none: local ids are not resolved) and each
 // animation's frame count and flags from the sprite's records.
-struct ZXtexAnimLocalRange {
-  u32 frameCount;
-  u32 flags;
-};
 struct ZXtexAnimSprite {
   u32 base;
   const f32* times;
-  ZXtexAnimLocalRange ranges[ZXtexAnimLocalCount];
+  ZXtexAnimRange ranges[ZXtexAnimLocalCount];
 };
 // Remembers the sprite being drawn (null: none) for the resolution.
 void ZXtexAnimSetSprite(const ZXtexAnimSprite* sprite);
 
-// The texture to bind for a material's texture id: the current frame of a
-// global or local animation, 0 for an animation without frames, else the id.
-u32 ZXtexAnimResolve(u32 textureId);
+// ZXtexResolve (graphics/sprites/texture_resolve.h) gives the texture to
+// bind for a material's texture id: the current frame of a global or local
+// animation, 0 for an animation without frames, else the id.

@@ -1,11 +1,13 @@
-// Per-vertex lighting of 3D objects, on the processor and in object space.
+// The object lights prepared for one object (graphics/objects/object_lights.h
+// is what the drawing calls).
 //
 // Three steps. Before an object frame is drawn, the lights chosen for the
 // object are brought into its space, attenuated by their distance and cut
-// down to at most three point or spot lights (ZXlightsPrepare). When a
-// material is selected, each light is combined with the material's colours
-// once (ZXobj3LightMaterial). Then every lit vertex is shaded from its normal
-// with a few multiply-adds (ZXobj3LightVertex).
+// down to at most three point or spot lights (ZXlightsPrepare, which
+// ZXobj3SetLights calls with the context's matrices). When a material is
+// selected, each light is combined with the material's colours once
+// (ZXobj3LightMaterial). Then every lit vertex is shaded from its normal with
+// a few multiply-adds (ZXobj3LightVertex).
 //
 // The lights are the "light" objects' data blocks (engine/script/classes/
 // light.h) as the scene pass has written their lit position and direction.
@@ -49,15 +51,12 @@ struct ZXlightMaterialColours {
   f32 power;
 };
 
-// Prepares the lights for an object. A count of -1 prepares the list given
-// last once more (the list is kept by reference); switched-off lights and
-// point or spot lights out of range are left out.
+// Prepares the lights for an object. A count of -1 prepares the lights given
+// last once more. The lights' data are copied (at most ZXlightEntryMax), so
+// an object drawn after the scene pass's list or its lights are gone (3D text
+// of the game's code) is lit by the last lights given. Switched-off lights
+// and point or spot lights out of range are left out.
 void ZXlightsPrepare(const light_data* const* list, i32 count, const ZXlightSpace& space);
-// Combines the prepared lights with a material's colours.
-void ZXobj3LightMaterial(const f32* colours14, bool twoSided);
-// The lit colour of a vertex with the unit normal n: diffuse and specular
-// channels, 0 to 1 for ordinary lights and materials (not clamped).
-void ZXobj3LightVertex(const f32* normal, f32* diffuse, f32* specular);
 
 // The prepared entries, for the drawing's statistics and for tests.
 u32 ZXlightEntryCount();

@@ -1,0 +1,280 @@
+// Dialogs on the display, with GTK 3: a window of fixed size whose controls
+// sit where the template puts them, dialog units turned into pixels by the
+// font's base units. The widgets only show the dialog's state
+// (dialog_internal.h) and report the user's clicks, keys and closing.
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dialog_internal.h"
+#include "platform/display.h"
+#include "platform/text_encoding.h"
+
+struct PLdialogView {
+  PLdialog* dialog;
+  GtkWidget* window;
+  std::vector<GtkWidget*> widgets;   // per control; null for a class not shown
+  std::vector<GtkWidget*> partners;  // per radio button: the hidden member of its group
+  int baseX, baseY;                  // the font's base units in pixels
+  int syncing = 0;                   // set while the widgets are set from the dialog
+};
+
+namespace {
+
+constexpr const char* kIndexKey = "kf-control";
+
+bool gtkReady() {
+  static int state = -1;
+  if (state < 0) {
+    state = 0;
+    if (PLdisplayAvailable()) {
+      // The program's own locale stays "C": GTK would otherwise switch the
+      // number formats of the whole process.
+      gtk_disable_setlocale();
+      state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+    }
+  }
+  return state == 1;
+}
+
+// Templates give sizes for small fonts; the theme's paddings would not fit.
+std::string styleClassFor(u16 pointSize) {
+  static std::set<u16> installed;
+  std::string name = "kf-dialog-" + std::to_string(pointSize);
+  if (installed.insert(pointSize).second) {
+    const std::string c = "." + name;
+    const std::string css =
+        c + " { font-size: " + std::to_string(pointSize ? pointSize : 8) + "pt; }\n" +
+        c + " button { padding: 0 4px; min-height: 0; min-width: 0; }\n" +
+        c + " checkbutton, " + c + " radiobutton { padding: 0; min-height: 0; }\n" +
+        c + " check, " + c + " radio { min-width: 10px; min-height: 10px; margin: 0 4px 0 0; }\n" +
+        c + " progressbar trough, " + c + " progressbar progress { min-height: 0; }\n";
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+  }
+  return name;
+}
+
+// '&' marks a mnemonic and "&&" is one '&'; GTK marks them with '_'.
+std::string labelText(const PLdialogControl& c) {
+  std::string out;
+  const std::string& t = c.text;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!c.mnemonics) {
+      out += t[i];
+    } else if (t[i] == '&' && i + 1 < t.size()) {
+      out += t[i + 1] == '&' ? "&" : "_";
+      if (t[i + 1] == '&') ++i;
+    } else if (t[i] == '_') {
+      out += "__";
+    } else {
+      out += t[i];
+    }
+  }
+  return PLcp1252ToUtf8(out);
+}
+
+std::string plainText(const PLdialogControl& c) {
+  std::string out;
+  for (size_t i = 0; i < c.text.size(); ++i) {
+    if (c.text[i] == '&' && i + 1 < c.text.size()) ++i;
+    out += c.text[i];
+  }
+  return PLcp1252ToUtf8(out);
+}
+
+void onClicked(GtkWidget* widget, gpointer data) {
+  auto* view = static_cast<PLdialogView*>(data);
+  if (view->syncing) return;
+  PLdialogUserClickAt(view->dialog, static_cast<size_t>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kIndexKey))));
+}
+
+gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  PLdialogUserClose(static_cast<PLdialogView*>(data)->dialog);
+  return TRUE;  // the dialog decides when it goes
+}
+
+gboolean onKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
+  auto* view = static_cast<PLdialogView*>(data);
+  switch (event->keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter: {
+      // On a push button Enter presses that button.
+      GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+      if (focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
+      PLdialogUserEnter(view->dialog);
+      return TRUE;
+    }
+    case GDK_KEY_Escape:
+      PLdialogUserEscape(view->dialog);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+GtkWidget* makeWidget(PLdialogView* view, const PLdialogControl& c, size_t index) {
+  GtkWidget* w = nullptr;
+  switch (c.kind) {
+    case PLcontrolKind::pushButton:
+    case PLcontrolKind::defaultButton:
+      w = gtk_button_new_with_mnemonic("");
+      break;
+    case PLcontrolKind::checkBox:
+      w = gtk_check_button_new_with_mnemonic("");
+      break;
+    case PLcontrolKind::radioButton: {
+      // A radio button of its own group with a hidden partner: the dialog,
+      // not GTK, decides which buttons are checked, and none may be.
+      GtkWidget* partner = gtk_radio_button_new(nullptr);
+      g_object_ref_sink(partner);
+      view->partners[index] = partner;
+      w = gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(partner), "");
+      break;
+    }
+    case PLcontrolKind::groupBox:
+      w = gtk_frame_new("");
+      break;
+    case PLcontrolKind::text: {
+      w = gtk_label_new("");
+      u32 align = c.item.style & 0x3;
+      gtk_label_set_xalign(GTK_LABEL(w), align == PLssCenter ? 0.5f : align == PLssRight ? 1.0f : 0.0f);
+      gtk_label_set_yalign(GTK_LABEL(w), 0.0f);
+      gtk_label_set_line_wrap(GTK_LABEL(w), TRUE);
+      break;
+    }
+    case PLcontrolKind::progress:
+      w = gtk_progress_bar_new();
+      break;
+    case PLcontrolKind::other:
+      return nullptr;  // no widget for classes these dialogs do not use
+  }
+  g_object_set_data(G_OBJECT(w), kIndexKey, GINT_TO_POINTER(static_cast<int>(index)));
+  if (GTK_IS_BUTTON(w)) g_signal_connect(w, "clicked", G_CALLBACK(onClicked), view);
+  if (c.kind == PLcontrolKind::defaultButton) gtk_widget_set_can_default(w, TRUE);
+  return w;
+}
+
+int pixelsX(const PLdialogView* v, int units) { return units * v->baseX / 4; }
+int pixelsY(const PLdialogView* v, int units) { return units * v->baseY / 8; }
+
+}  // namespace
+
+PLdialogView* PLdialogViewCreate(PLdialog* d) {
+  if (!gtkReady()) return nullptr;
+  auto* view = new PLdialogView{d, gtk_window_new(GTK_WINDOW_TOPLEVEL), {}, {}, 0, 0};
+  GtkWindow* window = GTK_WINDOW(view->window);
+  gtk_style_context_add_class(gtk_widget_get_style_context(view->window), styleClassFor(d->desc.pointSize).c_str());
+  gtk_window_set_title(window, PLcp1252ToUtf8(d->desc.caption).c_str());
+  gtk_window_set_resizable(window, FALSE);
+  gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_modal(window, d->modal);
+  gtk_window_set_type_hint(window, (d->desc.exStyle & PLwsExToolWindow) ? GDK_WINDOW_TYPE_HINT_UTILITY
+                                                                         : GDK_WINDOW_TYPE_HINT_DIALOG);
+  g_signal_connect(view->window, "delete-event", G_CALLBACK(onDelete), view);
+  g_signal_connect(view->window, "key-press-event", G_CALLBACK(onKey), view);
+
+  // Base units as the dialog's font gives them: the average width of the
+  // letters and the height of a line.
+  PangoLayout* layout = gtk_widget_create_pango_layout(view->window, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
+  view->baseX = std::max(1, (width / 26 + 1) / 2);
+  view->baseY = std::max(1, height);
+
+  GtkWidget* fixed = gtk_fixed_new();
+  gtk_widget_set_size_request(fixed, pixelsX(view, d->desc.cx), pixelsY(view, d->desc.cy));
+  gtk_container_add(GTK_CONTAINER(view->window), fixed);
+  gtk_widget_show(fixed);
+  view->widgets.assign(d->controls.size(), nullptr);
+  view->partners.assign(d->controls.size(), nullptr);
+  for (size_t i = 0; i < d->controls.size(); ++i) {
+    const PLdialogControl& c = d->controls[i];
+    GtkWidget* w = makeWidget(view, c, i);
+    if (w == nullptr) continue;
+    view->widgets[i] = w;
+    gtk_widget_set_size_request(w, pixelsX(view, c.item.cx), pixelsY(view, c.item.cy));
+    gtk_fixed_put(GTK_FIXED(fixed), w, pixelsX(view, c.item.x), pixelsY(view, c.item.y));
+    if (c.kind == PLcontrolKind::defaultButton) gtk_window_set_default(window, w);
+    PLdialogViewUpdate(view, *d, i);
+  }
+  return view;
+}
+
+void PLdialogViewDestroy(PLdialogView* view) {
+  if (view == nullptr) return;
+  gtk_widget_destroy(view->window);
+  for (GtkWidget* partner : view->partners)
+    if (partner) g_object_unref(partner);
+  delete view;
+}
+
+void PLdialogViewUpdate(PLdialogView* view, const PLdialog& d, size_t index) {
+  GtkWidget* w = view->widgets[index];
+  if (w == nullptr) return;
+  const PLdialogControl& c = d.controls[index];
+  ++view->syncing;
+  gtk_widget_set_visible(w, c.visible);
+  gtk_widget_set_sensitive(w, c.enabled);
+  switch (c.kind) {
+    case PLcontrolKind::pushButton:
+    case PLcontrolKind::defaultButton:
+      gtk_button_set_label(GTK_BUTTON(w), labelText(c).c_str());
+      break;
+    case PLcontrolKind::checkBox:
+      gtk_button_set_label(GTK_BUTTON(w), labelText(c).c_str());
+      gtk_toggle_button_set_inconsistent(GTK_TOGGLE_BUTTON(w), c.check == PLbstIndeterminate);
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w), c.check == PLbstChecked);
+      break;
+    case PLcontrolKind::radioButton:
+      gtk_button_set_label(GTK_BUTTON(w), labelText(c).c_str());
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.check ? w : view->partners[index]), TRUE);
+      break;
+    case PLcontrolKind::groupBox:
+      gtk_frame_set_label(GTK_FRAME(w), plainText(c).c_str());
+      break;
+    case PLcontrolKind::text:
+      if (c.mnemonics) {
+        gtk_label_set_text_with_mnemonic(GTK_LABEL(w), labelText(c).c_str());
+      } else {
+        gtk_label_set_text(GTK_LABEL(w), labelText(c).c_str());
+      }
+      break;
+    case PLcontrolKind::progress: {
+      double span = static_cast<double>(c.rangeMax) - c.rangeMin;
+      double fraction = span > 0 ? (c.position - c.rangeMin) / span : 0.0;
+      gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(w), fraction);
+      break;
+    }
+    case PLcontrolKind::other:
+      break;
+  }
+  --view->syncing;
+}
+
+void PLdialogViewSetShown(PLdialogView* view, bool shown) {
+  if (shown) {
+    gtk_window_present(GTK_WINDOW(view->window));
+  } else {
+    gtk_widget_hide(view->window);
+  }
+  PLdialogViewFlush();
+}
+
+void PLdialogViewRunModal(PLdialogView*, const PLdialog& d) {
+  while (!d.ended) gtk_main_iteration();
+}
+
+void PLdialogViewFlush() {
+  if (!gtkReady()) return;
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
