@@ -12,6 +12,5 @@
 
 // Render back ends and the driver dialog.
 bool ZXdx7Enumerate(u32 flags);
-bool ZXswrRegister();
 i32 ZXdriverDialog(PLinstance instance, PLwindow* owner, i32* modeIndex, u32* openFlags, i32 style);
 i32 ZXdriverDefault();

@@ -32,6 +32,7 @@
 #include "engine/text/language.h"
 #include "game/world.h"
 #include "graphics/scene/scene_pass.h"
+#include "graphics/software/software_driver.h"
 #include "graphics/sprites/spr3_init.h"
 #include "platform/input_keys.h"
 #include "platform/message_box.h"

@@ -18,5 +18,8 @@ TestDriverCalls testDriverCalls() {
 void testDriverRegister(bool openSucceeds) {
   RecordingDriver& d = recordingDriver();
   if (!openSucceeds) d.behaviour.openFullscreen = refuse;
-  d.add("test driver", "test/driver", {{640, 480, ZXdepth16, 0}});
+  // Counted as hardware: the interim driver choice then prefers it to the
+  // software driver that the start-up registers after it.
+  if (ZXrenderDriver* record = ZXrenderGetDriver(d.add("test driver", "test/driver", {{640, 480, ZXdepth16, 0}})))
+    record->hardware = 1;
 }

@@ -35,6 +35,24 @@ struct Archive {
   std::vector<Entry> entries;  // in record order; ids may repeat
 };
 
+// Palette entry (type 1, version 0) of palette `number`: id
+// ZXbitPaletteBase + number, data 256 RGB triples (768 bytes).
+constexpr u32 paletteBytes = 768;
+Entry paletteEntry(u8 number, const Bytes& rgb);
+
+// Texture entry (type 4, version 12): the type header holds u16 width,
+// u16 height, u16 level count, u32 flags and one u32 offset per level
+// (counted from the header's start); the data are the levels' texels one
+// after the other, rows of (width >> level) texels, each side at least 1.
+// A texel is a palette index, or an (index, alpha) byte pair with flag 0x02.
+constexpr u32 textureFlagKeyed = 0x01;
+constexpr u32 textureFlagAlpha = 0x02;
+u32 textureTexelBytes(u32 flags);
+// The levels below level 0, made by taking every second texel of every
+// second row; `count` levels in all.
+std::vector<Bytes> textureLevels(const Bytes& level0, u32 width, u32 height, u32 count, u32 flags);
+Entry textureEntry(u32 id, u8 palette, u32 width, u32 height, u32 flags, const std::vector<Bytes>& levels);
+
 // The packed form of data by a packing method (0 to 4).
 Bytes pack(u8 method, const Bytes& data);
 // A stored entry: head, type header, packed data.

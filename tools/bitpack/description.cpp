@@ -175,6 +175,128 @@ bool entryLine(const std::vector<Field>& f, const std::string& folder, Archive& 
   return true;
 }
 
+// Fields that every entry line may carry: method, precedence and name.
+// False when the key is none of them; `ok` tells whether its value is good.
+bool commonField(const Field& f, Entry& e, bool& ok) {
+  u32 v = 0;
+  if (f.key == "method") {
+    ok = number(f.value, ZXbitFormat::methodLast, v);
+    e.method = static_cast<u8>(v);
+  } else if (f.key == "precedence") {
+    ok = number(f.value, 0xFFFFFFFFu, e.precedence);
+  } else if (f.key == "name") {
+    ok = !f.value.empty() && f.value.size() < ZXbitFormat::nameLength;
+    e.name = f.value;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool readInput(const std::string& folder, const std::string& value, std::vector<std::string>& inputs, Bytes& out,
+               std::string& error) {
+  std::string path = pathIn(folder, value);
+  inputs.push_back(path);
+  if (readFile(path, out)) return true;
+  error = "cannot read " + path;
+  return false;
+}
+
+// palette N file=PATH|rgb=HEX: 256 RGB triples.
+bool paletteLine(const std::vector<Field>& f, const std::string& folder, Archive& archive,
+                 std::vector<std::string>& inputs, std::string& error) {
+  u32 number_ = 0;
+  if (f.size() < 2 || !f[1].value.empty() || !number(f[1].key, ZXbitFormat::noPalette - 1, number_)) {
+    error = "palette needs a number from 0 to 254";
+    return false;
+  }
+  Entry e = paletteEntry(static_cast<u8>(number_), {});
+  Bytes rgb;
+  bool haveData = false;
+  for (size_t k = 2; k < f.size(); ++k) {
+    bool ok = true;
+    if (commonField(f[k], e, ok)) {
+    } else if (f[k].key == "file" && !haveData) {
+      if (!readInput(folder, f[k].value, inputs, rgb, error)) return false;
+      haveData = true;
+    } else if (f[k].key == "rgb" && !haveData) {
+      ok = hexBytes(f[k].value, rgb);
+      haveData = true;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      error = "bad palette field '" + f[k].key + "'";
+      return false;
+    }
+  }
+  if (rgb.size() != paletteBytes) {
+    error = "a palette needs file= or rgb= with 768 bytes";
+    return false;
+  }
+  e.data = rgb;
+  archive.entries.push_back(std::move(e));
+  return true;
+}
+
+// texture ID palette=P width=W height=H [levels=L] [flags=F] file=PATH: the
+// file holds level 0; the smaller levels are made from it.
+bool textureLine(const std::vector<Field>& f, const std::string& folder, Archive& archive,
+                 std::vector<std::string>& inputs, std::string& error) {
+  u32 id = 0;
+  if (f.size() < 2 || !f[1].value.empty() || !number(f[1].key, 0xFFFFFFFFu, id) || id == ZXbitFormat::nameTableId) {
+    error = "texture needs an id (0xFFFFFFFF is the name table's)";
+    return false;
+  }
+  Entry common;
+  u32 palette = 0, width = 0, height = 0, levels = 1, flags = 0;
+  bool havePalette = false;
+  Bytes texels;
+  bool haveData = false;
+  for (size_t k = 2; k < f.size(); ++k) {
+    const std::string& key = f[k].key;
+    const std::string& value = f[k].value;
+    bool ok = true;
+    if (commonField(f[k], common, ok)) {
+    } else if (key == "palette") {
+      ok = number(value, ZXbitFormat::noPalette - 1, palette);
+      havePalette = true;
+    } else if (key == "width") {
+      ok = number(value, 0xFFFF, width) && width > 0;
+    } else if (key == "height") {
+      ok = number(value, 0xFFFF, height) && height > 0;
+    } else if (key == "levels") {
+      ok = number(value, 16, levels) && levels > 0;
+    } else if (key == "flags") {
+      ok = number(value, 0xFFFFFFFFu, flags);
+    } else if (key == "file" && !haveData) {
+      if (!readInput(folder, value, inputs, texels, error)) return false;
+      haveData = true;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      error = "bad texture field '" + key + "'";
+      return false;
+    }
+  }
+  if (!havePalette || width == 0 || height == 0 || !haveData) {
+    error = "texture needs palette=, width=, height= and file=";
+    return false;
+  }
+  if (texels.size() != u64{width} * height * textureTexelBytes(flags)) {
+    error = "texture file holds " + std::to_string(texels.size()) + " bytes, not width x height texels";
+    return false;
+  }
+  Entry e = textureEntry(id, static_cast<u8>(palette), width, height, flags,
+                         textureLevels(texels, width, height, levels, flags));
+  e.method = common.method;
+  e.precedence = common.precedence;
+  e.name = common.name;
+  archive.entries.push_back(std::move(e));
+  return true;
+}
+
 }  // namespace
 
 bool parseDescription(const std::string& text, const std::string& folder, Archive& archive, std::string& host,
@@ -200,6 +322,10 @@ bool parseDescription(const std::string& text, const std::string& folder, Archiv
         inputs.push_back(host);
       } else if (word == "entry") {
         ok = entryLine(fields, folder, archive, inputs, problem);
+      } else if (word == "palette") {
+        ok = paletteLine(fields, folder, archive, inputs, problem);
+      } else if (word == "texture") {
+        ok = textureLine(fields, folder, archive, inputs, problem);
       } else {
         ok = false;
         problem = "unknown line '" + word + "'";

@@ -1,0 +1,46 @@
+// The game program itself, started headless: it registers the software
+// driver, the interim driver choice picks it, and the frame loop runs until
+// the process is told to end.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+TEST(KfgameSoftware, RunsItsFrameLoopThroughTheSoftwareDriverUntilTerminated) {
+  kftest::TempFolder home;
+  kftest::ScopedEnv config("XDG_CONFIG_HOME", (home / "config").c_str());
+  kftest::ScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
+  kftest::ScopedEnv options("ZXOPTIONS", "stat nosound nonet");
+  const std::string renderer = home / "config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Knallfix/Renderer.value";
+
+  ChildProcess game(std::string(KF_BINARY_DIR) + "/kfgame", {});
+  // The choice is stored before the display opens; the frame loop follows.
+  for (int i = 0; i < 200 && !kftest::fileExists(renderer); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.finish(), 0) << game.err();
+
+  EXPECT_NE(kftest::readFile(renderer).find("KF3"), std::string::npos);
+  // The statistics log written at exit counts the frames: "N frames, ...".
+  int frames = 0;
+  for (const std::string& file : kftest::listTree(home / "data/knallfix/stats")) {
+    if (!file.ends_with(".log")) continue;
+    const std::string log = kftest::readFile(home / ("data/knallfix/stats/" + file));
+    const size_t at = log.find(" frames, ");
+    if (at == std::string::npos) continue;
+    frames = std::atoi(log.c_str() + log.rfind('\n', at) + 1);
+  }
+  EXPECT_GT(frames, 1);
+}
+
+}  // namespace
