@@ -272,6 +272,19 @@ TEST(ObjectText, ReadsTheTextFormAndRefusesWhatIsInconsistent) {
   }
 }
 
+TEST_F(EntryFixture, TheGameArchivesModelsPassTheirCheck) {
+  ZXbitScan(KF_BINARY_DIR "/knallfix.bit");
+  const ZXobject3D wall(load(0xa00051f1, ZXbitTypeObject, ZXbitVersionObject));
+  const ZXvertexBlock vb = wall.level(0).frame(0).vertices();
+  EXPECT_EQ(vb.count(), 8u);
+  const f32 low[3] = {-0.5f, -0.75f, -0.5f}, high[3] = {0.5f, 0, 0.5f};
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_NEAR(vb.boxMin(a), low[a], 1e-6f);
+    EXPECT_NEAR(vb.boxMax(a), high[a], 1e-6f);
+  }
+  EXPECT_EQ(wall.level(0).frame(0).uvSet(0).id(), 0u) << "the set the scene pass draws with";
+}
+
 // ---------------------------------------------------------------- sprites
 
 TEST_F(EntryFixture, SpriteWrittenByOurWriterReadsBackFieldByField) {

@@ -13,7 +13,7 @@ constexpr i32 ZXspr3LoadHookPriority = 9990;
 // Acts on ZXbitOpLoaded only; answers 0 in every case.
 ZSword ZXspr3LoadHook(ZXbitQuery& query);
 
-struct ZXentryView;
+class ZXentryView;
 struct ZXentryProblem;
 // The check of an entry of that stored type and version; true for kinds
 // that are not checked here.
