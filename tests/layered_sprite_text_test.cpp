@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/entries/sprite_v2.h"
+#include "tools/bitpack/entry_kinds.h"
 #include "tools/bitpack/layered_sprite.h"
 
 namespace {
@@ -97,6 +98,22 @@ TEST(LayeredSpriteText, RefusesWhatIsInconsistent) {
     EXPECT_FALSE(bitpack::parseLayeredSprite(c.text, s, error)) << c.text;
     EXPECT_EQ(error, c.error);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpriteText, TheMoveMarkerCarriesItsOps) {
+  bitpack::Sprite s;
+  std::string error;
+  ASSERT_TRUE(bitpack::parseSprite("picture 0\nmarker move tx=2 tz=-1\n", s, error)) << error;
+  ASSERT_EQ(s.pictures[0].parts.size(), 1u);
+  const bitpack::SpritePart& p = s.pictures[0].parts[0];
+  EXPECT_EQ(p.object, 255);
+  EXPECT_EQ(p.uvSetOrKind, 0);
+  EXPECT_EQ(p.frameOrId, 0);
+  EXPECT_EQ(p.ops.size(), 2u);
 }
 
 }  // namespace

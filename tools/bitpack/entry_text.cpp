@@ -326,19 +326,21 @@ struct SpriteText {
     SpritePicture& picture = s.pictures.back();
     SpritePart p;
     u32 a = 0, b = 0;
-    if (marker) {
+    // The move marker (kind 0, id 0) carries the sprite's own displacement.
+    const bool move = marker && w.size() > 1 && w[1] == "move";
+    if (marker && !move) {
       const std::string& kind = w.size() > 1 ? w[1] : "";
       a = kind == "checkpoint" ? ZXmarkerCheckPoint : kind == "first" ? ZXmarkerFirstCallback
           : kind == "second"   ? ZXmarkerSecondCallback : 0;
       if (a == 0 || w.size() < 3 || !toNumber(w[2], b) || b > 255)
-        return r.fail("marker needs: checkpoint|first|second ID");
+        return r.fail("marker needs: checkpoint|first|second ID, or move");
       p.uvSetOrKind = static_cast<u8>(a);
       p.frameOrId = static_cast<u8>(b);
-    } else {
+    } else if (!marker) {
       if (w.size() < 2 || !toNumber(w[1], a) || a >= s.objects.size()) return r.fail("part needs an object slot");
       p.object = static_cast<u8>(a);
     }
-    Fields f = fields(w, marker ? 3 : 2);
+    Fields f = fields(w, move ? 2 : marker ? 3 : 2);
     for (const auto& [key, value] : f.items) {
       u32 v = 0, op = 0;
       if (key == "parent" || key == "uv" || key == "frame" || key == "opacity") {
