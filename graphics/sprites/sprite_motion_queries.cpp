@@ -113,13 +113,16 @@ bool ZXspr3GetMoveVector(u32 entryId, f32 t0, f32 t1, f32 ta, f32 tb, f32* vecto
     ZXtrace("getmovevector: bit %08x, range %1.3f to %1.3f, ta %1.3f, tb %1.3f\n", entryId, ta, tb, t0, t1);
     return false;
   }
+  // Every position is taken, found or not, so that the vector is whole.
   f32 a[3], b[3];
-  bool found = movePosition(e, t1, b) & movePosition(e, t0, a);
+  const bool foundEnds[2] = {movePosition(e, t1, b), movePosition(e, t0, a)};
+  bool found = foundEnds[0] && foundEnds[1];
   for (int i = 0; i < 3; ++i) vector[i] = b[i] - a[i];
   if (t1 < t0) {
     // Past the end of the range and round again from its start.
     f32 start[3], end[3];
-    found = movePosition(e, ta, start) & movePosition(e, tb, end) & found;
+    const bool foundRange[2] = {movePosition(e, ta, start), movePosition(e, tb, end)};
+    found = found && foundRange[0] && foundRange[1];
     for (int i = 0; i < 3; ++i) vector[i] = (b[i] - start[i]) + (end[i] - a[i]);
   }
   return found;
