@@ -20,6 +20,7 @@ PLrect intersect(const PLrect& a, const PLrect& b) {
 }  // namespace
 
 PLsurface::~PLsurface() {
+  if (backing_) backing_->gone(*this);
   if (palette_) palette_->release();
   auto& list = owner_->surfaces_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -67,6 +68,7 @@ PLddResult PLsurface::lock(const PLrect* rect, PLsurfaceDesc* out, u32) {
   PLrect r = rect ? *rect : wholeOf(*this);
   if (empty(r) || r.left < 0 || r.top < 0 || r.right > static_cast<i32>(width_) || r.bottom > static_cast<i32>(height_))
     return PLddInvalidArgument;
+  pullBacking();
   describe(out);
   out->pixels = pixels_.data() + static_cast<size_t>(r.top) * pitch_ + static_cast<size_t>(r.left) * PLbytesPerPixel(format_);
   locked_ = true;
@@ -76,6 +78,7 @@ PLddResult PLsurface::lock(const PLrect* rect, PLsurfaceDesc* out, u32) {
 PLddResult PLsurface::unlock() {
   if (!locked_) return PLddNotLocked;
   locked_ = false;
+  written();
   showIfVisible();
   return PLddOk;
 }
@@ -85,8 +88,11 @@ PLddResult PLsurface::restore() {
   // contents of a lost surface are gone.
   PLsurface* end = chainHead_ == this ? nullptr : next_;
   for (PLsurface* s = this; s != end; s = s->next_) {
-    if (s->lost_) std::fill(s->pixels_.begin(), s->pixels_.end(), u8{0});
-    s->lost_ = false;
+    if (s->lost_) {
+      std::fill(s->pixels_.begin(), s->pixels_.end(), u8{0});
+      s->lost_ = false;
+      s->written();
+    }
   }
   return PLddOk;
 }
@@ -102,6 +108,8 @@ PLddResult PLsurface::copyFrom(const PLrect& destination, PLsurface* source, con
   if (source->locked_) return PLddSurfaceBusy;
   PLpixelConverter convert(source->format_, format_, source->palette_ ? source->palette_->entries() : nullptr);
   if (!convert.possible()) return PLddIncompatibleFormats;
+  source->pullBacking();
+  if (source != this) pullBacking();  // the parts not copied over stay as they are
   const i32 dw = destination.right - destination.left, dh = destination.bottom - destination.top;
   const i32 sw = sourceRect.right - sourceRect.left, sh = sourceRect.bottom - sourceRect.top;
   const PLrect clipped = intersect(destination, wholeOf(*this));
@@ -124,6 +132,7 @@ PLddResult PLsurface::copyFrom(const PLrect& destination, PLsurface* source, con
       PLwritePixel(row + static_cast<size_t>(x) * db, db, convert.convert(v));
     }
   }
+  written();
   return PLddOk;
 }
 
@@ -140,6 +149,7 @@ PLddResult PLsurface::blt(const PLrect* destination, PLsurface* source, const PL
       u8* p = pixels_.data() + static_cast<size_t>(y) * pitch_ + static_cast<size_t>(r.left) * bytes;
       for (i32 x = r.left; x < r.right; ++x, p += bytes) PLwritePixel(p, bytes, fillValue);
     }
+    written();
   } else {
     if (source == nullptr) return PLddInvalidArgument;
     result = copyFrom(dest, source, sourceRect ? *sourceRect : wholeOf(*source), (flags & PLbltKeySource) != 0);
@@ -166,8 +176,13 @@ PLddResult PLsurface::flip(u32) {
     if (s->lost_) return PLddSurfaceLost;
     if (s->locked_) return PLddSurfaceBusy;
   }
+  for (PLsurface* s = this; s; s = s->next_) s->pullBacking();
   // The back buffer's memory becomes the front's; the front's goes to the end of the chain.
   for (PLsurface* s = this; s->next_; s = s->next_) std::swap(s->pixels_, s->next_->pixels_);
+  for (PLsurface* s = this; s; s = s->next_) {
+    ++s->generation_;
+    if (s->backing_) s->backing_->replaced(*s);
+  }
   showIfVisible();
   return PLddOk;
 }

@@ -154,6 +154,23 @@ constexpr u32 PLbltFastWait = 0x10;
 class PLsurface;
 class PLpalette;
 
+// Where a surface's pixels are also held elsewhere (the render target of a
+// 3D device): pull brings them into the surface's memory before it is read,
+// pushed says that the memory was written and is now the newer copy.
+class PLsurfaceBacking {
+ public:
+  virtual void pull(PLsurface& surface) = 0;
+  virtual void pushed(PLsurface& surface) = 0;
+  // A flip exchanged the memory: it no longer holds what the copy elsewhere
+  // holds, and the copy elsewhere is the one to keep.
+  virtual void replaced(PLsurface& surface) = 0;
+  // The surface is being destroyed.
+  virtual void gone(PLsurface& surface) = 0;
+
+ protected:
+  ~PLsurfaceBacking() = default;
+};
+
 class PLdirectDraw {
  public:
   u32 addRef();
@@ -242,6 +259,11 @@ class PLsurface {
   PLpalette* palette() const { return palette_; }
   // The source colour key: pixels from low to high are not copied by keyed blits.
   PLddResult setColourKey(u32 low, u32 high);
+  // The copy elsewhere of this surface's pixels (null: none).
+  void setBacking(PLsurfaceBacking* backing) { backing_ = backing; }
+  PLsurfaceBacking* backing() const { return backing_; }
+  // Bumped whenever the memory is written: lets a copy elsewhere see that it is old.
+  u32 generation() const { return generation_; }
 
   u32 width() const { return width_; }
   u32 height() const { return height_; }
@@ -249,6 +271,8 @@ class PLsurface {
   u32 caps() const { return caps_; }
   // A read of the pixels as they are now (tests and the present).
   const u8* pixelsForReading() const { return pixels_.data(); }
+  // The memory itself, for the copy elsewhere that fills it in its pull.
+  u8* pixelsForBacking() { return pixels_.data(); }
   i32 pitch() const { return pitch_; }
 
  private:
@@ -276,6 +300,15 @@ class PLsurface {
   u32 keyLow_ = 0;
   u32 keyHigh_ = 0;
   PLpalette* palette_ = nullptr;
+  PLsurfaceBacking* backing_ = nullptr;
+  u32 generation_ = 0;
+  void pullBacking() {
+    if (backing_) backing_->pull(*this);
+  }
+  void written() {
+    ++generation_;
+    if (backing_) backing_->pushed(*this);
+  }
   // Flip chain (front and back buffers) or mip chain: the next surface, and
   // the chain's first surface, which owns the references of the others.
   PLsurface* next_ = nullptr;

@@ -7,19 +7,27 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
+#include "platform/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-TEST(KfgameSoftware, RunsItsFrameLoopThroughTheSoftwareDriverUntilTerminated) {
+// Runs the game with the driver stored as the default choice (its id with
+// '-' for '/'), and checks the stored choice and the frames counted.
+void runWith(const char* defaultId, const char* chosen) {
   kftest::TempFolder home;
   kftest::ScopedEnv config("XDG_CONFIG_HOME", (home / "config").c_str());
   kftest::ScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
   kftest::ScopedEnv options("ZXOPTIONS", "stat nosound nonet");
+  PLregKey key;
+  ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
+            PLregOk);
+  PLregSetValue(key, "default", PLregText, defaultId, static_cast<u32>(std::strlen(defaultId) + 1));
   const std::string renderer = home / "config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Knallfix/Renderer.value";
 
   ChildProcess game(std::string(KF_BINARY_DIR) + "/kfgame", {});
@@ -30,7 +38,7 @@ TEST(KfgameSoftware, RunsItsFrameLoopThroughTheSoftwareDriverUntilTerminated) {
   game.signal(SIGTERM);
   EXPECT_EQ(game.finish(), 0) << game.err();
 
-  EXPECT_NE(kftest::readFile(renderer).find("KF3"), std::string::npos);
+  EXPECT_NE(kftest::readFile(renderer).find(chosen), std::string::npos);
   // The statistics log written at exit counts the frames: "N frames, ...".
   int frames = 0;
   for (const std::string& file : kftest::listTree(home / "data/knallfix/stats")) {
@@ -41,6 +49,12 @@ TEST(KfgameSoftware, RunsItsFrameLoopThroughTheSoftwareDriverUntilTerminated) {
     frames = std::atoi(log.c_str() + log.rfind('\n', at) + 1);
   }
   EXPECT_GT(frames, 1);
+}
+
+TEST(KfgameSoftware, RunsItsFrameLoopThroughTheSoftwareDriverUntilTerminated) { runWith("KF3", "KF3"); }
+
+TEST(KfgameOpenGl, RunsItsFrameLoopThroughTheOpenGlDeviceWhenItIsChosen) {
+  runWith("display-OpenGL HAL", "display/OpenGL HAL");
 }
 
 }  // namespace

@@ -224,6 +224,26 @@ TEST_F(ObjectDrawing, FramesOfDifferentEncodingsBlend) {
   EXPECT_TRUE(draw(1, 0, 2).empty()) << "a frame the object does not have draws nothing";
 }
 
+TEST_F(ObjectDrawing, BillboardsFaceTheCameraWithTheirScaleKept) {
+  bitpack::Material twoSided;
+  twoSided.flags = ZXmatFlagTwoSided;
+  bitpack::Object3D o = object({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, ZXgroupLists, {run({0, 1, 2})}}}, twoSided);
+  o.billboard = true;
+  store({kftest::objectEntry(1, o)});
+  ZXmatRotY(&ctx, 1.2f);
+  ZXmatRotX(&ctx, -0.4f);
+  const f32 twice[3] = {2, 2, 2};
+  ZXmatScaleBy(&ctx, twice);
+  const auto calls = draw(1);
+  const auto d = named(calls, "Draw3D");
+  ASSERT_EQ(d.size(), 1u);
+  // As if unturned: (2, 0, 0) and (0, 2, 0) at depth 10.
+  EXPECT_NEAR(d[0]->vertices[1].x, 120, 1e-3f);
+  EXPECT_NEAR(d[0]->vertices[1].y, 100, 1e-3f);
+  EXPECT_NEAR(d[0]->vertices[2].y, 120, 1e-3f);
+  EXPECT_NEAR(d[0]->vertices[2].rhw, 0.1f, 1e-6f);
+}
+
 TEST_F(ObjectDrawing, TranslucentMaterials) {
   auto withOpacity = [](f32 opacity, u32 flags) {
     bitpack::Material m;

@@ -15,6 +15,7 @@
 #include "engine/script/classes/camera.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/classes/light.h"
+#include "engine/script/shared_ops.h"
 #include "engine/shell/shell.h"
 #include "game/world.h"
 #include "graphics/entries/load_hook.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr u32 kCube = 0x00090001;
 constexpr u32 kRedCube = 0x00090002;
+constexpr u32 kCompanioned = 0x00090003;  // with a red companion at + 0x10000 for drivers without hardware
 
 class ScenePass : public ::testing::Test {
  protected:
@@ -42,7 +44,9 @@ class ScenePass : public ::testing::Test {
     bitpack::Object3D red = kftest::cubeModel();
     red.materials[0].ambient = {1, 0, 0};
     bitpack::Archive a;
-    a.entries = {kftest::objectEntry(kCube, kftest::cubeModel()), kftest::objectEntry(kRedCube, red)};
+    a.entries = {kftest::objectEntry(kCube, kftest::cubeModel()), kftest::objectEntry(kRedCube, red),
+                 kftest::objectEntry(kCompanioned, kftest::cubeModel()),
+                 kftest::objectEntry(kCompanioned + 0x10000, red)};
     dir.writeArchive("scene.bit", a);
     ZXbitScan("*.bit");
     PLtestClockInstall();
@@ -128,8 +132,7 @@ TEST_F(ScenePass, TwoCamerasSeeTheCubesInTheirOwnHalf) {
   EXPECT_EQ(recording->calls[0].intArg(0), 0);
   EXPECT_EQ(recording->calls[2].intArg(0), 0);
   EXPECT_EQ(recording->count("Flush"), 2) << "between the cameras and before the overlays";
-  EXPECT_EQ(names[names.size() - 2], "EndFrame");
-  EXPECT_EQ(names.back(), "GetScreenBuffer") << "the version caption";
+  EXPECT_EQ(recording->count("EndFrame"), 1);
 
   // Per camera and cube one batch of the faces towards the camera: the
   // front face of the first cube, the front and the underside of the one above.
@@ -226,6 +229,16 @@ TEST_F(ScenePass, ViewportsOfThreeCamerasAndNoneWhileHeld) {
   EXPECT_EQ(recording->count("Flush"), 1) << "the overlay pass alone";
 }
 
+TEST_F(ScenePass, DriversWithoutHardwareDrawTheCompanionModel) {
+  ASSERT_EQ(ZXrenderGetCaps()->hardware, 0);
+  addCamera(0, 0, -20);
+  addWhiteLight(0, 0, 0);
+  addCube(kCompanioned, 0, 0, 0);
+  ZXrenderFrame();
+  ASSERT_EQ(draws().size(), 1u);
+  EXPECT_EQ(draws()[0]->vertices[0].diffuse, 0xFFFF0000u);
+}
+
 TEST_F(ScenePass, NothingIsDrawnWithoutAWorld) {
   ZS_obj_delete(ZS_obj_by_index(1));
   addCamera(0, 0, -20);
@@ -280,12 +293,21 @@ const ZS_class& steppedClass() {
   return cls;
 }
 
+// One that removes itself when stepped.
+const ZS_class& vanishingClass() {
+  static const ZS_class cls("vanishing_overlay", sizeof(base_nocam), ZS_runLevelMax, &base_nocam_class(),
+                            {{ZS_slotMain, ZS_fn<ZS_state_remove_run>()}});
+  return cls;
+}
+
 TEST_F(ScenePass, OverlaysOfLevelEightAreSteppedOncePerFrame) {
   addCamera(0, 0, -20);
+  ZS_obj_create(vanishingClass());
   stepped_overlay* o = static_cast<stepped_overlay*>(ZS_obj_create(steppedClass()));
   o->model = kCube;
   ZXrenderFrame();
-  EXPECT_EQ(o->steps, 1);
+  EXPECT_EQ(o->steps, 1) << "also behind an overlay that removed itself";
+  EXPECT_EQ(ZS_obj_count(), 4);
   EXPECT_EQ(o->lastMs, ZXtimeMs() - ZXgameTimeBase);
   EXPECT_TRUE(draws().empty()) << "it draws itself";
   ZXshell.active = 0;

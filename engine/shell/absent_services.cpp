@@ -15,7 +15,6 @@
 
 // ---------------------------------------------------------------- render back ends, driver dialog
 
-ZX_STAND_IN bool ZXdx7Enumerate(u32) { return false; }  // no Direct3D 7 device
 
 // The one stored as "default", else the last hardware driver, else the last; -1 without drivers.
 ZX_STAND_IN i32 ZXdriverDefault() {

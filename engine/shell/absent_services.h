@@ -11,6 +11,5 @@
 #include "platform/window.h"
 
 // Render back ends and the driver dialog.
-bool ZXdx7Enumerate(u32 flags);
 i32 ZXdriverDialog(PLinstance instance, PLwindow* owner, i32* modeIndex, u32* openFlags, i32 style);
 i32 ZXdriverDefault();

@@ -31,6 +31,7 @@
 #include "engine/stats/stat_page_draw.h"
 #include "engine/text/language.h"
 #include "game/world.h"
+#include "graphics/d3d7/dx7_enumerate.h"
 #include "graphics/scene/scene_pass.h"
 #include "graphics/software/software_driver.h"
 #include "graphics/sprites/spr3_init.h"

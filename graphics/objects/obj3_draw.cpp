@@ -17,6 +17,7 @@
 #include "graphics/render/render_driver.h"
 #include "graphics/sprites/texture_resolve.h"
 #include "graphics/view_record.h"
+#include "graphics/xform_context.h"
 
 ZXobj3DrawState ZXobj3;
 
@@ -227,6 +228,10 @@ void ZXobj3DrawFrame(u32 frameA, u32 frameB, f32 blend, u32 uvSetId, const ZXuvS
   // 6, 7. The lights for this context, the eye in object space.
   s.ctx->ensure(ZXmatLighting);
   ZXobj3SetLights(nullptr, -1, s.ctx);
+  if (o.billboard()) {  // S without its rotation again, whatever the lights made valid
+    ZXxformComposeScaled(&g_billboard);
+    stripRotation(g_billboard.scaled);
+  }
   for (int k = 0; k < 3; ++k) s.eye[k] = s.ctx->composedInverse[4 * k + 3];
 
   // 8. The texture-coordinate set.
@@ -258,7 +263,7 @@ void ZXobj3DrawFrame(u32 frameA, u32 frameB, f32 blend, u32 uvSetId, const ZXuvS
   u8 shading = 0;
   for (u32 g = 0; g < groups; ++g) {
     const u8 materialIndex = r.u8At(at + 1), groupFlags = r.u8At(at + 2);
-    if (materialIndex >= o.materialCount()) return;  // not in a checked entry
+    if (materialIndex >= o.materialCount()) break;  // not in a checked entry
     const ZXmaterial m = o.material(materialIndex);
     selectMaterial(materialIndex);
     // Batched triangles are drawn with the shading set when they go out: a

@@ -91,6 +91,7 @@ u64 buildPrimitive(u64 at, const Mode& mode, Primitive& out) {
   u32 colour = s.alphaWord | 0xFFFFFF, specular = 0;
   f32 uv[2] = {0, 0};
   for (u16 bits = 0; !(bits & ZXentryLast);) {
+    if (!r.fits(at, 2)) break;  // the end of an entry the load check has not seen
     bits = r.u16At(at);
     u32 uvIndex = 0;
     if (s.textured) uvIndex = bits & ZXentryShort ? r.u8At(at + 2) : r.u16At(at + 2);
@@ -171,8 +172,9 @@ u32 triangleCount(Shape shape, u32 n) {
 void appendPlain(const Primitive& p, Shape shape) {
   const u32 n = shape == Shape::list ? p.count - p.count % 3 : p.count;
   const u32 triangles = triangleCount(shape, n);
-  if (triangles == 0) return;
-  makeRoom(n, shape == Shape::list ? n : 3 * n);
+  // A checked primitive always fits an empty batch; what would not is dropped.
+  if (triangles == 0 || n > ZXobj3BatchVertices || 3 * triangles > ZXobj3BatchIndices) return;
+  makeRoom(n, std::min(shape == Shape::list ? n : 3 * n, ZXobj3BatchIndices));
   const u32 b = g_batch.vertexCount;
   for (u32 i = 0; i < n; ++i) g_batch.vertices[b + i] = p.entries[i].screen;
   g_batch.vertexCount += n;

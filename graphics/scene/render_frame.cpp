@@ -64,6 +64,9 @@ void ZXrenderFrame() {
   ZXtexAnimUpdate(g_clock.nowMs / 100);
   ZS_object* world = ZS_obj_by_index(1);
   if (!world || !ZS_obj_isa_name(world, "world")) return;
+  // Lights are collected by this frame's camera passes; none are left from
+  // an earlier frame, whose lights may be gone.
+  ZXsceneLightList.count = 0;
 
   std::vector<const ZS_object*> cameras;
   const u32 cameraId = camera_class().id();

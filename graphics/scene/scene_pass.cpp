@@ -40,7 +40,7 @@ std::vector<ZS_object*> g_renderList;
 base* g_currentObject = nullptr;
 
 struct SceneClasses {
-  u32 base, baseNocam, light, baseBack, particle;
+  u32 base, baseNocam, light, baseBack, particle;  // "base_back" is registered but selects nothing
 };
 
 // The class names the pass selects by, registered in the name pool.
@@ -160,26 +160,30 @@ void ZXrenderScene(const ZS_object* cameraObject) {
 
   if (cam) collectLights(worldBase);
 
-  for (i32 i = 0; i < ZS_obj_count(); ++i) {
+  for (i32 i = 0; i < ZS_obj_count();) {
     ZS_object* object = ZS_obj_by_index(i);
-    if (!object) continue;
+    // "base" objects are drawn in camera passes, "base_nocam" ones in the
+    // pass without a camera; particle lists in both.
     if (ZS_obj_isa(object, ids.base)) {
-      if (!cam) continue;
-      base* b = static_cast<base*>(object);
-      ZXcurrentTransform.assign(worldBase);
-      ZXmatApplyBase(&ZXcurrentTransform, b);
-      g_currentObject = b;
-      drawStep(b, b->position, b->model, b->frame, b->flags >> 24, b->alpha);
-      g_currentObject = nullptr;
+      if (cam) {
+        base* b = static_cast<base*>(object);
+        ZXcurrentTransform.assign(worldBase);
+        ZXmatApplyBase(&ZXcurrentTransform, b);
+        g_currentObject = b;
+        drawStep(b, b->position, b->model, b->frame, b->flags >> 24, b->alpha);
+        g_currentObject = nullptr;
+      }
     } else if (ZS_obj_isa(object, ids.baseNocam)) {
-      if (cam) continue;
-      base_nocam* o = static_cast<base_nocam*>(object);
-      ZXcurrentTransform.assign(overlayBase);
-      ZXmatApplyNocam(&ZXcurrentTransform, o);
-      drawStep(o, o->position, o->model, o->frame, 0, o->alpha);
+      if (!cam) {
+        base_nocam* o = static_cast<base_nocam*>(object);
+        ZXcurrentTransform.assign(overlayBase);
+        ZXmatApplyNocam(&ZXcurrentTransform, o);
+        drawStep(o, o->position, o->model, o->frame, 0, o->alpha);
+      }
     } else if (ZS_obj_isa(object, ids.particle) && static_cast<particle*>(object)->hidden == 0) {
       g_renderList.push_back(object);
     }
+    if (ZS_obj_by_index(i) == object) ++i;  // a stepped overlay that deleted itself: the next one moved up
   }
   drawParticles(worldBase);
 }
@@ -201,7 +205,8 @@ void ZXdrawMesh(const f32* position, u32 model, f32 frame, u32 drawFlags, f32 al
   CMatrix& current = ZXcurrentTransform;
   current.ensure(ZXmatDrawing | ZXmatComposedInverse | ZXmatObjectInverse);
 
-  light_data* taken[ZXmeshLightMax];
+  // The lights stay listed until the next object's: the lighting keeps the list.
+  static light_data* taken[ZXmeshLightMax];
   ZXobj3SetLights(taken, ZXsceneLightsReaching(position, taken), &current);
   ZXsetProjection(current.view);
 

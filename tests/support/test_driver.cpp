@@ -1,5 +1,6 @@
 #include "tests/support/test_driver.h"
 
+#include "platform/registry.h"
 #include "tests/support/memory_driver.h"
 #include "tests/support/recording_driver.h"
 
@@ -18,8 +19,12 @@ TestDriverCalls testDriverCalls() {
 void testDriverRegister(bool openSucceeds) {
   RecordingDriver& d = recordingDriver();
   if (!openSucceeds) d.behaviour.openFullscreen = refuse;
-  // Counted as hardware: the interim driver choice then prefers it to the
-  // software driver that the start-up registers after it.
+  // Counted as hardware, and stored as the default: the interim driver
+  // choice then takes it, not the software driver nor the OpenGL device
+  // that the start-up registers after it.
   if (ZXrenderDriver* record = ZXrenderGetDriver(d.add("test driver", "test/driver", {{640, 480, ZXdepth16, 0}})))
     record->hardware = 1;
+  PLregKey key;
+  if (PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key) == PLregOk)
+    PLregSetValue(key, "default", PLregText, "test-driver", 12);
 }

@@ -1,0 +1,59 @@
+#include "platform/gl_context.h"
+
+#include <cstring>
+
+#include "platform/gl_headers.h"
+#include "platform/window_sdl.h"
+
+namespace {
+
+enum class State { untried, ready, failed };
+
+State g_state = State::untried;
+SDL_Window* g_window = nullptr;
+SDL_GLContext g_context = nullptr;
+std::string g_renderer;
+
+bool create() {
+  if (!PLvideoInit()) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  g_window = SDL_CreateWindow("Knallfix GL", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (g_window != nullptr) g_context = SDL_GL_CreateContext(g_window);
+  // Later contexts of other windows are made with SDL's defaults again.
+  SDL_GL_ResetAttributes();
+  if (g_context == nullptr) {
+    if (g_window) SDL_DestroyWindow(g_window);
+    g_window = nullptr;
+    return false;
+  }
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  g_renderer = renderer ? renderer : "";
+  return true;
+}
+
+}  // namespace
+
+bool PLglMakeCurrent() {
+  if (g_state == State::untried) g_state = create() ? State::ready : State::failed;
+  if (g_state != State::ready) return false;
+  if (SDL_GL_GetCurrentContext() != g_context) SDL_GL_MakeCurrent(g_window, g_context);
+  return true;
+}
+
+const std::string& PLglRenderer() {
+  PLglMakeCurrent();
+  return g_renderer;
+}
+
+bool PLglHasExtension(const char* name) {
+  if (!PLglMakeCurrent()) return false;
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (e && std::strcmp(e, name) == 0) return true;
+  }
+  return false;
+}
