@@ -153,7 +153,7 @@ TEST(PoseKeys, SearchSkipsTheFirstGuardKey) {
 }
 
 TEST(PoseKeys, HoldLinearAndCubic) {
-  const u32 hold = ZXkeyHoldBit, linear = ZXkeyLinearBit, cubic = 0;
+  const u32 hold = ZXkeyHold, linear = ZXkeyLinear, cubic = 0;
   PlainTrack held{{keyTime(0, hold), keyTime(1, hold), keyTime(2, hold), keyTime(3, hold)}, 1, {0, 10, 20, 30}, {}};
   EXPECT_EQ(valueAt(held, 1.5f), 10.0f);
   PlainTrack lin{{keyTime(0, linear), keyTime(1, linear), keyTime(2, linear), keyTime(3, linear)},
@@ -180,8 +180,8 @@ TEST(PoseKeys, NeighboursBeyondTheEndsAreTheEndKeys) {
   PlainTrack three{{0, 1, 2}, 1, {0, 10, 20}, std::vector<f32>(12, 0.5f)};
   EXPECT_NO_THROW(valueAt(three, 1.9f));
   // Keys at one time: no division by zero.
-  PlainTrack same{{keyTime(0, ZXkeyLinearBit), keyTime(1, ZXkeyLinearBit), keyTime(1, ZXkeyLinearBit),
-                   keyTime(2, ZXkeyLinearBit)},
+  PlainTrack same{{keyTime(0, ZXkeyLinear), keyTime(1, ZXkeyLinear), keyTime(1, ZXkeyLinear),
+                   keyTime(2, ZXkeyLinear)},
                   1, {0, 5, 7, 9}, {}};
   const f32 v = valueAt(same, 1.0f);
   EXPECT_TRUE(std::isfinite(v));

@@ -73,7 +73,7 @@ TEST_F(TextureAnimation, LocalAnimationsOfTheSpriteBeingDrawn) {
   writeFrames({});
   ZXtexAnimSprite sprite = {};
   sprite.base = 0x00500000;
-  const f32 times[ZXtexAnimLocalCount] = {0, 2.9f, 7.0f};
+  const f32 times[ZXtexAnimRecordCount] = {0, 2.9f, 7.0f};
   sprite.times = times;
   sprite.ranges[1] = {4, ZXtexAnimForward};
   sprite.ranges[2] = {4, 0};  // runs backwards

@@ -32,7 +32,7 @@ struct PartQuery {
 // first-callback markers go to the callback.
 template <class Answer>
 Answer walkParts(u32 entryId, f32 time, const ZXxformContext& root, const f32* p0, const f32* p1, u32 paramCount,
-                 const ZXposeParam* params, ZXspr3MarkerCallback callback, f32* distance,
+                 const ZXposeParam* params, ZXspr3MarkerFn callback, f32* distance,
                  const PartQuery<Answer>& query) {
   const ZXspr3Entry e(entryId);
   auto ask = [&](u32 objectId, ZXxformContext& ctx) {
@@ -191,7 +191,7 @@ u32 ZXcollideMesh(u32 objectId, const f32* p0, const f32* p1) {
 }
 
 i32 ZXspr3LineCollideAny(u32 entryId, f32 time, const ZXxformContext& root, const f32* p0, const f32* p1,
-                         u32 paramCount, const ZXposeParam* params, ZXspr3MarkerCallback callback, f32* distance) {
+                         u32 paramCount, const ZXposeParam* params, ZXspr3MarkerFn callback, f32* distance) {
   return walkParts<i32>(entryId, time, root, p0, p1, paramCount, params, callback, distance, {-1, spheresOf});
 }
 

@@ -18,9 +18,7 @@
 #include <bit>
 
 #include "engine/core/types.h"
-
-constexpr u32 ZXkeyHoldBit = 0x1;    // bit 0 of a key's time: hold the key's values
-constexpr u32 ZXkeyLinearBit = 0x2;  // bit 1: linear; neither: cubic
+#include "graphics/entries/sprite_v2.h"  // the mode bits ZXkeyHold and ZXkeyLinear (neither: cubic)
 
 // The last index in 0 .. count - 1 whose time is not after t, by the binary
 // search the timelines use; 0 when t lies before the first. A time that
@@ -65,7 +63,7 @@ ZXkeySpan ZXtrackLocate(const Track& track, f32 t) {
   f32 u = 1.0f;  // keys at one time, or the last key: the next key's values
   if (tNext > tk) u = std::clamp((std::max(t, tk) - tk) / (tNext - tk), 0.0f, 1.0f);
   if (!(u == u)) u = 0.0f;
-  return {k, u, std::bit_cast<u32>(tk) & (ZXkeyHoldBit | ZXkeyLinearBit)};
+  return {k, u, std::bit_cast<u32>(tk) & (ZXkeyHold | ZXkeyLinear)};
 }
 
 // Value i of the track at the located span: hold, linear or cubic (Hermite
@@ -75,10 +73,10 @@ template <class Track>
 f32 ZXtrackValue(const Track& track, const ZXkeySpan& span, u32 i) {
   const u32 k = span.key, last = track.keyCount() - 1;
   const f32 pk = track.keyValue(k, i);
-  if (span.mode & ZXkeyHoldBit) return pk;
+  if (span.mode & ZXkeyHold) return pk;
   const f32 pNext = track.keyValue(std::min(k + 1, last), i);
   const f32 u = span.u;
-  if (span.mode & ZXkeyLinearBit) return (1.0f - u) * pk + u * pNext;
+  if (span.mode & ZXkeyLinear) return (1.0f - u) * pk + u * pNext;
   const f32 pBefore = track.keyValue(k == 0 ? 0 : k - 1, i);
   const f32 pAfter = track.keyValue(std::min(k + 2, last), i);
   const f32 m0 = track.keyTangent(k, 0) * (pk - pBefore) + track.keyTangent(k, 1) * (pNext - pk);

@@ -15,7 +15,6 @@
 #include "graphics/render/render_table.h"
 #include "graphics/sprites/spr3_entry.h"
 #include "graphics/sprites/spr3_queries.h"
-#include "graphics/sprites/sprite_boxes.h"
 #include "graphics/sprites/texture_animation.h"
 #include "graphics/view_record.h"
 

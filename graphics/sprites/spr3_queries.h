@@ -12,6 +12,7 @@
 #include "graphics/entries/sprite_motion.h"
 #include "graphics/matrix.h"
 #include "graphics/sprites/pose_ops.h"
+#include "graphics/sprites/sprite_draw.h"
 
 // An event of a sprite's time line (graphics/entries/sprite_motion.h) as the
 // physics step plays it.
@@ -23,6 +24,10 @@ constexpr i32 ZXmarkerKeySpan = 256;
 
 // Boxes. Types 7 and 12: the sprite's box; other types leave the outputs.
 void ZXspr3GetSize(u32 entryId, f32 time, f32* min, f32* max);
+// The box "spr3getboundingbox" answers: types 7 and 12 their box, type 9 the
+// range that the vertex codes of level 0, frame 0 can reach (for float
+// vertices, the offset alone); other types leave the outputs.
+void ZXspr3GetBoundingBox(u32 entryId, f32* min, f32* max);
 // The box of a frame's vertex block in detail level 0.
 void ZXobj3GetPartBox(u32 objectId, u32 frame, f32* min, f32* max);
 
@@ -50,13 +55,13 @@ bool ZXspr3GetMoveVector(u32 entryId, f32 t0, f32 t1, f32 ta, f32 tb, f32* vecto
 // (type 7: its object table; type 12: its object layers; else the entry itself).
 bool ZXspr3GetMaterialData(u32 entryId, u32 materialId, u32* words21);
 
-// Lines. The marker callback hears of first-callback markers on the way.
-using ZXspr3MarkerCallback = void (*)(u32 markerId, ZXxformContext* context);
+// Lines. The marker callback (ZXspr3MarkerFn, sprite_draw.h) hears of
+// first-callback markers on the way.
 // The id of the first collision sphere that the line through p0 and p1
 // meets, part by part, or -1; `distance` gets how far along the line from p0
 // the point nearest the sphere's centre lies.
 i32 ZXspr3LineCollideAny(u32 entryId, f32 time, const ZXxformContext& root, const f32* p0, const f32* p1,
-                         u32 paramCount, const ZXposeParam* params, ZXspr3MarkerCallback callback, f32* distance);
+                         u32 paramCount, const ZXposeParam* params, ZXspr3MarkerFn callback, f32* distance);
 // The material id of the first triangle that the line meets, or 0.
 u32 ZXspr3LineCollideMat(u32 entryId, f32 time, const ZXxformContext& root, const f32* p0, const f32* p1,
                          u32 paramCount, const ZXposeParam* params);

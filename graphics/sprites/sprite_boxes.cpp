@@ -8,7 +8,6 @@
 #include "graphics/entries/sprite_v2.h"
 #include "graphics/sprites/spr3_entry.h"
 #include "graphics/sprites/spr3_queries.h"
-#include "graphics/sprites/sprite_boxes.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ struct CurrentSprite {
   explicit CurrentSprite(const ZXspriteV1& s, const f32* times) {
     own.base = s.texAnimBase();
     own.times = times;
-    for (u32 k = 0; k < ZXtexAnimLocalCount; ++k) own.ranges[k] = s.texAnim(k);
+    for (u32 k = 0; k < ZXtexAnimRecordCount; ++k) own.ranges[k] = s.texAnim(k);
     ZXtexAnimSetSprite(&own);
   }
   ~CurrentSprite() { ZXtexAnimSetSprite(nullptr); }

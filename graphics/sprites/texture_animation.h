@@ -27,7 +27,6 @@ constexpr u32 ZXtexAnimSlotCount = 256;
 constexpr u32 ZXtexAnimGlobalTag = 0x8000;  // upper half of a global slot's ids
 constexpr u32 ZXtexAnimGlobalBase = 0x80000000u;
 constexpr u32 ZXtexAnimLocalSpan = 0x1000;  // 16 local animations of 256 ids
-constexpr u32 ZXtexAnimLocalCount = ZXtexAnimRecordCount;
 
 extern ZXtexAnimSlot ZXtexAnimSlots[ZXtexAnimSlotCount];
 
@@ -41,7 +40,7 @@ extern ZXtexAnimSlot ZXtexAnimSlots[ZXtexAnimSlotCount];
 struct ZXtexAnimSprite {
   u32 base;
   const f32* times;
-  ZXtexAnimRange ranges[ZXtexAnimLocalCount];
+  ZXtexAnimRange ranges[ZXtexAnimRecordCount];
 };
 // Remembers the sprite being drawn (null: none) for the resolution.
 void ZXtexAnimSetSprite(const ZXtexAnimSprite* sprite);
