@@ -20,6 +20,7 @@
 #include "tests/model_fixtures.h"
 #include "tests/support/recording_driver.h"
 #include "tests/support/resource_test_env.h"
+#include "tests/support/white_light.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ class ObjectDrawing : public ::testing::Test {
     ctx.setIdentity();
     ctx.view = &view;
     place(0, 0, 10);
+    kftest::lightFully();
   }
   void TearDown() override {
     ZXrenderShutdown();

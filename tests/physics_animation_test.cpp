@@ -1,42 +1,33 @@
 // The physics step's animation: the frame within its span, held or wrapped,
 // animationFinished, the window of events that each step plays, and the
-// sounds those events start through the real sound output. The sprite query
-// is faked here: it logs the window it is asked for and answers the events of
-// the timeline the test sets.
+// sounds those events start through the real sound output. The events come
+// from sprite entries written by our archive writer, read by the real sprite
+// query.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/animation_advance.h"
 #include "engine/physics/physics_step.h"
 #include "graphics/sprites/spr3_queries.h"
+#include "tests/model_fixtures.h"
 #include "tests/support/physics_scene.h"
+#include "tests/support/resource_test_env.h"
 #include "tests/support/sound_fixture.h"
 
 namespace {
 
+constexpr u32 kModel = 0x1000;  // the model of physicsMover
+
+using Timeline = std::vector<animationEvent>;
+
 struct Window {
   f32 from, to;
-  i32 maximum;
 };
-std::vector<Window> g_windows;
-
-std::vector<animationEvent> g_timeline;
-
-}  // namespace
-
-i32 ZXspr3GetAnimEvents(u32, f32 t0, f32 t1, animationEvent* events, i32 maximum) {
-  g_windows.push_back({t0, t1, maximum});
-  i32 n = 0;
-  if (t0 >= t1) return 0;
-  for (const animationEvent& e : g_timeline)
-    if (e.time >= t0 && e.time < t1 && n < maximum) events[n++] = e;
-  return n;
-}
-
-namespace {
 
 struct Advance {
   const char* what;
@@ -49,33 +40,72 @@ struct Advance {
 };
 
 const Advance kAdvances[] = {
-    {"moves on within its span", 0.0f, 1.0f, 0.25f, false, 0.0625f, 0.3125f, false, {0.25f, 0.3125f, 4}},
-    {"wraps once past its end", 0.0f, 1.0f, 0.9f, false, 0.3f, 0.9f + 0.3f - 1.0f, true, {0.0f, 0.9f + 0.3f - 1.0f, 4}},
-    {"held at its end", 0.0f, 1.0f, 0.9f, true, 0.3f, 1.0f, true, {0.9f, 1.0f, 4}},
-    {"held: its whole span again", 0.0f, 1.0f, 1.0f, true, 0.0625f, 1.0f, true, {0.0f, 1.0f, 4}},
-    {"no length: at its first frame", 0.5f, 0.5f, 0.7f, false, 0.0625f, 0.5f, true, {0.5f, 0.5f, 4}},
-    {"before its span: from its first frame", 2.0f, 3.0f, 0.5f, false, 0.0625f, 2.0625f, false, {2.0f, 2.0625f, 4}},
-    {"time standing still: from its first frame", 0.0f, 1.0f, 0.5f, false, 0.0f, 0.5f, false, {0.0f, 0.5f, 4}},
+    {"moves on within its span", 0.0f, 1.0f, 0.25f, false, 0.0625f, 0.3125f, false, {0.25f, 0.3125f}},
+    {"wraps once past its end", 0.0f, 1.0f, 0.9f, false, 0.3f, 0.9f + 0.3f - 1.0f, true, {0.0f, 0.9f + 0.3f - 1.0f}},
+    {"held at its end", 0.0f, 1.0f, 0.9f, true, 0.3f, 1.0f, true, {0.9f, 1.0f}},
+    {"held: its whole span again", 0.0f, 1.0f, 1.0f, true, 0.0625f, 1.0f, true, {0.0f, 1.0f}},
+    {"no length: at its first frame", 0.5f, 0.5f, 0.7f, false, 0.0625f, 0.5f, true, {0.5f, 0.5f}},
+    {"before its span: from its first frame", 2.0f, 3.0f, 0.5f, false, 0.0625f, 2.0625f, false, {2.0f, 2.0625f}},
+    {"time standing still: from its first frame", 0.0f, 1.0f, 0.5f, false, 0.0f, 0.5f, false, {0.0f, 0.5f}},
 };
 
-class PhysicsAnimation : public ::testing::Test {
+// The real sound output over the loopback device, with a scene for the step
+// and an archive of the models' time lines.
+class PhysicsAnimation : public KFsoundTest {
  protected:
   void SetUp() override {
+    KFsoundTest::SetUp();
+    kftest::resetResources();
     physicsSceneBegin();
-    g_windows.clear();
-    g_timeline.clear();
   }
-  void TearDown() override { physicsSceneEnd(); }
+  void TearDown() override {
+    physicsSceneEnd();
+    ZXbitReset();
+    KFsoundTest::TearDown();
+  }
+  // A sample of n 8-bit samples at level 40 under id.
+  static void sample(u32 id, u32 n) { KFsoundEntries()[id] = KFsoundEntry(KFsoundRate, 0, n, std::vector<u8>(n, 40)); }
+  // Sprites whose time lines hold the events given, by model id.
+  void timelines(const std::vector<std::pair<u32, Timeline>>& sprites) {
+    bitpack::Archive a;
+    for (const auto& [id, events] : sprites) {
+      bitpack::Sprite s;
+      s.duration = 1;
+      s.pictures.push_back({0.0f, {}});
+      for (const animationEvent& e : events) s.events.push_back({e.time, e.soundId, e.volume, e.flags});
+      a.entries.push_back(kftest::spriteEntry(id, s));
+    }
+    dir.writeArchive("timelines.bit", a);
+    ZXbitScan("*.bit");
+  }
+  kftest::ArchiveFolder dir;
 };
 
 }  // namespace
 
-// One advance of an object's animation, as the physics step makes it.
+// One advance of an object's animation, as the physics step makes it. The
+// window of events it plays shows in four events around it, each with a
+// sound of its own: just before its start, at its start, just before its
+// end and at its end; those inside the window play.
 TEST_F(PhysicsAnimation, FrameFinishedFlagAndEventWindow) {
-  for (const Advance& a : kAdvances) {
+  auto soundOf = [](size_t i, u32 probe) { return 10 * static_cast<u32>(i + 1) + probe; };
+  std::vector<std::pair<u32, Timeline>> sprites;
+  for (size_t i = 0; i < std::size(kAdvances); ++i) {
+    const Window& w = kAdvances[i].window;
+    Timeline probes = {{std::nextafter(w.from, -1.0f), soundOf(i, 1), 0, 0},
+                       {w.from, soundOf(i, 2), 0, 0},
+                       {std::nextafter(w.to, -1.0f), soundOf(i, 3), 0, 0},
+                       {w.to, soundOf(i, 4), 0, 0}};
+    std::stable_sort(probes.begin(), probes.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    sprites.push_back({kModel + static_cast<u32>(i), probes});
+    for (u32 k = 1; k <= 4; ++k) sample(soundOf(i, k), 20000);
+  }
+  timelines(sprites);
+  for (size_t i = 0; i < std::size(kAdvances); ++i) {
+    const Advance& a = kAdvances[i];
     SCOPED_TRACE(a.what);
-    g_windows.clear();
     mover* obj = physicsMover(1.0f, 1.0f, 0.4f);
+    obj->model = kModel + static_cast<u32>(i);
     obj->firstFrame = a.first;
     obj->lastFrame = a.last;
     obj->frame = a.frame;
@@ -83,10 +113,11 @@ TEST_F(PhysicsAnimation, FrameFinishedFlagAndEventWindow) {
     ZXadvanceAnimation(obj, a.elapsed);
     EXPECT_EQ(obj->frame, a.frameAfter);
     EXPECT_EQ((obj->flags & animationFinished) != 0, a.finished);
-    ASSERT_EQ(g_windows.size(), 1u);
-    EXPECT_EQ(g_windows[0].from, a.window.from);
-    EXPECT_EQ(g_windows[0].to, a.window.to);
-    EXPECT_EQ(g_windows[0].maximum, a.window.maximum);
+    const bool open = a.window.from < a.window.to;
+    EXPECT_FALSE(ZXsoundIsPlaying(soundOf(i, 1))) << "before the window";
+    EXPECT_EQ(ZXsoundIsPlaying(soundOf(i, 2)), open) << "at its start";
+    EXPECT_EQ(ZXsoundIsPlaying(soundOf(i, 3)), open) << "just before its end";
+    EXPECT_FALSE(ZXsoundIsPlaying(soundOf(i, 4))) << "at its end";
     ZS_obj_delete(obj);
   }
 }
@@ -102,49 +133,37 @@ TEST_F(PhysicsAnimation, ASpanFarShorterThanTheStepIsLeftAfterNineWraps) {
 }
 
 TEST_F(PhysicsAnimation, EveryObjectWithAModelAnimatesMovingOrNot) {
+  sample(1, 20000);
+  sample(2, 20000);
+  timelines({{kModel, {{0.0f, 1, 0, 0}}}, {kModel + 1, {{0.0f, 2, 0, 0}}}});
   physicsArena({".....", ".....", "....."});
   mover* resting = physicsMover(1.5f, 1.5f, 0.4f);
   mover* moving = physicsMover(3.5f, 1.5f, 0.4f, 1.0f, 0.0f);
   mover* noModel = physicsMover(2.5f, 0.5f, 0.4f);
   for (mover* m : {resting, moving, noModel}) m->lastFrame = 1.0f;
+  moving->model = kModel + 1;
   noModel->model = 0;
   ZXphysicsStep(0, 0.0625f);
   EXPECT_EQ(resting->frame, 0.0625f);
   EXPECT_EQ(moving->frame, 0.0625f);
   EXPECT_EQ(noModel->frame, 0.0f);
-  EXPECT_EQ(g_windows.size(), 2u);
+  // Both models were asked for their events.
+  EXPECT_TRUE(ZXsoundIsPlaying(1));
+  EXPECT_TRUE(ZXsoundIsPlaying(2));
+  EXPECT_EQ(ZXsoundVoiceCount(), 2u);
 }
 
-namespace {
-
-// The real sound output over the loopback device, with a scene for the step.
-class PhysicsAnimationSounds : public KFsoundTest {
- protected:
-  void SetUp() override {
-    KFsoundTest::SetUp();
-    physicsSceneBegin();
-    g_timeline.clear();
-  }
-  void TearDown() override {
-    physicsSceneEnd();
-    KFsoundTest::TearDown();
-  }
-  // A sample of n 8-bit samples at level 40 under id.
-  static void sample(u32 id, u32 n) { KFsoundEntries()[id] = KFsoundEntry(KFsoundRate, 0, n, std::vector<u8>(n, 40)); }
-};
-
-}  // namespace
-
-TEST_F(PhysicsAnimationSounds, TheEventsPassedStartTheirSounds) {
+TEST_F(PhysicsAnimation, TheEventsPassedStartTheirSounds) {
   for (u32 id = 1; id <= 5; ++id) sample(id, 5000);
-  g_timeline = {
-      {0.0f, 1, -100.75f, 0},                  // plays at -100 (truncated towards 0)
-      {0.0f, 2, 0.0f, animationEventNoSound},  // plays nothing
-      {0.015625f, 3, 1e30f, 0},                // out of range: the conversion's INT32_MIN, silent
-      {0.03125f, 1, 0.0f, 0},                  // already playing
-      {0.046875f, 4, 0.0f, 0},                 // the fifth of the step: not asked for
-      {0.0625f, 5, 0.0f, 0},                   // at the step's end: the next step's
-  };
+  timelines({{kModel,
+              {
+                  {0.0f, 1, -100.75f, 0},                  // plays at -100 (truncated towards 0)
+                  {0.0f, 2, 0.0f, animationEventNoSound},  // plays nothing
+                  {0.015625f, 3, 1e30f, 0},                // out of range: the conversion's INT32_MIN, silent
+                  {0.03125f, 1, 0.0f, 0},                  // already playing
+                  {0.046875f, 4, 0.0f, 0},                 // the fifth of the step: not asked for
+                  {0.0625f, 5, 0.0f, 0},                   // at the step's end: the next step's
+              }}});
   mover* obj = physicsMover(1.0f, 1.0f, 0.4f);
   obj->lastFrame = 1.0f;
   ZXphysicsStep(0, 0.0625f);
@@ -159,9 +178,9 @@ TEST_F(PhysicsAnimationSounds, TheEventsPassedStartTheirSounds) {
   EXPECT_EQ(ZXsoundVoiceCount(), 2u);
 }
 
-TEST_F(PhysicsAnimationSounds, AHeldAnimationStartsItsSoundAgainOnceItHasStopped) {
+TEST_F(PhysicsAnimation, AHeldAnimationStartsItsSoundAgainOnceItHasStopped) {
   sample(7, 100);
-  g_timeline = {{0.0f, 7, 0.0f, 0}};
+  timelines({{kModel, {{0.0f, 7, 0.0f, 0}}}});
   mover* obj = physicsMover(1.0f, 1.0f, 0.4f);
   obj->lastFrame = 0.0625f;
   obj->frame = 0.0625f;

@@ -28,6 +28,7 @@
 #include "tests/support/memory_driver.h"
 #include "tests/support/recording_driver.h"
 #include "tests/support/resource_test_env.h"
+#include "tests/support/white_light.h"
 
 namespace {
 
@@ -76,6 +77,15 @@ class ScenePass : public ::testing::Test {
     c->position[0] = x, c->position[1] = y, c->position[2] = z;
     return c;
   }
+  // A white ambient light that the materials scale, reaching 20 units from
+  // its position.
+  light* addWhiteLight(f32 x, f32 y, f32 z) {
+    light* l = static_cast<light*>(ZS_obj_create(light_class()));
+    light_init(l);
+    l->data = kftest::whiteAmbientLight();
+    l->position[0] = x, l->position[1] = y, l->position[2] = z;
+    return l;
+  }
   base* addCube(u32 model, f32 x, f32 y, f32 z) {
     base* b = static_cast<base*>(ZS_obj_create(base_class()));
     const f32 p[3] = {x, y, z};
@@ -109,6 +119,7 @@ Box screenBox(const RecordedCall& c) {
 TEST_F(ScenePass, TwoCamerasSeeTheCubesInTheirOwnHalf) {
   addCamera(0, 0, -20);
   addCamera(0, 0, -20);
+  addWhiteLight(0, 0, 0);
   addCube(kCube, 0, 0, 0);
   addCube(kRedCube, 0, -1, 0);  // above the first one (y points down)
   ZXrenderFrame();
@@ -148,7 +159,7 @@ TEST_F(ScenePass, TwoCamerasSeeTheCubesInTheirOwnHalf) {
   const f32 q1 = -0.1f * 50 / 49.9f * 0.9f, q2 = 50 / 49.9f * 0.9f + 0.1f;
   EXPECT_NEAR(v.rhw, 1 / 19.5f, 1e-6f);
   EXPECT_NEAR(v.z, q1 / 19.5f + q2, 1e-5f) << "scene depths between 0.1 and 1";
-  EXPECT_EQ(v.diffuse, 0xFFFFFFFFu) << "white, full-bright";
+  EXPECT_EQ(v.diffuse, 0xFFFFFFFFu) << "white in the white light";
   EXPECT_EQ(d[1]->vertices[0].diffuse, 0xFFFF0000u) << "the red cube's ambient colour";
   EXPECT_LT(screenBox(*d[1]).centreY(), first.centreY()) << "the second cube is above";
 
@@ -169,6 +180,7 @@ TEST_F(ScenePass, TwoCamerasSeeTheCubesInTheirOwnHalf) {
 TEST_F(ScenePass, OverlaysAreDrawnAfterTheCameraPassesInFrontOfTheScene) {
   addCamera(0, 0, -20);
   addCube(kCube, 0, 0, 0);
+  addWhiteLight(0, 0, 100);  // the overlay pass keeps the camera's lights: this one reaches the overlay
   base_nocam* overlay = static_cast<base_nocam*>(ZS_obj_create(base_nocam_class()));
   base_nocam_init(overlay);
   overlay->model = kRedCube;
@@ -220,6 +232,7 @@ TEST_F(ScenePass, ViewportsOfThreeCamerasAndNoneWhileHeld) {
 TEST_F(ScenePass, DriversWithoutHardwareDrawTheCompanionModel) {
   ASSERT_EQ(ZXrenderGetCaps()->hardware, 0);
   addCamera(0, 0, -20);
+  addWhiteLight(0, 0, 0);
   addCube(kCompanioned, 0, 0, 0);
   ZXrenderFrame();
   ASSERT_EQ(draws().size(), 1u);

@@ -1,10 +1,7 @@
 // The lighting of 3D objects, per vertex in object space: the scene pass
 // hands each object its lights, the material selection combines them with a
 // material's colours, the emission shades each lit vertex from its normal.
-//
-// Until the object lights are linked, weak stand-ins in full_bright.cpp light
-// every object fully: as one white ambient light scaled by the material would
-// (its emissive plus its ambient colour, no highlights).
+// The lights live in graphics/lights/ (light_entries.h tells the steps).
 #pragma once
 
 #include "engine/core/types.h"

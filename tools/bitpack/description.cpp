@@ -148,7 +148,7 @@ bool entryLine(const std::vector<Field>& f, const std::string& folder, Archive& 
     } else if (key == "text" && !haveData) {
       e.data.assign(value.begin(), value.end());
       haveData = true;
-    } else if ((key == "object" || key == "sprite" || key == "font") && !haveData) {
+    } else if ((key == "object" || key == "sprite" || key == "layered" || key == "font") && !haveData) {
       if (!kindEntry(key, pathIn(folder, value), e, inputs, error)) return false;
       haveType = haveVersion = haveData = true;
     } else if (key == "file" && !haveData) {

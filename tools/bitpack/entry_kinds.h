@@ -188,7 +188,8 @@ bool parseSprite(const std::string& text, Sprite& out, std::string& error);
 bool parseFontImage(const std::string& text, const std::string& folder, FontImage& out,
                     std::vector<std::string>& inputs, std::string& error);
 
-// An entry of kind "object", "sprite" or "font" from the text form in the
+// An entry of kind "object", "sprite", "layered" (tools/bitpack/layered_sprite.h)
+// or "font" from the text form in the
 // file at `path`: its type, version and data. `inputs` receives the files read.
 bool kindEntry(const std::string& kind, const std::string& path, Entry& entry, std::vector<std::string>& inputs,
                std::string& error);

@@ -1,4 +1,4 @@
-// Reads the text forms of 3D objects, sprites and font images (README.md,
+// Reads the text forms of 3D objects, sprites of both kinds and font images (README.md,
 // "Models, sprites and fonts"): one statement a line, words and key=value
 // fields, `#` to the end of the line a comment.
 
@@ -12,7 +12,9 @@
 #include "graphics/entries/normal_table_build.h"
 #include "graphics/entries/object3d.h"
 #include "graphics/entries/sprite_v1.h"
+#include "graphics/entries/sprite_v2.h"
 #include "tools/bitpack/entry_kinds.h"
+#include "tools/bitpack/layered_sprite.h"
 
 namespace bitpack {
 namespace {
@@ -324,19 +326,21 @@ struct SpriteText {
     SpritePicture& picture = s.pictures.back();
     SpritePart p;
     u32 a = 0, b = 0;
-    if (marker) {
+    // The move marker (kind 0, id 0) carries the sprite's own displacement.
+    const bool move = marker && w.size() > 1 && w[1] == "move";
+    if (marker && !move) {
       const std::string& kind = w.size() > 1 ? w[1] : "";
       a = kind == "checkpoint" ? ZXmarkerCheckPoint : kind == "first" ? ZXmarkerFirstCallback
           : kind == "second"   ? ZXmarkerSecondCallback : 0;
       if (a == 0 || w.size() < 3 || !toNumber(w[2], b) || b > 255)
-        return r.fail("marker needs: checkpoint|first|second ID");
+        return r.fail("marker needs: checkpoint|first|second ID, or move");
       p.uvSetOrKind = static_cast<u8>(a);
       p.frameOrId = static_cast<u8>(b);
-    } else {
+    } else if (!marker) {
       if (w.size() < 2 || !toNumber(w[1], a) || a >= s.objects.size()) return r.fail("part needs an object slot");
       p.object = static_cast<u8>(a);
     }
-    Fields f = fields(w, marker ? 3 : 2);
+    Fields f = fields(w, move ? 2 : marker ? 3 : 2);
     for (const auto& [key, value] : f.items) {
       u32 v = 0, op = 0;
       if (key == "parent" || key == "uv" || key == "frame" || key == "opacity") {
@@ -434,6 +438,145 @@ struct SpriteText {
   }
 };
 
+// ---------------------------------------------------------------- layered sprites
+
+// Sprites of the second kind: the lines they share with the first kind
+// (duration, box, texanim, texrange, sequence, shot, event) read as there;
+// param, layer, marker, track and key are their own.
+struct LayeredText {
+  LayeredText(std::string& error, LayeredSprite& sprite) : r{error}, s(sprite) {}
+  Reader r;
+  LayeredSprite& s;
+  Sprite common;
+  SpriteText commonText{r, common};
+
+  SpriteLayer* layer() { return s.layers.empty() ? nullptr : &s.layers.back(); }
+
+  bool parent(const std::string& value, SpriteLayer& l) {
+    u32 v = 0;
+    if (!toNumber(value, v) || v >= s.layers.size()) return r.fail("a layer's parent must come before it");
+    l.parent = static_cast<i32>(v);
+    return true;
+  }
+
+  bool newLayer(const std::vector<std::string>& w, bool marker) {
+    if (s.layers.size() == ZXsprLayerMax) return r.fail("more than 255 layers");
+    SpriteLayer l;
+    size_t from = 1;
+    if (marker) {
+      const std::string kind = w.size() > 1 ? w[1] : "";
+      u32 id = 0;
+      l.markerKind = kind == "checkpoint" ? ZXmarkerCheckPoint : kind == "first" ? ZXmarkerFirstCallback
+                     : kind == "second"   ? ZXmarkerSecondCallback : 0;
+      if ((l.markerKind == 0 && kind != "move") || (kind != "move" && (w.size() < 3 || !toNumber(w[2], id))))
+        return r.fail("marker needs: checkpoint|first|second ID, or move");
+      l.markerId = id;
+      from = kind == "move" ? 2 : 3;
+    }
+    Fields f = fields(w, from);
+    for (const auto& [key, value] : f.items) {
+      u32 v = 0;
+      if (key == "parent") {
+        if (!parent(value, l)) return false;
+      } else if (key == "object" && !marker && toNumber(value, v) && v != 0) {
+        l.object = v;
+      } else if (key == "kind" && !marker && toNumber(value, v) && v <= 15) {
+        l.kind |= v;
+      } else {
+        return r.fail("bad layer field '" + key + "'");
+      }
+    }
+    for (const std::string& word : f.flags) {
+      if (word != "billboard" || marker) return r.fail("unknown layer word '" + word + "'");
+      l.kind |= ZXlayerBillboard;
+    }
+    if (!marker && l.object == 0) return r.fail("a layer needs object=ID (markers draw nothing)");
+    s.layers.push_back(std::move(l));
+    return true;
+  }
+
+  // track translate:x rotate:y@0 ...: the channels, @N their parameter slot.
+  bool track(const std::vector<std::string>& w) {
+    if (!layer()) return r.fail("track outside a layer");
+    PoseTrack t;
+    for (size_t i = 1; i < w.size(); ++i) {
+      const std::string& c = w[i];
+      const size_t colon = c.find(':'), at = c.find('@');
+      if (colon == std::string::npos || colon + 2 != (at == std::string::npos ? c.size() : at))
+        return r.fail("channel '" + c + "' is not KIND:AXIS[@SLOT]");
+      const std::string kind = c.substr(0, colon);
+      const char axis = c[colon + 1];
+      PoseChannel ch;
+      ch.kind = kind == "translate" ? channelTranslate : kind == "rotate" ? channelRotate : kind == "scale" ? channelScale : 9;
+      ch.axis = axis == 'x' ? 0 : axis == 'y' ? 1 : axis == 'z' ? 2 : 9;
+      if (ch.kind == 9 || ch.axis == 9) return r.fail("channel '" + c + "' is not KIND:AXIS[@SLOT]");
+      if (at != std::string::npos) {
+        u32 slot = 0;
+        if (!toNumber(c.substr(at + 1), slot) || slot >= s.params.size())
+          return r.fail("channel '" + c + "': its parameter slot is not defined");
+        ch.parameter = static_cast<i32>(slot);
+      }
+      t.channels.push_back(ch);
+    }
+    if (t.channels.empty()) return r.fail("a track needs channels");
+    layer()->tracks.push_back(std::move(t));
+    return true;
+  }
+
+  // key TIME hold|linear|cubic V... [tangents=a,b,c,d]
+  bool key(const std::vector<std::string>& w) {
+    if (!layer() || layer()->tracks.empty()) return r.fail("key outside a track");
+    PoseTrack& t = layer()->tracks.back();
+    PoseKey k;
+    if (w.size() < 3 || !toFloat(w[1], k.time)) return r.fail("key needs TIME MODE VALUES");
+    k.mode = w[2] == "hold" ? keyHold : w[2] == "linear" ? keyLinear : w[2] == "cubic" ? keyCubic : 9;
+    if (k.mode == 9) return r.fail("a key's mode is hold, linear or cubic");
+    for (size_t i = 3; i < w.size(); ++i) {
+      if (w[i].rfind("tangents=", 0) == 0) {
+        if (!toFloats(w[i].substr(9), k.weights.data(), 4)) return r.fail("tangents needs four weights");
+        k.tangents = true;
+        continue;
+      }
+      f32 v = 0;
+      if (!toFloat(w[i], v)) return r.fail("bad key value '" + w[i] + "'");
+      k.values.push_back(v);
+    }
+    if (k.values.size() != t.channels.size()) return r.fail("a key needs one value per channel");
+    if (!t.keys.empty() && k.time < t.keys.back().time) return r.fail("keys go in time order");
+    t.keys.push_back(std::move(k));
+    return true;
+  }
+
+  bool statement(const std::vector<std::string>& w) {
+    const std::string& word = w[0];
+    u32 a = 0;
+    if (word == "param") {
+      if (w.size() != 2 || !toNumber(w[1], a) || s.params.size() == ZXspr2ParamMax)
+        return r.fail("param needs an ID, 16 at most");
+      s.params.push_back(a);
+      return true;
+    }
+    if (word == "layer" || word == "marker") return newLayer(w, word == "marker");
+    if (word == "track") return track(w);
+    if (word == "key") return key(w);
+    if (word == "flags" || word == "object" || word == "picture" || word == "part")
+      return r.fail("'" + word + "' belongs to sprites of the first kind");
+    commonText.r.line = r.line;
+    return commonText.statement(w);
+  }
+
+  void finish() {
+    s.duration = common.duration;
+    s.boxMin = common.boxMin;
+    s.boxMax = common.boxMax;
+    s.texAnimBase = common.texAnimBase;
+    s.texAnims = common.texAnims;
+    s.sequences = common.sequences;
+    s.shots = common.shots;
+    s.events = common.events;
+  }
+};
+
 bool eachLine(const std::string& text, Reader& r, const std::function<bool(const std::vector<std::string>&)>& f) {
   for (const Line& l : lines(text)) {
     r.line = l.number;
@@ -454,6 +597,14 @@ bool parseSprite(const std::string& text, Sprite& out, std::string& error) {
   out = Sprite();
   SpriteText t{{error}, out};
   return eachLine(text, t.r, [&](const auto& w) { return t.statement(w); });
+}
+
+bool parseLayeredSprite(const std::string& text, LayeredSprite& out, std::string& error) {
+  out = LayeredSprite();
+  LayeredText t(error, out);
+  if (!eachLine(text, t.r, [&](const auto& w) { return t.statement(w); })) return false;
+  t.finish();
+  return true;
 }
 
 bool parseFontImage(const std::string& text, const std::string& folder, FontImage& out,
@@ -521,6 +672,10 @@ bool kindEntry(const std::string& kind, const std::string& path, Entry& e, std::
     Sprite s;
     ok = parseSprite(text, s, problem);
     e.type = ZXbitTypeSprite, e.version = ZXbitVersionSprite, e.data = spriteData(s);
+  } else if (kind == "layered") {
+    LayeredSprite s;
+    ok = parseLayeredSprite(text, s, problem);
+    e.type = ZXbitTypeLayeredSprite, e.version = ZXbitVersionSprite, e.data = layeredSpriteData(s);
   } else if (kind == "font") {
     const size_t slash = path.rfind('/');
     FontImage f;
