@@ -13,7 +13,7 @@
 #include "engine/resources/entry_references.h"
 #include "engine/resources/entry_types.h"
 #include "engine/resources/name_directory.h"
-#include "engine/shell/absent_services.h"
+#include "graphics/render/render_table.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "engine/console/debug_console.h"
 #include "engine/script/strings.h"
 #include "engine/script/snapshot.h"
-#include "engine/shell/absent_services.h"
 #include "engine/shell/directx_probe.h"
 #include "engine/shell/progress_dialog.h"
 #include "engine/net/net_session.h"
