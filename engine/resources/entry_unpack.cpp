@@ -17,22 +17,29 @@ constexpr u32 copyEnd = 192;
 constexpr u32 copyBias = 124;
 constexpr u32 runs2Bias = 189;
 
+// The two steps both methods share; each refuses to leave either buffer.
+inline bool literal(const u8* in, u32 n, u32& i, u8* out, u32 size, u32& o, u32 len) {
+  if (len > n - i || len > size - o) return false;
+  std::memcpy(out + o, in + i, len);
+  i += len;
+  o += len;
+  return true;
+}
+
+inline bool run(const u8* in, u32 n, u32& i, u8* out, u32 size, u32& o, u32 len) {
+  if (i >= n || len > size - o) return false;
+  std::memset(out + o, in[i++], len);
+  o += len;
+  return true;
+}
+
 bool unpackRuns(const u8* in, u32 n, u8* out, u32 size) {
   u32 i = 0, o = 0;
   while (i < n) {
     u32 c = in[i++];
-    if (c < literalEnd) {
-      u32 len = c + 1;
-      if (len > n - i || len > size - o) return false;
-      std::memcpy(out + o, in + i, len);
-      i += len;
-      o += len;
-    } else {
-      u32 len = c - runs1Bias;
-      if (i >= n || len > size - o) return false;
-      std::memset(out + o, in[i++], len);
-      o += len;
-    }
+    bool ok = c < literalEnd ? literal(in, n, i, out, size, o, c + 1)
+                             : run(in, n, i, out, size, o, c - runs1Bias);
+    if (!ok) return false;
   }
   return o == size;
 }
@@ -42,11 +49,7 @@ bool unpackCopies(const u8* in, u32 n, u8* out, u32 size) {
   while (i < n) {
     u32 c = in[i++];
     if (c < literalEnd) {
-      u32 len = c + 1;
-      if (len > n - i || len > size - o) return false;
-      std::memcpy(out + o, in + i, len);
-      i += len;
-      o += len;
+      if (!literal(in, n, i, out, size, o, c + 1)) return false;
     } else if (c < copyEnd) {
       if (n - i < 2) return false;
       u32 distance = ZXbitFormat::readU16(in + i);
@@ -56,11 +59,8 @@ bool unpackCopies(const u8* in, u32 n, u8* out, u32 size) {
       if (distance < len || distance > o || len > size - o) return false;
       std::memcpy(out + o, out + o - distance, len);
       o += len;
-    } else {
-      u32 len = c - runs2Bias;
-      if (i >= n || len > size - o) return false;
-      std::memset(out + o, in[i++], len);
-      o += len;
+    } else if (!run(in, n, i, out, size, o, c - runs2Bias)) {
+      return false;
     }
   }
   return o == size;
