@@ -9,37 +9,15 @@
 #include <string>
 
 #include "engine/options/option_store.h"
+#include "tests/fuzz/private_store.h"
 #include "graphics/driver_dialog/driver_rules.h"
 #include "graphics/driver_dialog/driver_settings.h"
 #include "graphics/render/render_driver.h"
 
-namespace {
-
-std::string g_root;
-
-void removeRoot() {
-  std::error_code ec;
-  std::filesystem::remove_all(g_root, ec);
-}
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-}  // namespace
+using fuzz::check;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kf-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  g_root = pattern;
-  std::atexit(removeRoot);
-  setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (g_root + "/data").c_str(), 1);
-  unsetenv("ZXOPTIONS");
-  std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::current_path(g_root);
-  ZXregOpen("Fuzz", 1, false);
-  std::filesystem::current_path(here);
+  fuzz::openPrivateStore("Fuzz");
   ZXrenderDriver* d = ZXrenderNextRecord();
   ZXrenderSetNames(d, "fuzz", "fuzz");
   d->hardware = 1;

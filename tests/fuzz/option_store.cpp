@@ -14,24 +14,17 @@
 #include "engine/options/option_store.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "tests/fuzz/private_store.h"
 
 namespace {
 
-std::string g_root;
-std::string g_regdat, g_value, g_side;
+using fuzz::check;
 
-void removeRoot() {
-  std::error_code ec;
-  std::filesystem::remove_all(g_root, ec);
-}
+std::string g_regdat, g_value, g_side;
 
 void put(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-void check(bool ok) {
-  if (!ok) __builtin_trap();
 }
 
 void readAll(const char* name) {
@@ -51,26 +44,14 @@ void readAll(const char* name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kf-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  g_root = pattern;
-  std::atexit(removeRoot);
-  setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (g_root + "/data").c_str(), 1);
-  unsetenv("ZXOPTIONS");
-  // The store takes the current folder as the program folder when it opens;
-  // libFuzzer needs its own current folder back for the corpus.
-  std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::current_path(g_root);
-  ZXregOpen("Fuzz", 1, false);
-  std::filesystem::current_path(here);
+  const std::string& root = fuzz::openPrivateStore("Fuzz");
   std::vector<u8> big(3000, 1);
   if (!ZXregWrite(nullptr, "side", big.data(), static_cast<u32>(big.size()), ZXregTypeBinary)) std::abort();
   if (!ZXregWrite(nullptr, "value", "x", 1, ZXregTypeBinary)) std::abort();
-  std::filesystem::create_directories(g_root + "/Fuzz");
-  g_regdat = g_root + "/Fuzz/file.regdat";
-  g_value = g_root + "/config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Fuzz/value.value";
-  g_side = g_root + "/data/knallfix-registry/kf/" + PLuserName() + "/Fuzz-!root-side";
+  std::filesystem::create_directories(root + "/Fuzz");
+  g_regdat = root + "/Fuzz/file.regdat";
+  g_value = root + "/config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Fuzz/value.value";
+  g_side = root + "/data/knallfix-registry/kf/" + PLuserName() + "/Fuzz-!root-side";
   return 0;
 }
 
