@@ -100,12 +100,12 @@ void arena_applyPause(arena* self) {
   world* w = world_get();
   if (self->pauseFlag && self->pauseLabel == nullptr) {
     if (w) world_suspendForPause(w);
-    ZS_object* label = menu_page_create();
+    menu_page* label = menu_page_create(menu_page_class());
     ZS_objref_assign(&self->pauseLabel, label);
     settings* s = settings_get();
     i32 language = s ? s->language : 1;
-    if (language == 0) menu_page_addLabel(label, ZS_translate(ZS_str_temp("Pause", 5)));
-    if (language == 1) menu_page_addLabel(label, ZS_translate(ZS_str_temp("Paused", 6)));
+    if (language == 0) menu_list_addLabel(label, ZS_translate(ZS_str_temp("Pause", 5)));
+    if (language == 1) menu_list_addLabel(label, ZS_translate(ZS_str_temp("Paused", 6)));
   } else if (!self->pauseFlag && self->pauseLabel) {
     ZS_obj_delete(self->pauseLabel);
     if (w) world_resumeFromPause(w);

@@ -127,22 +127,22 @@ void resumeFrom(world* self, ZS_vector* list) {
 void openQuitDialog(world* self) {
   world_brightenLight(self);
   world_suspendObjects(self);
-  ZS_object* page = menu_page_create();
+  menu_page* page = menu_page_create(menu_page_class());
   ZS_objref_assign(&self->menu, page);
   auto* st = static_cast<settings*>(self->settings);
   i32 language = st ? st->language : 1;
   if (language == 0) {
-    menu_page_addLabel(page, text("M\xf6" "chten Sie das"));
-    menu_page_addLabel(page, text("Spiel beenden ?"));
-    menu_page_addLabel(page, text(""));
-    menu_page_addItem(page, text("Ja, zum Hauptmen\xfc"));
-    menu_page_addItem(page, text("Nein, zur\xfc" "ck"));
+    menu_list_addLabel(page, text("M\xf6" "chten Sie das"));
+    menu_list_addLabel(page, text("Spiel beenden ?"));
+    menu_list_addLabel(page, text(""));
+    menu_list_addItem(page, text("Ja, zum Hauptmen\xfc"));
+    menu_list_addItem(page, text("Nein, zur\xfc" "ck"));
   } else if (language == 1) {
-    menu_page_addLabel(page, text("do you want to"));
-    menu_page_addLabel(page, text("quit the game ?"));
-    menu_page_addLabel(page, text(""));
-    menu_page_addItem(page, text("yes, quit"));
-    menu_page_addItem(page, text("no, back"));
+    menu_list_addLabel(page, text("do you want to"));
+    menu_list_addLabel(page, text("quit the game ?"));
+    menu_list_addLabel(page, text(""));
+    menu_list_addItem(page, text("yes, quit"));
+    menu_list_addItem(page, text("no, back"));
   }
 }
 
@@ -225,7 +225,7 @@ void world_askQuit(world* self) {
     world_closeMenu(self);
     return;
   }
-  i32 chosen = menu_page_getChosen(self->menu);
+  i32 chosen = menu_list_getChosen(static_cast<menu_list*>(self->menu));
   if (chosen >= 0) quitChosen(self, chosen);
 }
 
