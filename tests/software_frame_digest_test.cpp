@@ -16,6 +16,7 @@
 #include "engine/script/engine_vars.h"
 #include "graphics/software/polygon_pipeline.h"
 #include "graphics/software/rasteriser.h"
+#include "graphics/software/span_buffer.h"
 #include "graphics/software/span_kinds.h"
 #include "tests/support/resource_test_env.h"
 #include "tests/support/software_screen.h"
@@ -90,6 +91,7 @@ class SoftwareFrameDigest : public ::testing::Test {
   void TearDown() override {
     ZXvarSet("render_tex_size", 0);
     ZXbitReset();
+    ZXswrPools = ZXswrSpanPools{};  // the next screen starts with the first pool sizes again
   }
 
   // Draws the scene three times on a fresh screen and digests the frames.
