@@ -111,6 +111,7 @@ void emitSpan(u32 layer, i32 endColumn, const Line& line) {
   span.startZ = s.spanStartZ;
   span.lineAddress = line.address;
   span.next = surface.firstSpan;
+  span.afterNext = p.spans[surface.firstSpan].next;  // span 0 is never handed out: its next stays 0
   surface.firstSpan = index;
 }
 
@@ -211,7 +212,19 @@ size_t stepEdges(i32 v, size_t count) {
 
 // ---------------------------------------------------------------- drawing the spans
 
-const ZXswrSpan& spanAt(u32 index) { return ZXswrPools.spans[index]; }
+// Calls draw(span) for every span of the surface, newest first. A surface's
+// spans lie a line's worth of spans apart in the pool, so the one after the
+// next is fetched while the current one is drawn.
+template <class Draw>
+void forEachSpan(const ZXswrSurface& s, Draw draw) {
+  const ZXswrSpan* spans = ZXswrPools.spans.data();
+  for (u32 i = s.firstSpan; i;) {
+    const ZXswrSpan& span = spans[i];
+    __builtin_prefetch(&spans[span.afterNext]);
+    i = span.next;
+    draw(span);
+  }
+}
 
 ZXswrSpanLoop loopOf(const ZXswrSurface& s) { return ZXswrRoutineTables.spanLoop[s.kind]; }
 
@@ -249,8 +262,7 @@ void drawAffine(const ZXswrSurface& s) {
   }
   ZXswrSpanLoop loop = loopOf(s);
   const i32 du = ZXswrTrunc(s.dudx), dv = ZXswrTrunc(s.dvdx);
-  for (u32 i = s.firstSpan; i; i = spanAt(i).next) {
-    const ZXswrSpan& span = spanAt(i);
+  forEachSpan(s, [&](const ZXswrSpan& span) {
     f32 x = static_cast<f32>(span.column), y = static_cast<f32>(span.line);
     ZXswrSpanStart start;
     start.u = ZXswrTrunc(x * s.dudx + y * s.dudy + s.uOrigin);
@@ -263,7 +275,7 @@ void drawAffine(const ZXswrSurface& s) {
     holdAffine(start.v, start.dv, span.count, ZXswrSpanTex.vMax);
     if (Lit) lightFor(s, span, start);
     loop(span.lineAddress, span.column, &start, span.count);
-  }
+  });
 }
 
 template <bool Lit>
@@ -280,8 +292,7 @@ void drawPerspective(const ZXswrSurface& s) {
     t.lightStep = ZXswrTrunc(s.dldx);
   }
   ZXswrSpanLoop loop = loopOf(s);
-  for (u32 i = s.firstSpan; i; i = spanAt(i).next) {
-    const ZXswrSpan& span = spanAt(i);
+  forEachSpan(s, [&](const ZXswrSpan& span) {
     f32 x = static_cast<f32>(span.column), y = static_cast<f32>(span.line);
     ZXswrSpanStart start;
     start.z = span.startZ;
@@ -289,7 +300,7 @@ void drawPerspective(const ZXswrSurface& s) {
     start.vz = x * s.dvdx + y * s.dvdy + s.vOrigin;
     if (Lit) lightFor(s, span, start);
     loop(span.lineAddress, span.column, &start, span.count);
-  }
+  });
 }
 
 void drawPass(bool opaque) {
@@ -412,10 +423,7 @@ void ZXswrDrawSpansFlat(const ZXswrSurface& s) {
   ZXswrSpanLoop loop = loopOf(s);
   ZXswrSpanStart start;
   start.colour = static_cast<u32>(s.width);
-  for (u32 i = s.firstSpan; i; i = spanAt(i).next) {
-    const ZXswrSpan& span = spanAt(i);
-    loop(span.lineAddress, span.column, &start, span.count);
-  }
+  forEachSpan(s, [&](const ZXswrSpan& span) { loop(span.lineAddress, span.column, &start, span.count); });
 }
 
 void ZXswrDrawSpansAffine(const ZXswrSurface& s) { drawAffine<false>(s); }

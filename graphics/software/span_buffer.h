@@ -51,7 +51,8 @@ struct ZXswrSpan {
   i32 column;
   i32 line;
   i32 count;
-  u32 next;  // the surface's older span, 0 = end
+  u32 next;       // the surface's older span, 0 = end
+  u32 afterNext;  // the one older still (the drawers fetch it ahead)
   f32 startZ;
   u16* lineAddress;
 };
