@@ -1,8 +1,9 @@
 // The Direct3D 7 back end on OpenGL (llvmpipe headless) on the fixed
 // textured scene (textured_scene.h): 2,000 perspective triangles at
-// 640 x 480 through the render table, the frame read back from GL at each
-// present; the rate is frames per second. scripts/bench runs it with
-// llvmpipe's default threads and with LP_NUM_THREADS=1.
+// 640 x 480 through the render table (at full size and shrunk to cover about
+// each pixel once), the frame read back from GL at each present; the rate is
+// frames per second. scripts/bench runs it with llvmpipe's default threads
+// and, in a second process, with LP_NUM_THREADS=1.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@
 
 namespace {
 
-void Dx7TexturedScene(benchmark::State& state) {
+void Dx7TexturedScene(benchmark::State& state, f32 scale) {
   std::string folder = (std::filesystem::temp_directory_path() / "kf-bench-dx7-XXXXXX").string();
   if (!mkdtemp(folder.data())) return state.SkipWithError("no scratch folder");
   bitpack::writeFile(folder + "/scene.bit", bitpack::buildArchive(kfbench::sceneArchive()));
@@ -41,7 +42,7 @@ void Dx7TexturedScene(benchmark::State& state) {
     return state.SkipWithError("640 x 480 could not be opened");
   ZXvarSet("render_tex_size", 2);  // full-size textures, as for the software driver
 
-  const std::vector<ZXrenderVertex> scene = kfbench::sceneTriangles();
+  const std::vector<ZXrenderVertex> scene = kfbench::sceneTriangles(scale);
   kfbench::drawScene(scene);  // makes and uploads the texture once
   for (auto _ : state) kfbench::drawScene(scene);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -51,6 +52,7 @@ void Dx7TexturedScene(benchmark::State& state) {
   ZXbitReset();
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(Dx7TexturedScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Dx7TexturedScene, overdrawn, kfbench::kOverdrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Dx7TexturedScene, once_per_pixel, kfbench::kOncePerPixel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The software driver on the fixed textured scene (textured_scene.h):
-// 2,000 perspective triangles at 640 x 480 through the render table; the
-// rate is frames per second.
+// 2,000 perspective triangles at 640 x 480 through the render table, at full
+// size and shrunk to cover about each pixel once; the rate is frames per
+// second.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@
 
 namespace {
 
-void SoftwareTexturedScene(benchmark::State& state) {
+void SoftwareTexturedScene(benchmark::State& state, f32 scale) {
   std::string folder = (std::filesystem::temp_directory_path() / "kf-bench-software-XXXXXX").string();
   if (!mkdtemp(folder.data())) return state.SkipWithError("no scratch folder");
   bitpack::writeFile(folder + "/scene.bit", bitpack::buildArchive(kfbench::sceneArchive()));
@@ -41,7 +42,7 @@ void SoftwareTexturedScene(benchmark::State& state) {
   if (mode < 0 || !ZXrenderSetMode(window, driver, mode, ZXrenderOpenZBuffer))
     return state.SkipWithError("640 x 480 could not be opened");
 
-  const std::vector<ZXrenderVertex> scene = kfbench::sceneTriangles();
+  const std::vector<ZXrenderVertex> scene = kfbench::sceneTriangles(scale);
   kfbench::drawScene(scene);  // converts the texture once
   for (auto _ : state) kfbench::drawScene(scene);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -51,6 +52,7 @@ void SoftwareTexturedScene(benchmark::State& state) {
   ZXbitReset();
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(SoftwareTexturedScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SoftwareTexturedScene, overdrawn, kfbench::kOverdrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SoftwareTexturedScene, once_per_pixel, kfbench::kOncePerPixel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

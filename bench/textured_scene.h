@@ -2,6 +2,9 @@
 // perspective (reciprocal w varying per vertex) over a 640 x 480 screen,
 // drawn through the render table, so that every back end runs the same
 // frames. The texture is a 256 x 256 entry of our writer with its palette.
+// At full size the triangles cover each pixel about 6.6 times (each has
+// 1.825 s^2 square pixels for its size s, 14 to 32); shrunk by
+// kOncePerPixel they cover about as many pixels as the screen has.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +22,8 @@ constexpr int kSceneTriangles = 2000;
 constexpr u32 kSceneTexture = 0x0B000001;
 constexpr u8 kScenePalette = 0;
 constexpr int kSceneBatch = 1020;  // vertices per drawing call (at most 1024)
+constexpr f32 kOverdrawn = 1.0f;
+constexpr f32 kOncePerPixel = 0.389f;  // 1 / sqrt(6.6)
 
 // The scene's texture and palette entries.
 inline bitpack::Archive sceneArchive() {
@@ -34,8 +39,9 @@ inline bitpack::Archive sceneArchive() {
   return a;
 }
 
-// The triangles' vertices, the same on every run (the game's own generator).
-inline std::vector<ZXrenderVertex> sceneTriangles() {
+// The triangles' vertices, the same on every run (the game's own generator);
+// `scale` multiplies every triangle's size.
+inline std::vector<ZXrenderVertex> sceneTriangles(f32 scale = kOverdrawn) {
   u32 state = 12345;
   auto next = [&](f32 low, f32 high) {
     state = state * 214013u + 2531011u;
@@ -43,7 +49,7 @@ inline std::vector<ZXrenderVertex> sceneTriangles() {
   };
   std::vector<ZXrenderVertex> v;
   for (int t = 0; t < kSceneTriangles; ++t) {
-    const f32 cx = next(0, kSceneWidth), cy = next(0, kSceneHeight), size = next(14, 32);
+    const f32 cx = next(0, kSceneWidth), cy = next(0, kSceneHeight), size = next(14, 32) * scale;
     const f32 u = next(0, 0.6f), w = next(0, 0.6f);
     const f32 corners[3][4] = {{-size, -size, 0, 0}, {size, -size * 0.5f, 0.4f, 0.1f}, {-size * 0.3f, size, 0.1f, 0.4f}};
     for (const auto& c : corners)

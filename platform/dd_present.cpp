@@ -1,10 +1,48 @@
 #include "platform/dd_present.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "platform/window_sdl.h"
 
 namespace {
+
+using PaceClock = std::chrono::steady_clock;
+
+constexpr int kUnknownRefreshHz = 60;
+
+enum class Pacing { byOptions, on, off };
+Pacing g_pacing = Pacing::byOptions;
+PaceClock::time_point g_earliestShow{};
+
+bool pacingOn() {
+  if (g_pacing != Pacing::byOptions) return g_pacing == Pacing::on;
+  const char* options = std::getenv("ZXOPTIONS");
+  return options == nullptr || std::strstr(options, "nopacing") == nullptr;
+}
+
+PaceClock::duration refreshPeriod(SDL_Window* window) {
+  int hz = kUnknownRefreshHz;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+  return std::chrono::duration_cast<PaceClock::duration>(std::chrono::duration<double>(1.0 / hz));
+}
+
+// Waits for the display's next refresh after the previous show, as a flip
+// does; a show that comes late waits for nothing.
+void waitForRefresh(SDL_Window* window) {
+  if (!pacingOn()) return;
+  PaceClock::time_point now = PaceClock::now();
+  if (now < g_earliestShow) {
+    std::this_thread::sleep_until(g_earliestShow);
+    now = g_earliestShow;
+  }
+  g_earliestShow = now + refreshPeriod(window);
+}
 
 // SDL's view of the surface's pixels (no copy); null when SDL has no such format.
 SDL_Surface* wrap(const PLsurface& s) {
@@ -60,5 +98,10 @@ void PLddShow(PLwindow* window, const PLsurface& surface, bool fullscreen) {
     SDL_BlitSurface(converted, nullptr, target, &place);
   }
   SDL_FreeSurface(converted);
+  waitForRefresh(sdl);
   SDL_UpdateWindowSurface(sdl);
 }
+
+void PLddSetPacing(bool on) { g_pacing = on ? Pacing::on : Pacing::off; }
+
+void PLddPacingByOptions() { g_pacing = Pacing::byOptions; }

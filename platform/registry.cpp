@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/disk_names.h"
 #include "platform/folders.h"
+#include "platform/system.h"
 #include "platform/user_folders.h"
 
 namespace {
@@ -20,6 +21,8 @@ constexpr const char* kFolderName = "/knallfix-registry";
 constexpr std::string_view kValueSuffix = ".value";
 constexpr char kMagic[4] = {'K', 'F', 'R', 'V'};
 constexpr size_t kHeaderSize = 12;
+// Longest text that a value of the type none may hold as a side file's path.
+constexpr u32 kMaxSidePath = 4096;
 
 bool isFolder(const std::string& path) {
   struct stat st;
@@ -120,6 +123,40 @@ std::string PLregFolder() {
 std::string PLregDataFolder() {
   std::string data = PLuserDataFolder();
   return data.empty() ? data : data + kFolderName;
+}
+
+std::string PLregSideFolder() {
+  std::string data = PLregDataFolder();
+  if (data.empty()) return data;
+  std::string user = PLuserName();
+  if (!PLnameIsSafe(user)) user = "unknown";
+  return data + "/kf/" + user;
+}
+
+bool PLregSideFileIsOurs(const std::string& path) {
+  std::string folder = PLregSideFolder();
+  if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
+      path[folder.size()] != '/')
+    return false;
+  return PLnameIsSafe(std::string_view(path).substr(folder.size() + 1));
+}
+
+bool PLregStoredSidePath(const PLregKey& key, const char* name, std::string* path) {
+  u32 type = 0, size = 0;
+  if (PLregQueryValue(key, name, &type, nullptr, &size) != PLregOk || type != PLregNone) return false;
+  path->clear();
+  if (size > kMaxSidePath) return true;
+  std::string text(size, '\0');
+  if (PLregQueryValue(key, name, &type, text.data(), &size) != PLregOk) return true;
+  *path = text.substr(0, text.find('\0'));
+  return true;
+}
+
+void PLregDeleteSideFile(const std::string& path) {
+  std::remove(path.c_str());
+  std::string user = path.substr(0, path.rfind('/'));
+  PLremoveFolderIfEmpty(user);
+  PLremoveFolderIfEmpty(user.substr(0, user.rfind('/')));
 }
 
 PLregKey PLregRootKey(PLregRoot root) {

@@ -51,6 +51,19 @@ std::string PLregDataFolder();
 
 PLregKey PLregRootKey(PLregRoot root);
 
+// Side files: a value too large for the registry lives in a file of the
+// folder "kf/<user name>" of PLregDataFolder(), and a value of the type none
+// holds that file's path. The path comes from the registry's own files, so
+// only a file directly in that folder is ever followed or deleted.
+std::string PLregSideFolder();
+bool PLregSideFileIsOurs(const std::string& path);
+// The path held by a value of the type none (empty when unreadable); false
+// for a value of any other type.
+bool PLregStoredSidePath(const PLregKey& key, const char* name, std::string* path);
+// Removes a side file, then the user's folder and the "kf" folder when they
+// have become empty.
+void PLregDeleteSideFile(const std::string& path);
+
 // The key at the path below the parent (an empty or null path is the parent
 // itself). Create makes every missing key on the way; open finds existing
 // ones only.

@@ -1,9 +1,11 @@
 #include "platform/system.h"
 
 #include <pwd.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <climits>
+#include <ctime>
 
 std::string PLprogramPath() {
   char buf[PATH_MAX];
@@ -32,3 +34,26 @@ std::string PLuserName() {
   if (const passwd* pw = getpwuid(getuid())) return pw->pw_name;
   return {};
 }
+
+namespace {
+bool g_seedFixed = false;
+u32 g_fixedSeed = 0;
+}  // namespace
+
+u32 PLrunSeed() {
+  if (g_seedFixed) return g_fixedSeed;
+  u32 seed = 0;
+  if (getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed)) return seed;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const u64 mixed = (static_cast<u64>(now.tv_sec) * 1000000007u) ^ static_cast<u64>(now.tv_nsec) ^
+                    (static_cast<u64>(getpid()) << 20);
+  return static_cast<u32>(mixed ^ (mixed >> 32));
+}
+
+void PLrunSeedFix(u32 seed) {
+  g_fixedSeed = seed;
+  g_seedFixed = true;
+}
+
+void PLrunSeedUnfix() { g_seedFixed = false; }

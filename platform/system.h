@@ -14,3 +14,10 @@ bool PLsetCurrentDirectory(const std::string& path);
 u64 PLphysicalMemory();
 // The user's login name, "" when unknown.
 std::string PLuserName();
+
+// A seed that differs from run to run: the kernel's random bytes, else the
+// wall clock mixed with the process id. Once a test fixed it, always that seed.
+u32 PLrunSeed();
+// Test hooks: PLrunSeed answers `seed` from now on; unfixed, per-run seeds again.
+void PLrunSeedFix(u32 seed);
+void PLrunSeedUnfix();

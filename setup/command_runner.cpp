@@ -8,6 +8,8 @@
 #include "setup/expressions.h"
 #include "setup/fatal_error.h"
 #include "setup/languages.h"
+#include "setup/program_runs.h"
+#include "setup/registry_values.h"
 #include "setup/variables.h"
 
 namespace {
@@ -63,6 +65,12 @@ SetupStepResult jumpBySign(const SetupCommand& command) {
   return goTo(JumpTarget(ReadTargetNumber(chosen), "Line %i unknown"));
 }
 
+// A jump that lands on itself would spin for ever without a sign.
+SetupStepResult checked(SetupStepResult step, size_t index) {
+  if (step.kind == Kind::next && step.next == index) ZXfatal("Jump to itself near label %i", NearestLabel(index));
+  return step;
+}
+
 // `J`: a language name, then the targets for that language and for any other.
 SetupStepResult jumpByLanguage(const SetupCommand& command) {
   const std::string& argument = command.argument;
@@ -100,6 +108,13 @@ size_t JumpTarget(int target, const char* missingFormat) {
   return index;
 }
 
+i32 NearestLabel(size_t index) {
+  const std::vector<SetupCommand>& commands = SetupCommands();
+  for (size_t i = std::min(index + 1, commands.size()); i-- > 0;)
+    if (commands[i].label != 0) return commands[i].label;
+  return 0;
+}
+
 SetupStepResult RunCommand(size_t index) {
   const SetupCommand& command = SetupCommands()[index];
   switch (command.type) {
@@ -107,9 +122,24 @@ SetupStepResult RunCommand(size_t index) {
       assign(command.argument);
       return goTo(index + 1);
     case SetupCommandType::jump:
-      return jumpBySign(command);
+      return checked(jumpBySign(command), index);
     case SetupCommandType::languageJump:
-      return jumpByLanguage(command);
+      return checked(jumpByLanguage(command), index);
+    case SetupCommandType::registryValue:
+      RegistryCommand(command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::run:
+      if (!command.argument.empty() && command.argument[0] == 'X')
+        return {Kind::exit, index, FinishSetup(command.argument)};
+      RunAndWait(command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::removeRegistry:
+      RemoveRegistryEntries();
+      return goTo(index + 1);
+    case SetupCommandType::selfDelete:
+      // The uninstall copy deleted its own file when it started; the
+      // temporary folder stays.
+      return {Kind::exit, index, 0};
     default:
       ZXtrace("$$$ setup: command %u \"c%s\" needs %s, which are not there yet\n",
               static_cast<unsigned>(index + 1), command.text.c_str(), missingPart(command.type));

@@ -1,44 +1,55 @@
-// The installer's entry. Until its start-up, backdrop and pages exist, setup
-// reads setup.inf from its own folder and runs the commands headless, as far
-// as the interpreter goes; it reports on standard error where it stops.
+// The installer's entry: how it was started decides what it reads and runs.
+
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/debug/hooks.h"
 #include "platform/system.h"
-#include "setup/command_runner.h"
-#include "setup/commands.h"
-#include "setup/fatal_error.h"
-#include "setup/languages.h"
 #include "setup/setup_inf.h"
+#include "setup/setup_paths.h"
+#include "setup/setup_session.h"
+#include "setup/start_up.h"
 #include "setup/string_table.h"
+#include "setup/uninstall_start.h"
+#include "setup/languages.h"
 #include "setup/variables.h"
+#include "setup/wizard_user.h"
 
 int main(int argc, char** argv) {
   ZXdebugInit();
   ZXdebugCtrl(ZXdebugTraceToOutput, 0);
 
-  std::string commandLine;
-  for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-  if (!commandLine.empty() && commandLine != "/AUTORUN") {
-    ZXtrace("$$$ setup: the uninstall start is not there yet\n");
-    return kSetupExitNotThereYet;
+  SetupStart start = ClassifySetupArguments(std::vector<std::string>(argv + 1, argv + argc));
+  SetupSession& session = Session();
+  session.baseFolder = PLprogramDir();
+  switch (start.kind) {
+    case SetupStartKind::usage:
+      PrintSetupUsage();
+      return kSetupExitUsage;
+    case SetupStartKind::uninstallStart:
+      if (StartUninstallCopy() == UninstallStartResult::copyStarted) return 0;
+      session.uninstall = true;
+      break;
+    case SetupStartKind::uninstallCopy:
+      // The copy's file goes at once (the running program needs no name); a
+      // setup started with the marker by hand keeps its file.
+      if (NameOf(PLprogramPath()).rfind("Del", 0) == 0) unlink(PLprogramPath().c_str());
+      session.uninstall = true;
+      session.startPipe = start.pipe;
+      session.baseFolder = FolderOf(start.originalPath);
+      break;
+    case SetupStartKind::install:
+    case SetupStartKind::autorun:
+      break;
   }
 
-  std::string base = PLprogramDir();
-  ParseSetupInf(base);
+  ParseSetupInf(session.baseFolder);
+  InitDefaultPaths();
   IntVariable('l') = static_cast<i32>(SetupLanguage());
-  SetTextVariable('C', base);
-  if (commandLine == "/AUTORUN" && std::string(getString(6)) != "*") {
-    ZXtrace("$$$ setup: the check for an installed program is not there yet\n");
-    return kSetupExitNotThereYet;
-  }
-
-  size_t next = 0;
-  for (;;) {
-    if (next >= SetupCommands().size()) FatalError("WinMain", "unexpected exit");
-    SetupStepResult step = RunCommand(next);
-    if (step.kind != SetupStepResult::Kind::next) return step.exitCode;
-    next = step.next;
-  }
+  if (session.uninstall) PrepareUninstall();
+  if (start.kind == SetupStartKind::autorun && std::string(getString(6)) != "*") RunInstalledProgram();
+  InstallAnswersFromEnvironment();
+  return RunSetupCommands();
 }

@@ -1,6 +1,8 @@
 #include "setup/setup_inf.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -54,9 +56,14 @@ void ParseSetupInfText(std::string bytes) { ParseSetupInfBuffer(bytes.data(), by
 void ParseSetupInf(const std::string& pBasePath) {
   if (pBasePath.size() > kSetupBasePathMax) FatalError("ParseSetupInf", "pBasePath too long");
   std::string path = PLfindFile(pBasePath + "/setup.inf");
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  // Opened without waiting, so that a FIFO or a device is refused by its type
+  // instead of blocking the open.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat st;
-  if (!f || fstat(fileno(f.get()), &st) != 0 || !S_ISREG(st.st_mode)) {
+  bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(regular ? fdopen(fd, "rb") : nullptr, std::fclose);
+  if (!f && fd >= 0) close(fd);
+  if (!f) {
     ZXtrace("$$$ %s\n", path.c_str());
     FatalError("ParseSetupInf", "SETUP.INF not found");
   }

@@ -1,6 +1,8 @@
 // The game program itself, started headless: it registers the software
 // driver, the interim driver choice picks it, and the frame loop runs until
-// the process is told to end.
+// the process is told to end. It runs from a copy in a temporary folder
+// without the publisher video, so it reaches the main menu at once, and
+// writes its options.txt there.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -30,7 +33,9 @@ void runWith(const char* defaultId, const char* chosen) {
   PLregSetValue(key, "default", PLregText, defaultId, static_cast<u32>(std::strlen(defaultId) + 1));
   const std::string renderer = home / "config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Knallfix/Renderer.value";
 
-  ChildProcess game(std::string(KF_BINARY_DIR) + "/kfgame", {});
+  std::filesystem::copy_file(KF_BINARY_DIR "/kfgame", home / "kfgame");
+  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
+  ChildProcess game(home / "kfgame", {});
   // The choice is stored before the display opens; the frame loop follows.
   for (int i = 0; i < 200 && !kftest::fileExists(renderer); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -49,6 +54,7 @@ void runWith(const char* defaultId, const char* chosen) {
     frames = std::atoi(log.c_str() + log.rfind('\n', at) + 1);
   }
   EXPECT_GT(frames, 1);
+  EXPECT_NE(kftest::readFile(home / "options.txt").find("game_power            5\n"), std::string::npos);
 }
 
 TEST(KfgameSoftware, RunsItsFrameLoopThroughTheSoftwareDriverUntilTerminated) { runWith("KF3", "KF3"); }

@@ -77,6 +77,25 @@ TEST_F(PhysicsContacts, MoversMeetOnlyObjectsWithinHalfAUnitOfTheirHeight) {
   EXPECT_EQ(g_touches, (Log{{2, 1}, {1, 2}}));
 }
 
+TEST_F(PhysicsContacts, AMoverStoppedByWallsStillTouchesWhatItOverlaps) {
+  // Pushed diagonally into a corner: each pass meets a wall and is repeated
+  // with less motion, until none is left; the repeated passes tell contacts.
+  physicsSceneEnd();
+  physicsSceneBegin();
+  physicsArena({"#####", "#....", "#....", "#....", "#...."});
+  mover* figure = physicsMover(1.4f, 1.4f, 0.4f, -1.0f, -1.0f);
+  physicsMover(1.5f, 1.5f, 0.3f);  // an item at rest under it
+  step();
+  EXPECT_EQ(g_touches, (Log{{2, 1}, {1, 2}}));
+  EXPECT_EQ(figure->position[0], 1.4f);
+  EXPECT_EQ(figure->position[2], 1.4f);
+
+  g_touches.clear();
+  figure->velocity[2] = 0.0f;  // along one wall only: the pass ends at once and tells nothing
+  step();
+  EXPECT_EQ(g_touches, Log{});
+}
+
 TEST_F(PhysicsContacts, SquaresThatMeetTouch) {
   struct Case {
     f32 apart;

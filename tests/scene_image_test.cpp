@@ -1,8 +1,9 @@
-// A model of the game's archive drawn by the scene pass through the software
-// driver in a test world, as the real game program draws it, against a
-// reference image of our own: tests/reference/wall_scene.tga, the screenshot
-// of a run checked by eye. After a change that is meant to alter the picture,
-// KF_UPDATE_REFERENCES=1 writes the new screenshot over the reference.
+// A model of the game's archive drawn by the scene pass in a test world, as
+// the real game program draws it, through the software driver and through the
+// OpenGL device, each against a reference image of our own: the screenshot of
+// a run with that driver, checked by eye (tests/reference/wall_scene.tga and
+// wall_scene_opengl.tga). After a change that is meant to alter the picture,
+// KF_UPDATE_REFERENCES=1 writes the new screenshots over the references.
 
 #include <gtest/gtest.h>
 
@@ -56,21 +57,42 @@ bool readTga(const std::string& bytes, Image& out) {
   return true;
 }
 
-TEST(SceneImage, TheWallModelThroughTheSoftwareDriverMatchesItsReference) {
+struct SceneDriver {
+  const char* test;
+  const char* defaultId;  // the stored default choice: the id with '-' for '/'
+  const char* id;         // what the start-up stores as "Renderer"
+  const char* reference;
+};
+const SceneDriver kSceneDrivers[] = {
+    {"SoftwareDriver", "KF3", "KF3", "wall_scene"},
+    {"OpenGlDevice", "display-OpenGL HAL", "display/OpenGL HAL", "wall_scene_opengl"},
+};
+
+class SceneImage : public testing::TestWithParam<SceneDriver> {};
+
+TEST_P(SceneImage, TheWallModelMatchesTheReferenceOfItsDriver) {
+  const SceneDriver& driver = GetParam();
   kftest::ArchiveFolder dir;
-  kftest::ScopedEnv config("XDG_CONFIG_HOME", (dir.path() + "/config").c_str());
-  kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet");
+  const std::string config = dir.path() + "/config";
+  kftest::ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
+  kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet nopacing");
   PLregKey key;
   ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
             PLregOk);
-  PLregSetValue(key, "default", PLregText, "KF3", 4);  // the software driver
+  PLregSetValue(key, "default", PLregText, driver.defaultId, static_cast<u32>(std::strlen(driver.defaultId) + 1));
   std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/scene_render", dir.file("scene_render"));
   std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
 
   ChildProcess game(dir.file("scene_render"), {});
   ASSERT_EQ(game.finish(), 0) << game.err();
+  // The program drew with the driver that this test names.
+  const std::string renderer =
+      kftest::readFile(config + "/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Knallfix/Renderer.value");
+  EXPECT_NE(renderer.find(driver.id), std::string::npos) << "the stored choice: " << renderer;
+
   const std::string shot = dir.read("dump001.tga");
-  const std::string reference = KF_SOURCE_DIR "/tests/reference/wall_scene.tga";
+  const std::string reference = std::string(KF_SOURCE_DIR "/tests/reference/") + driver.reference + ".tga";
+  const std::string actualPath = std::string(KF_BINARY_DIR "/") + driver.reference + ".actual.tga";
   if (std::getenv("KF_UPDATE_REFERENCES")) kftest::writeFile(reference, shot);
 
   Image actual, expected;
@@ -82,9 +104,8 @@ TEST(SceneImage, TheWallModelThroughTheSoftwareDriverMatchesItsReference) {
   ASSERT_EQ(expected.height, actual.height);
   int differing = 0;
   for (size_t i = 0; i < actual.pixels.size(); ++i) differing += actual.pixels[i] != expected.pixels[i];
-  if (differing) kftest::writeFile(KF_BINARY_DIR "/wall_scene.actual.tga", shot);
-  EXPECT_EQ(differing, 0) << "pixels differ from the reference; the screenshot is in " KF_BINARY_DIR
-                             "/wall_scene.actual.tga";
+  if (differing) kftest::writeFile(actualPath, shot);
+  EXPECT_EQ(differing, 0) << "pixels differ from the reference; the screenshot is in " << actualPath;
   // What the reference shows, in words: the walls' lit top and their two
   // kinds of side on black.
   const u32 background = actual.pixels[0];
@@ -93,5 +114,8 @@ TEST(SceneImage, TheWallModelThroughTheSoftwareDriverMatchesItsReference) {
   for (u32 p : actual.pixels) lit += p != background;
   EXPECT_GT(lit, 640 * 480 / 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SceneImage, testing::ValuesIn(kSceneDrivers),
+                         [](const testing::TestParamInfo<SceneDriver>& info) { return info.param.test; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
@@ -60,6 +61,7 @@ TEST(CacheSize, FollowsPhysicalMemory) {
 
 // The real start-up in this process, frames run by hand under the test clock.
 TEST(ShellClock, InactiveSpanDoesNotAdvanceGameTime) {
+  ZXshell = ZXshellState{};  // as a new process has it, whatever start-ups ran before in this one
   PLtestClockInstall();
   testDriverRegister(true);
   ZXshell.worldClass = &test_world_class();
@@ -100,6 +102,7 @@ TEST(ShellClock, InactiveSpanDoesNotAdvanceGameTime) {
   EXPECT_EQ(ZS_obj_count(), 0);
   EXPECT_EQ(testDriverCalls().closes, 1);
   PLtestClockRemove();
+  ZXshell = ZXshellState{};
 }
 
 TEST(ShellProcess, WorldDeletingItselfEndsThroughTheExitSequence) {
@@ -108,6 +111,22 @@ TEST(ShellProcess, WorldDeletingItselfEndsThroughTheExitSequence) {
   EXPECT_NE(child.out().find("exit code 0, frames 5, objects 0, opens 1, presents 5, closes 1, window gone, display 0"),
             std::string::npos)
       << child.out();
+}
+
+TEST(ShellProcess, EveryRunDealsOtherDiceUnlessATestFixedTheSeed) {
+  auto draws = [](std::vector<std::string> args) {
+    ChildProcess child(kShellRun, std::move(args));
+    EXPECT_EQ(child.finish(), 0) << child.err();
+    const size_t at = child.out().find("draws ");
+    return at == std::string::npos ? std::string() : child.out().substr(at);
+  };
+  const std::string fixed = draws({"frames", "1"});
+  ASSERT_FALSE(fixed.empty());
+  EXPECT_EQ(draws({"frames", "1"}), fixed) << "the tests' fixed seed";
+  const std::string run1 = draws({"frames", "1", "run-seed"});
+  const std::string run2 = draws({"frames", "1", "run-seed"});
+  EXPECT_NE(run1, run2) << "four draws of 15 bits alike in two runs";
+  EXPECT_NE(run1, fixed);
 }
 
 TEST(ShellProcess, SigintEndsThroughTheExitSequence) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "graphics/software/software_driver.h"
 #include "graphics/surfaces/com_holder.h"
 #include "graphics/surfaces/pixel_buffer.h"
+#include "platform/dd_present.h"
 #include "platform/messages.h"
 #include "platform/pixel_formats.h"
 #include "tests/support/software_screen.h"
@@ -165,6 +167,30 @@ TEST_F(SoftwareDriver, FullScreenFramesAreDrawnAndShownAndSurviveLostSurfaces) {
   EXPECT_EQ(buffer->width, 640);
   EXPECT_EQ(buffer->bytesPerPixel, 2);
   delete buffer;
+}
+
+TEST_F(SoftwareDriver, FramesArePacedToTheDisplayUnlessTheOptionsSayNot) {
+  // The offscreen display names no refresh rate: 60 Hz, so 30 frames take
+  // half a second (the first may come at once).
+  struct Restore {
+    ~Restore() { PLddSetPacing(false); }
+  } restore;
+  PLddPacingByOptions();
+  ASSERT_TRUE(ZXrenderSetMode(window, driver, 0, ZXrenderOpenZBuffer));
+  auto secondsFor30Frames = [] {
+    drawFrame(0, 0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 30; ++i) drawFrame(0, 0);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  {
+    kftest::ScopedEnv options("ZXOPTIONS", "nosound");
+    EXPECT_GE(secondsFor30Frames(), 0.45);
+  }
+  {
+    kftest::ScopedEnv options("ZXOPTIONS", "nosound nopacing");
+    EXPECT_LT(secondsFor30Frames(), 0.45);
+  }
 }
 
 TEST_F(SoftwareDriver, AHalfHeightModeDrawsEverySecondLineOfADisplayTwiceAsHigh) {

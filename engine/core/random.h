@@ -2,7 +2,8 @@
 //
 // Every random draw of the game goes through it, never through the C
 // library's rand(): state := state * 214013 + 2531011, each value is bits
-// 16 to 30 of the new state (0 to 32767). The start-up seeds it from the clock.
+// 16 to 30 of the new state (0 to 32767). The start-up seeds it with a seed that differs
+// from run to run (PLrunSeed); tests fix that seed.
 #pragma once
 
 #include "engine/core/types.h"

@@ -26,61 +26,17 @@ OptionStore& store() {
   return s;
 }
 
-// Longest text that a value of the type none may hold as a side file's path.
-constexpr u32 kMaxSidePath = 4096;
-
 bool namesOk(const char* subKey, const char* name) {
   return name && PLnameIsSafe(name) && (!subKey || PLnameIsSafe(subKey));
 }
 
 // ---- side files ----
 
-// The folder "kf/<user name>" of the registry's data folder.
-std::string sideFolder() {
-  std::string data = PLregDataFolder();
-  if (data.empty()) return data;
-  std::string user = PLuserName();
-  if (!PLnameIsSafe(user)) user = "unknown";
-  return data + "/kf/" + user;
-}
-
 std::string sidePath(const char* subKey, const char* name) {
-  std::string folder = sideFolder();
+  std::string folder = PLregSideFolder();
   if (folder.empty()) return folder;
   std::string file = store().files.app + "-" + (subKey ? subKey : "!root") + "-" + name;
   return folder + "/" + PLnameToDisk(file);
-}
-
-// Only a file directly in the side folder is taken for a side file: the path
-// comes from the registry's files, and a path that leads elsewhere must not
-// make a read open, or a delete remove, some other file of the user.
-bool sideIsOurs(const std::string& path) {
-  std::string folder = sideFolder();
-  if (folder.empty() || path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 ||
-      path[folder.size()] != '/')
-    return false;
-  return PLnameIsSafe(std::string_view(path).substr(folder.size() + 1));
-}
-
-// The path held by a value of the type none; false for a value of any other type.
-bool storedSidePath(const PLregKey& key, const char* name, std::string* path) {
-  u32 type = 0, size = 0;
-  if (PLregQueryValue(key, name, &type, nullptr, &size) != PLregOk || type != PLregNone) return false;
-  path->clear();
-  if (size > kMaxSidePath) return true;
-  std::string text(size, '\0');
-  if (PLregQueryValue(key, name, &type, text.data(), &size) != PLregOk) return true;
-  *path = text.substr(0, text.find('\0'));
-  return true;
-}
-
-// Removes a side file, then the user's folder and the "kf" folder when they
-// have become empty.
-void deleteSide(const std::string& path) {
-  std::remove(path.c_str());
-  std::string user = path.substr(0, path.rfind('/'));
-  PLremoveFolderIfEmpty(user);
-  PLremoveFolderIfEmpty(user.substr(0, user.rfind('/')));
 }
 
 // ---- registry mode ----
@@ -113,7 +69,7 @@ bool writeRegistry(const char* subKey, const char* name, const void* data, u32 s
   // A side file that the value referred to until now goes once the new
   // contents are stored elsewhere.
   std::string oldSide;
-  bool hadSide = storedSidePath(key, name, &oldSide) && sideIsOurs(oldSide);
+  bool hadSide = PLregStoredSidePath(key, name, &oldSide) && PLregSideFileIsOurs(oldSide);
   if (size <= ZXregMaxInline) {
     code = PLregSetValue(key, name, type, data, size);
     if (code != PLregOk) {
@@ -122,7 +78,7 @@ bool writeRegistry(const char* subKey, const char* name, const void* data, u32 s
     }
   } else {
     std::string path = sidePath(subKey, name);
-    if (path.empty() || !PLmakeFolders(sideFolder()) ||
+    if (path.empty() || !PLmakeFolders(PLregSideFolder()) ||
         !ZXvalueFileWrite(path, ZXvalueFileOrder::typeThenSize, data, size, type)) {
       ZXtrace("$$$ reg write (x) failed: %s\n", path.c_str());
       return false;
@@ -134,16 +90,16 @@ bool writeRegistry(const char* subKey, const char* name, const void* data, u32 s
     }
     hadSide = hadSide && oldSide != path;
   }
-  if (hadSide) deleteSide(oldSide);
+  if (hadSide) PLregDeleteSideFile(oldSide);
   return true;
 }
 
 bool readSide(const PLregKey& key, const char* name, void* buffer, u32* size, u32* type) {
   std::string path;
-  storedSidePath(key, name, &path);
+  PLregStoredSidePath(key, name, &path);
   u32 stored = 0;
   ZXvalueFileRead result = ZXvalueFileRead::missing;
-  if (sideIsOurs(path)) result = ZXvalueFileLoad(path, ZXvalueFileOrder::typeThenSize, buffer, size, type, &stored);
+  if (PLregSideFileIsOurs(path)) result = ZXvalueFileLoad(path, ZXvalueFileOrder::typeThenSize, buffer, size, type, &stored);
   switch (result) {
     case ZXvalueFileRead::ok: return true;
     case ZXvalueFileRead::missing: ZXtrace("$$$ reg read %s failed: %s not found\n", name, path.c_str()); break;
@@ -178,7 +134,7 @@ bool deleteRegistry(const char* subKey, const char* name) {
   PLregKey key;
   if (openKey(subKey, false, &key) != PLregOk) return false;
   std::string side;
-  if (storedSidePath(key, name, &side) && sideIsOurs(side)) deleteSide(side);
+  if (PLregStoredSidePath(key, name, &side) && PLregSideFileIsOurs(side)) PLregDeleteSideFile(side);
   return PLregDeleteValue(key, name) == PLregOk;
 }
 

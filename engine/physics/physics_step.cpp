@@ -106,10 +106,13 @@ void moveObject(StepData& data, const ZXarenaCells* cells, u32 self, f32 elapsed
       if (std::fabs(s[axis]) <= kNoMotion) break;
       s[axis] = 0.0f;
       if (squared(s) < kAtRest) break;
-      ++n;  // the pass again with what is left of the step
-      continue;
+      // The pass again with what is left of the step; the object stays where
+      // it was but its contacts of this pass are told all the same, so an
+      // object pushed into a corner still touches what it overlaps.
+      ++n;
+    } else {
+      for (int i = 0; i < 3; ++i) pos[i] = p[i];
     }
-    for (int i = 0; i < 3; ++i) pos[i] = p[i];
     cx = ZXfloorToI32(pos[0]);
     cz = ZXfloorToI32(pos[2]);
     ZXdispatchContacts(data.objects, self, data.candidates, data.pairs, r);

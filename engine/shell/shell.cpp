@@ -224,7 +224,7 @@ bool ZXstartup(PLinstance instance) {
   ZXmixerInit();
   ZXnetInit(&kApplicationGuid, kDirectPlayListUntested, kDirectPlayVersion);
   ZXinputInit(instance, ZXmainWindow, 0);
-  ZXrandomSeed(ZXtimeMs());
+  ZXrandomSeed(PLrunSeed());  // every run deals other dice
   return true;
 }
 

@@ -5,15 +5,20 @@
 //   signal      runs until the process is signalled ("running" after frame 1)
 //   crash       a fatal script error in frame 3, with the crash path observed
 //   no-display  the driver cannot set its mode
-// After ZXwinMain the program prints what the exit sequence left behind.
+// A further argument "run-seed" lets the start-up seed the random generator
+// as the game does, instead of with the tests' fixed seed.
+// After ZXwinMain the program prints what the exit sequence left behind and
+// the generator's next draws.
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/random.h"
 #include "engine/debug/hooks.h"
 #include "engine/shell/shell.h"
 #include "platform/message_box.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "tests/support/test_driver.h"
 #include "tests/support/test_world.h"
@@ -46,9 +51,15 @@ int main(int argc, char** argv) {
     PLsetMessageBoxHook(crashBox);
   }
 
+  for (int i = 2; i < argc; ++i)
+    if (std::string(argv[i]) == "run-seed") PLrunSeedUnfix();
+
   int rc = ZXwinMain(argc, argv);
   const TestDriverCalls calls = testDriverCalls();
   std::printf("exit code %i, frames %i, objects %i, opens %i, presents %i, closes %i, window %s, display %i\n", rc,
               g_testWorldFrames, ZS_obj_count(), calls.opens, calls.presents, calls.closes, ZXmainWindow ? "open" : "gone", ZXshell.displayUp);
+  std::printf("draws");
+  for (int i = 0; i < 4; ++i) std::printf(" %i", ZXrandom());
+  std::printf("\n");
   return rc;
 }

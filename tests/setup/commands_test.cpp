@@ -94,11 +94,11 @@ TEST_F(Commands, JumpFailures) {
 }
 
 TEST_F(Commands, JumpsByLanguage) {
-  ParseSetupInfText(InfLines({"cea=0", "c10:Jen:10,20", "c20:Jde:,20", "cJEN:10,20", "cJ*:10,20",
-                              "cJe", "cJen10,20"}));
+  ParseSetupInfText(InfLines({"cea=0", "c10:Jen:30,20", "c20:Jde:,30", "cJEN:10,20", "cJ*:10,20",
+                              "cJe", "cJen10,20", "c30:ea=1"}));
   SetSetupLanguage(9);
-  EXPECT_EQ(stepFrom(1), 1u);
-  EXPECT_EQ(stepFrom(2), 2u);
+  EXPECT_EQ(stepFrom(1), 7u);
+  EXPECT_EQ(stepFrom(2), 7u);
   SetSetupLanguage(7);
   EXPECT_EQ(stepFrom(1), 2u);
   EXPECT_EQ(stepFrom(2), 0u);  // empty target: the first command without a label
@@ -124,7 +124,7 @@ TEST_F(Commands, Assignments) {
 }
 
 TEST_F(Commands, LaterPartsAreNotThereYet) {
-  ParseSetupInfText(InfLines({"cd100::5=1", "clr", "cXkfgame,", "ccs"}));
+  ParseSetupInfText(InfLines({"cd100::5=1", "clr"}));
   for (size_t i = 0; i < SetupCommands().size(); ++i) {
     SetupStepResult step = RunCommand(i);
     EXPECT_EQ(step.kind, SetupStepResult::Kind::notThereYet);

@@ -1,71 +1,115 @@
-// The setup program itself, started as a process from a folder of its own
-// with a setup.inf beside it.
+// The setup program itself, started as a process from a medium folder of its
+// own in a sandboxed home.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
-
-#include "setup_test_support.h"
+#include "setup_sandbox.h"
 #include "tools/infscramble/inf_scrambler.h"
 
 namespace {
 
-struct SetupRun {
-  int exitCode;
-  std::string errors;  // standard error
-};
-
-// Copies setup into folder and runs it there with the arguments.
-SetupRun runSetup(const TempFolder& folder, const std::string& arguments = "") {
-  std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/setup", folder.file("setup"),
-                             std::filesystem::copy_options::overwrite_existing);
-  std::string command = "cd '" + folder.path() + "' && ./setup " + arguments + " 2>errors.txt";
-  int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(folder.file("errors.txt"))};
-}
-
 const std::string kOurSetupInf = std::string(KF_SOURCE_DIR) + "/data/setup/setup.inf";
-const char kFirstPage[] =
-    "$$$ setup: command 4 \"c10:d100:0=1,101=200:5=20,2=-1\" needs the wizard pages, which are "
-    "not there yet";
 
-TEST(SetupProgram, RunsOurSetupInfUpToTheFirstPage) {
-  TempFolder plain, scrambled;
-  plain.write("setup.inf", ReadBytes(kOurSetupInf));
-  scrambled.write("setup.inf", ScrambleSetupInf(ReadBytes(kOurSetupInf)));
-  for (const TempFolder* folder : {&plain, &scrambled}) {
-    SetupRun run = runSetup(*folder);
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.errors.find(kFirstPage), std::string::npos) << run.errors;
+TEST(SetupProgram, RunsOurSetupInfPlainAndScrambled) {
+  for (bool scrambled : {false, true}) {
+    SetupSandbox box;
+    std::string inf = ReadBytes(kOurSetupInf);
+    box.makeMedium(scrambled ? ScrambleSetupInf(inf) : inf);
+    ProgramRun run = box.setup();
+    EXPECT_NE(run.exitCode, 250) << run.errors;
+    EXPECT_EQ(run.errors.find("SETUP.INF invalid"), std::string::npos) << run.errors;
   }
 }
 
 TEST(SetupProgram, FatalErrorsEndItWithTheCrashCode) {
-  TempFolder folder;
-  SetupRun missing = runSetup(folder);
-  EXPECT_EQ(missing.exitCode, 250);
-  EXPECT_NE(missing.errors.find("ParseSetupInf: SETUP.INF not found"), std::string::npos);
-
-  folder.write("setup.inf", InfLines({"ced=1", "cju:1,2,3", "c2:ea=1"}));
-  SetupRun fallsThrough = runSetup(folder);
-  EXPECT_EQ(fallsThrough.exitCode, 250);
-  EXPECT_NE(fallsThrough.errors.find("WinMain: unexpected exit"), std::string::npos);
-
-  folder.write("setup.inf", InfLines({"s1:*=\"Setup\"", "junk"}));
-  SetupRun invalid = runSetup(folder);
-  EXPECT_EQ(invalid.exitCode, 250);
-  EXPECT_NE(invalid.errors.find("SETUP.INF invalid: junk"), std::string::npos);
+  struct Case {
+    std::string inf;  // empty: no setup.inf at all
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "ParseSetupInf: SETUP.INF not found"},
+      {InfLines({"ced=1", "cju:1,2,3", "c2:ea=1"}), "WinMain: unexpected exit"},
+      {InfLines({"s1:*=\"Setup\"", "junk"}), "SETUP.INF invalid: junk"},
+      {InfLines({"cea=1", "c7:ja:7,7,7"}), "Jump to itself near label 7"},
+      {InfLines({"c3:ea=1", "cja:0,0,0"}), "Jump to itself near label 3"},
+  };
+  for (const Case& c : cases) {
+    SetupSandbox box;
+    box.makeMedium(c.inf);
+    if (c.inf.empty()) std::filesystem::remove(box.medium() + "/setup.inf");
+    ProgramRun run = box.setup();
+    EXPECT_EQ(run.exitCode, 250) << c.message;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+  }
 }
 
-TEST(SetupProgram, OtherStartsAreNotThereYet) {
-  TempFolder folder;
-  folder.write("setup.inf", ReadBytes(kOurSetupInf));
-  for (const char* arguments : {"-u", "/AUTORUN", "/autorun"}) {
-    SetupRun run = runSetup(folder, arguments);
-    EXPECT_EQ(run.exitCode, 3) << arguments;
-    EXPECT_NE(run.errors.find("not there yet"), std::string::npos) << arguments;
+TEST(SetupProgram, ASetupInfThatIsAFifoIsRefusedWithoutWaiting) {
+  SetupSandbox box;
+  box.makeMedium("");
+  std::filesystem::remove(box.medium() + "/setup.inf");
+  ASSERT_EQ(mkfifo((box.medium() + "/setup.inf").c_str(), 0600), 0);
+  ProgramRun run = box.setup();
+  EXPECT_EQ(run.exitCode, 250);
+  EXPECT_NE(run.errors.find("SETUP.INF not found"), std::string::npos) << run.errors;
+}
+
+TEST(SetupProgram, OnlyItsOwnFormsStartAnything) {
+  SetupSandbox box;
+  // Each form that runs the script says so in a value of its own.
+  box.makeMedium(InfLines({"cju:1,1,2", "c1:r\"Ran\"=\"install\"", "cX\"\",\"\"", "c2:r\"Ran\"=\"uninstall\"",
+                           "ccs"}));
+  const std::vector<std::string> usage[] = {
+      {"/autorun"}, {"/?"}, {"-u", "x"}, {"-uninstall"}, {"--uninstall-copy"},
+      {"--uninstall-copy", "relative/setup", "3"}, {"--uninstall-copy", "/x/setup", "three"}, {"", ""},
+  };
+  for (const auto& arguments : usage) {
+    ProgramRun run = box.setup(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments[0];
+    EXPECT_NE(run.errors.find("usage: setup"), std::string::npos) << run.errors;
   }
+  EXPECT_FALSE(Exists(box.registryKey("HKEY_CURRENT_USER", "Software")));
+  ProgramRun install = box.setup();
+  EXPECT_EQ(install.exitCode, 0) << install.errors;
+  EXPECT_EQ(ReadBytes(box.registryKey("HKEY_CURRENT_USER", "Software/Halmberg/Setup/Ran.value")).substr(12),
+            std::string("install", 8));
+}
+
+TEST(SetupProgram, AutorunStartsTheInstalledProgramInItsFolder) {
+  SetupSandbox box;
+  std::string folder = box.home() + "/Games/Knallfix";
+  box.makeMedium(InfLines({"s2:*=\"Knallfix\"", "s6:*=\"game.sh\"", "cX\"\",\"\""}));
+  EXPECT_EQ(box.setup({"/AUTORUN"}).exitCode, 0);  // not installed yet: installs
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/game.sh") << "#!/bin/sh\necho ran > ran.txt\nexit 7\n";
+  std::filesystem::permissions(folder + "/game.sh", std::filesystem::perms::owner_all);
+  ProgramRun run = box.setup({"/AUTORUN"});
+  EXPECT_EQ(run.exitCode, 7) << run.errors;
+  EXPECT_EQ(ReadBytes(folder + "/ran.txt"), "ran\n");
+
+  std::filesystem::remove(folder + "/game.sh");
+  EXPECT_EQ(box.setup({"/AUTORUN"}).exitCode, 250);
+
+  box.makeMedium(InfLines({"s2:*=\"Knallfix\"", "s6:*=\"?\"", "c1:r\"Ran\"=\"install\"", "cX\"\",\"\""}));
+  EXPECT_EQ(box.setup({"/AUTORUN"}).exitCode, 0);
+  EXPECT_FALSE(Exists(box.registryKey("HKEY_CURRENT_USER", "Software/Halmberg/Knallfix/Ran.value")));
+}
+
+TEST(SetupProgram, UninstallStartRunsACopyThatRemovesItself) {
+  SetupSandbox box;
+  box.makeMedium(InfLines({"cju:1,1,2", "c1:r\"Ran\"=\"install\"", "cX\"\",\"\"", "c2:cr", "ccs"}));
+  ASSERT_EQ(box.setup().exitCode, 0);
+  std::string entry = box.registryKey("HKEY_LOCAL_MACHINE", "Software/Microsoft/Windows/CurrentVersion/Uninstall/Setup");
+  ASSERT_TRUE(Exists(entry + "/UninstallString.value"));
+  EXPECT_NE(ReadBytes(entry + "/UninstallString.value").find("\"" + box.home() + "/Games/Setup/setup\" -u"),
+            std::string::npos);
+
+  ProgramRun start = box.setup({"-u"});
+  EXPECT_EQ(start.exitCode, 0) << start.errors;
+  EXPECT_TRUE(WaitFor([&] { return !Exists(entry); }));
+  EXPECT_FALSE(Exists(box.registryKey("HKEY_CURRENT_USER", "Software/Halmberg/Setup")));
+  EXPECT_TRUE(WaitFor([&] { return std::filesystem::is_empty(box.tmp()); }));
+  EXPECT_TRUE(Exists(box.medium() + "/setup"));
 }
 
 }  // namespace

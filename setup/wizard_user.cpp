@@ -1,0 +1,3 @@
+#include "setup/wizard_user.h"
+
+void InstallAnswersFromEnvironment() {}
