@@ -6,12 +6,6 @@ namespace {
 
 constexpr f32 kAboveOwner = 1.0f;  // y points down
 
-ZS_object* crown_follower_init(crown_follower* self, ZS_object* owner) {
-  base_init(self, crown_follower_model, self->position, 0.0f);
-  ZS_objref_assign(&self->owner, owner);
-  return self;
-}
-
 void crown_follower_destroy(crown_follower* self) {
   ZS_objref_unlink(&self->owner);
   base_destroy(self);
@@ -29,6 +23,12 @@ void crown_follower_main(crown_follower* self) {
 }
 
 }  // namespace
+
+ZS_object* crown_follower_init(crown_follower* self, ZS_object* owner) {
+  base_init(self, crown_follower_model, self->position, 0.0f);
+  ZS_objref_assign(&self->owner, owner);
+  return self;
+}
 
 ZS_object* crown_follower_create(ZS_object* owner) {
   ZS_object* c = ZS_obj_create(crown_follower_class());

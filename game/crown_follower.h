@@ -10,6 +10,8 @@ struct crown_follower : base {
 
 constexpr u32 crown_follower_model = 0xa000fb25;
 
+// init (follower, owner): the crown model at the follower's own position.
+ZS_object* crown_follower_init(crown_follower* self, ZS_object* owner);
 // Creates a crown for the owner and runs its init.
 ZS_object* crown_follower_create(ZS_object* owner);
 
