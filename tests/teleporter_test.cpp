@@ -6,6 +6,7 @@
 
 #include "engine/core/random.h"
 #include "engine/script/classes/initexit.h"
+#include "engine/script/shared_ops.h"
 #include "game/arena.h"
 #include "game/player_figure.h"
 #include "game/teleporter.h"
@@ -28,7 +29,7 @@ void lockTick(player_figure* self) {
 }
 const ZS_class& testFigureClass() {
   static const ZS_class cls("teleporter_test_figure", sizeof(player_figure), 1, &player_figure_class(),
-                            {{player_figure_slotTeleportLockTick, ZS_fn<lockTick>()}});
+                            {{ZS_slotMain, ZS_fn<ZXnop>()}, {player_figure_slotTeleportLockTick, ZS_fn<lockTick>()}});
   return cls;
 }
 
