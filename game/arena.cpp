@@ -9,6 +9,7 @@
 #include "engine/script/shared_ops.h"
 #include "engine/text/translations.h"
 #include "frontend/menu_page.h"
+#include "game/hud_timer.h"
 #include "game/input_actions.h"
 #include "game/level_file.h"
 #include "game/level_setup.h"
@@ -201,7 +202,11 @@ ZS_object* arena_init(arena* self, ZS_string* fileName) {
   if (!(self->roundTimeLeft > 0.0f)) self->roundTimeLeft = kDefaultRoundTime;
   self->roundTimeLeft += static_cast<f32>((kMaxPower - power) * kSecondsPerPowerStep);
   self->roundTime = self->roundTimeLeft;
-  // The round-timer display of single player comes with the display pieces.
+  if (single) {
+    ZS_object* timer = ZS_obj_create(hud_timer_class());
+    hud_timer_init(static_cast<hud_timer*>(timer), self);
+    ZS_objref_assign(&self->roundTimerDisplay, timer);
+  }
   call<void(ZS_object*)>(self, arena_slotPreloadResources);
   return self;
 }

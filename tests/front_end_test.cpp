@@ -18,6 +18,7 @@
 #include "game/input_actions.h"
 #include "game/settings.h"
 #include "game/world.h"
+#include "tests/support/quiet_settings.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -50,7 +51,7 @@ class FrontEnd : public ::testing::Test {
     clearInput();
     ZS_obj_create(base_nocam_class());  // the world is object 1, as after the start-up
     w = static_cast<world*>(ZS_obj_create(world_class()));
-    st = static_cast<settings*>(ZS_obj_create(settings_class()));
+    st = quietSettings();
     ZS_objref_assign(&w->settings, st);
     fe = static_cast<front_end*>(ZS_obj_create(front_end_class()));
     ZS_slotAs<ZS_object*(ZS_object*)>(fe, ZS_slotInit)(fe);
