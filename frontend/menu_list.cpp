@@ -3,7 +3,7 @@
 #include "engine/core/text_case.h"
 #include "engine/script/shared_ops.h"
 #include "engine/sound/sound.h"
-#include "engine/input/poll.h"
+#include "game/input_actions.h"
 #include "graphics/matrix.h"
 #include "graphics/text/text_natives.h"
 
@@ -18,11 +18,6 @@ void setUpper(menu_line& line, const ZS_string* text) {
   ZS_str_assign(line.text, text);
   ZXupperCaseBuffer(line.text.text, line.text.length);
 }
-
-// The menu axes (until the game's input actions land).
-f32 inputAxisX() { return ZXinputAxes()[10] + ZXinputAxes()[68]; }
-f32 inputAxisY() { return ZXinputAxes()[11] + ZXinputAxes()[69]; }
-f32 inputFire() { return ZXinputAxes()[12] + ZXinputAxes()[70]; }
 
 i32 sign(f32 v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 

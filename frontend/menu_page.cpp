@@ -1,8 +1,8 @@
 #include "frontend/menu_page.h"
 
-#include "engine/input/poll.h"
 #include "engine/script/key_queue.h"
 #include "engine/script/shared_ops.h"
+#include "game/input_actions.h"
 
 namespace {
 
@@ -21,11 +21,6 @@ bool litItem(menu_page* self, i32, i32 rank, const menu_line& line) {
 }
 
 void drawPositioned(menu_page* self) { menu_page_drawLines(self, litItem); }
-
-// The input actions of player p's own controls.
-constexpr i32 playerAxisX(i32 p) { return 10 + 5 * p; }
-constexpr i32 playerAxisY(i32 p) { return 11 + 5 * p; }
-constexpr i32 playerBomb(i32 p) { return 12 + 5 * p; }
 
 }  // namespace
 
@@ -60,13 +55,12 @@ void menu_page_navigateAll(menu_page* self) {
     return;
   }
   if (self->locked == 1 || self->chosen >= 0) return;
-  const f32* axes = ZXinputAxes();
   i32 dx = 0, dy = 0, confirms = 0;
-  for (i32 p = 0; p < 8; ++p) {
-    const f32 x = axes[playerAxisX(p)], y = axes[playerAxisY(p)];
+  for (i32 p = 0; p < inputSetCount; ++p) {
+    const f32 x = inputValue(inputAction(p, inputOffsetX)), y = inputValue(inputAction(p, inputOffsetY));
     dx += x > 0 ? 1 : (x < 0 ? -1 : 0);
     dy += y < 0 ? 1 : (y > 0 ? -1 : 0);
-    if (axes[playerBomb(p)] > 0) ++confirms;
+    if (inputValue(inputAction(p, inputOffsetBomb)) > 0) ++confirms;
   }
   if (dx == self->lastDirX) {
     dx = 0;

@@ -29,6 +29,8 @@ constexpr i32 flame_toMinusX = 3;
 // The cell under a position: (floor x, floor z).
 void explosionCell(const f32* position, i32* x, i32* y);
 
+// One cell in the direction.
+void flameStep(i32 direction, i32* x, i32* y);
 // Creates the explosion and its flames; nothing with a null parent.
 void spawnExplosion(ZS_object* parent, const f32* position, i32 range, ZS_object* owner, ZS_object* thrower);
 // Cells a flame covers from (x, y) in the direction.

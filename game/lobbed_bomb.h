@@ -13,5 +13,8 @@ ZS_object* lobbed_bomb_init(lobbed_bomb* self, ZS_object* placer, i32 cellX, i32
                             f32 vx, f32 vz, ZS_object* owner);
 // The flight shared with the cannon shot: true when it landed and went off.
 bool lobbed_bomb_fly(lobbed_bomb* self);
+// The explosion where it came down (recorded or not); the bomb deletes itself
+// and leaves.
+void lobbed_bomb_burst(lobbed_bomb* self, bool record);
 
 const ZS_class& lobbed_bomb_class();

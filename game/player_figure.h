@@ -148,14 +148,14 @@ constexpr int player_figure_slotCount = 85;
 static_assert(player_figure_slotCreditKill == walker_slotCount, "the figure's own slots follow the walker's");
 
 // State ids.
-constexpr u32 player_figure_stateMain = ZS_mainStateId;
-constexpr u32 player_figure_stateRemove = 0xE747D52E;
-constexpr u32 player_figure_stateJump = 0x5DBCAEEF;
-constexpr u32 player_figure_stateDance = 0xF639F8E6;
-constexpr u32 player_figure_stateDying = 0x2A9541B9;
-constexpr u32 player_figure_stateRespawn = 0x623E2E40;
-constexpr u32 player_figure_stateHeroWait = 0x9ED750EB;
-constexpr u32 player_figure_stateFrozen = 0x80CC62F7;
+constexpr u32 player_figure_stateIdMain = ZS_mainStateId;
+constexpr u32 player_figure_stateIdRemove = 0xE747D52E;
+constexpr u32 player_figure_stateIdJump = 0x5DBCAEEF;
+constexpr u32 player_figure_stateIdDance = 0xF639F8E6;
+constexpr u32 player_figure_stateIdDying = 0x2A9541B9;
+constexpr u32 player_figure_stateIdRespawn = 0x623E2E40;
+constexpr u32 player_figure_stateIdHeroWait = 0x9ED750EB;
+constexpr u32 player_figure_stateIdFrozen = 0x80CC62F7;
 
 // Animation ids of walking and standing.
 constexpr u32 player_figure_animIdle = 0xC89AD6D7;

@@ -53,6 +53,8 @@ void timed_bomb_main(timed_bomb* self);
 void timed_bomb_touch(timed_bomb* self, ZS_object* other);
 void timed_bomb_trigger(timed_bomb* self);
 void timed_bomb_explode(timed_bomb* self);
+// Records the exploded event in the cell under the bomb, once.
+void timed_bomb_recordExploded(timed_bomb* self);
 void timed_bomb_destroy(timed_bomb* self);
 // The player index of the bomb's owner, 0 without one.
 i32 timed_bomb_ownerIndex(const timed_bomb* self);

@@ -7,9 +7,11 @@
 #include "engine/script/script_math.h"
 #include "engine/script/shared_ops.h"
 #include "engine/script/utility.h"
-#include "engine/script/classes/world_base.h"
+#include "game/arena.h"
 #include "game/path_search.h"
 #include "game/player_figure.h"
+#include "game/settings.h"
+#include "game/world.h"
 
 namespace {
 
@@ -21,16 +23,22 @@ constexpr f32 kWaypointReached = 0.1f;
 void walker_main(walker*) {}
 
 // What the walker reads of the settings and the arena.
-// TODO(g05): through the settings and the arena once they are on main.
-i32 gameSettingPower() { return 5; }
-i32 gameSettingPolycount() { return 0; }
-const arena_base* currentArenaBase() {
-  ZS_object* w = ZXgetWorld();
-  if (w == nullptr) return nullptr;
-  return static_cast<const arena_base*>(static_cast<world_base*>(w)->arena);
+i32 gameSettingPower() {
+  settings* s = settings_get();
+  return s ? s->game_power : 5;
 }
-bool arenaFastMonstersActive() { return false; }
-bool arenaSlowMonstersActive() { return false; }
+i32 gameSettingPolycount() {
+  settings* s = settings_get();
+  return s ? s->polycount : 0;
+}
+arena* currentArena() {
+  world* w = world_get();
+  return w ? static_cast<arena*>(w->arena) : nullptr;
+}
+bool arenaTimerRuns(int slot) {
+  arena* a = currentArena();
+  return a && ZS_slotAs<i32(ZS_object*)>(a, slot)(a) != 0;
+}
 
 }  // namespace
 
@@ -59,13 +67,15 @@ namespace {
 void walker_hit(walker* self) { ZS_state_set_by_id(self, walker_lookupState, walker_stateDying); }
 }  // namespace
 
-void walker_keepToLane(walker* self) {
+void keepToLane(base* obj) {
   const f32 step = kLaneRate * ZS_frame_dt;
-  if (std::fabs(self->velocity[0]) < kLaneStill)
-    approachValue(&self->position[0], std::trunc(self->position[0]) + 0.5f, step);
-  if (std::fabs(self->velocity[2]) < kLaneStill)
-    approachValue(&self->position[2], std::trunc(self->position[2]) + 0.5f, step);
+  if (std::fabs(obj->velocity[0]) < kLaneStill)
+    approachValue(&obj->position[0], std::trunc(obj->position[0]) + 0.5f, step);
+  if (std::fabs(obj->velocity[2]) < kLaneStill)
+    approachValue(&obj->position[2], std::trunc(obj->position[2]) + 0.5f, step);
 }
+
+void walker_keepToLane(walker* self) { keepToLane(self); }
 
 void walker_updateSpeed(walker* self) {
   self->speed = static_cast<f32>(gameSettingPower()) * 0.1f + 0.5f;
@@ -80,11 +90,11 @@ i32 walker_setDirection(walker* self, f32 dx, f32 dz) {
   self->velocity[0] = dx;
   self->velocity[2] = dz;
   self->angle[1] = 90.0f - ZS_vector_angle(dx, dz) * ZS_radiansToDegrees;
-  if (arenaFastMonstersActive()) {
+  if (arenaTimerRuns(arena_slotFastMonstersActive)) {
     self->velocity[0] *= 2.0f;
     self->velocity[2] *= 2.0f;
   }
-  if (arenaSlowMonstersActive()) {
+  if (arenaTimerRuns(arena_slotSlowMonstersActive)) {
     self->velocity[0] *= 0.5f;
     self->velocity[2] *= 0.5f;
   }
@@ -106,9 +116,9 @@ i32 walker_planPath(walker* self, i32 searchLimit) {
   }
   if (count == 0) return 0;
   ZS_vec_shrink(&self->path, gridCellElem.words(), ZS_vec_count(self->path));
-  const arena_base* arena = currentArenaBase();
-  if (arena == nullptr) return 0;
-  const i32 reached = findPath(arena, ZXtruncToI32(self->position[0]), ZXtruncToI32(self->position[2]), count,
+  const arena* a = currentArena();
+  if (a == nullptr) return 0;
+  const i32 reached = findPath(a, ZXtruncToI32(self->position[0]), ZXtruncToI32(self->position[2]), count,
                                targets, 1, searchLimit, &self->path);
   return reached >= 0 ? 1 : 0;
 }

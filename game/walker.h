@@ -34,6 +34,10 @@ ZS_object* walker_init(walker* self, ZS_object* parent, u32 model, i32 cellX, i3
 void walker_destroy(walker* self);
 i32 walker_lookupState(u32 stateId);
 void walker_keepToLane(walker* self);
+// The lane keeper for any "base" object (the conveyor bomb uses it): an axis
+// along which it does not move pulls it toward the middle of its lane at 2
+// units per second.
+void keepToLane(base* obj);
 void walker_updateSpeed(walker* self);
 i32 walker_setDirection(walker* self, f32 dx, f32 dz);
 i32 walker_planPath(walker* self, i32 searchLimit);

@@ -61,6 +61,7 @@ TEST(CacheSize, FollowsPhysicalMemory) {
 
 // The real start-up in this process, frames run by hand under the test clock.
 TEST(ShellClock, InactiveSpanDoesNotAdvanceGameTime) {
+  ZXshell = ZXshellState{};  // as a new process has it, whatever start-ups ran before in this one
   PLtestClockInstall();
   testDriverRegister(true);
   ZXshell.worldClass = &test_world_class();
@@ -101,6 +102,7 @@ TEST(ShellClock, InactiveSpanDoesNotAdvanceGameTime) {
   EXPECT_EQ(ZS_obj_count(), 0);
   EXPECT_EQ(testDriverCalls().closes, 1);
   PLtestClockRemove();
+  ZXshell = ZXshellState{};
 }
 
 TEST(ShellProcess, WorldDeletingItselfEndsThroughTheExitSequence) {

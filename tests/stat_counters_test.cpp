@@ -72,7 +72,17 @@ TEST(StatPage, ToggleFlipsThePageFlag) {
   EXPECT_EQ(ZXstatsPageShown(), before);
 }
 
-TEST(StatLog, SummedCountersKeepTheLastFrame) {
+// The counters a test registers are forgotten after it, so that the log's
+// slots are there for the tests that follow in the same process.
+class StatLog : public ::testing::Test {
+ protected:
+  void TearDown() override { ZXstatForgetAfter(registered_); }
+
+ private:
+  i32 registered_ = ZXstatCount();
+};
+
+TEST_F(StatLog, SummedCountersKeepTheLastFrame) {
   i32 sum = ZXstatRegister("stat_counters_test sum");
   ASSERT_GE(sum, 0);
   ZXstatAdd(sum, 1);
@@ -92,7 +102,7 @@ TEST(StatLog, SummedCountersKeepTheLastFrame) {
   }
 }
 
-TEST(StatLog, RegisteringStopsAtTheLimit) {
+TEST_F(StatLog, RegisteringStopsAtTheLimit) {
   i32 last = 0;
   while ((last = ZXstatRegister("stat_counters_test filler")) >= 0 && last < ZXstatLogMax - 1) {}
   EXPECT_EQ(last, ZXstatLogMax - 1);

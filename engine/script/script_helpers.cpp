@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/script/engine_vars.h"
 #include "engine/script/names.h"
 
 namespace {
 constexpr u32 kWorldClassId = ZXnameHash("world");
 constexpr i32 kWorldIndex = 1;
+i32 g_renderTexSize = 2;
 }  // namespace
 
 ZS_object* ZXgetWorld() {
@@ -33,3 +35,10 @@ void ZXvecSub(f32* a, const f32* b) {
 i32 ZXabs(i32 value) { return value < 0 ? static_cast<i32>(0u - static_cast<u32>(value)) : value; }
 
 f32 ZXfabs(f32 value) { return std::fabs(value); }
+
+void ZXsetRenderTexSize(i32 size) {
+  g_renderTexSize = size;
+  ZXvarSet("render_tex_size", static_cast<u32>(size));
+}
+
+i32 ZXrenderTexSize() { return g_renderTexSize; }

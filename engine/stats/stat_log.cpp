@@ -94,6 +94,15 @@ const bool g_initialised = (ZXstatInit(), true);
 
 }  // namespace
 
+i32 ZXstatCount() { return statLog().count; }
+
+void ZXstatForgetAfter(i32 count) {
+  StatLog& log = statLog();
+  if (count < 0) count = 0;
+  for (i32 i = count; i < log.count; ++i) log.counters[i] = LogCounter{};
+  if (count < log.count) log.count = count;
+}
+
 i32 ZXstatRegister(const char* name) {
   StatLog& log = statLog();
   if (log.count >= ZXstatLogMax) return -1;

@@ -35,3 +35,8 @@ bool ZXstatLogOn();
 std::string ZXstatLogFolder();
 // Writes the log file when the log is on and at least one frame was counted.
 void ZXstatDump();
+
+// Test hooks: the number of registered counters, and forgetting (with what
+// they counted) every counter registered after the first `count`.
+i32 ZXstatCount();
+void ZXstatForgetAfter(i32 count);

@@ -12,6 +12,7 @@
 #include "engine/memory/cache.h"
 #include "engine/resources/entry_loader.h"
 #include "engine/resources/entry_types.h"
+#include "engine/script/shared_ops.h"
 #include "engine/shell/shell.h"
 #include "game/world.h"
 #include "tests/support/test_driver.h"
@@ -31,7 +32,7 @@ void loading_world_main(loading_world* self) {
 
 const ZS_class& loading_world_class() {
   static const ZS_class cls("loading_world", sizeof(loading_world), 1, &world_class(),
-                            {{ZS_slotMain, ZS_fn<loading_world_main>()}});
+                            {{ZS_slotMain, ZS_fn<loading_world_main>()}, {ZS_slotInit, ZS_fn<ZS_init_empty>()}});
   return cls;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/script/classes/base.h"
 #include "engine/script/classes/camera.h"
 #include "engine/script/classes/light.h"
+#include "engine/script/shared_ops.h"
 #include "engine/shell/shell.h"
 #include "game/world.h"
 #include "graphics/render/render_table.h"
@@ -60,7 +61,7 @@ void scene_world_main(scene_world* self) {
 
 const ZS_class& scene_world_class() {
   static const ZS_class cls("scene_world", sizeof(scene_world), 1, &world_class(),
-                            {{ZS_slotMain, ZS_fn<scene_world_main>()}});
+                            {{ZS_slotMain, ZS_fn<scene_world_main>()}, {ZS_slotInit, ZS_fn<ZS_init_empty>()}});
   return cls;
 }
 

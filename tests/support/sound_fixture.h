@@ -68,6 +68,7 @@ inline KFframes KFrender(u32 frames) {
 class KFsoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ZXsoundShutdown();  // an earlier start-up in this process left sound on its own device
     KFsoundEntries().clear();
     ZXsoundSetEntryLoader(KFloadSoundEntry);
     PLsoundUseLoopback(KFsoundRate);

@@ -18,7 +18,9 @@ TestDriverCalls testDriverCalls() {
 
 void testDriverRegister(bool openSucceeds) {
   RecordingDriver& d = recordingDriver();
-  if (!openSucceeds) d.behaviour.openFullscreen = refuse;
+  // The counts start from here, whatever used the recording driver before.
+  d.calls.clear();
+  d.behaviour.openFullscreen = openSucceeds ? memoryDriverEntries().openFullscreen : refuse;
   // Counted as hardware, and stored as the default: the interim driver
   // choice then takes it, not the software driver nor the OpenGL device
   // that the start-up registers after it.

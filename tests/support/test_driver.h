@@ -11,7 +11,7 @@ struct TestDriverCalls {
   int evictions;
 };
 
-// The calls so far, counted from the recording.
+// The calls since the last testDriverRegister, counted from the recording.
 TestDriverCalls testDriverCalls();
 
 void testDriverRegister(bool openSucceeds);

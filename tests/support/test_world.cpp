@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/debug/hooks.h"
+#include "engine/script/shared_ops.h"
 
 TestWorldPlan g_testWorldPlan;
 int g_testWorldFrames = 0;
@@ -33,6 +34,6 @@ void test_world_main(test_world* self) {
 
 const ZS_class& test_world_class() {
   static const ZS_class cls("test_world", sizeof(test_world), 1, &world_class(),
-                            {{ZS_slotMain, ZS_fn<test_world_main>()}});
+                            {{ZS_slotMain, ZS_fn<test_world_main>()}, {ZS_slotInit, ZS_fn<ZS_init_empty>()}});
   return cls;
 }
