@@ -78,7 +78,9 @@ inline bitpack::Entry spriteWith(u32 id, std::initializer_list<Seq> sequences) {
   s.duration = 20.0f;
   s.pictures.push_back({0.0f, {}});
   for (const Seq& q : sequences) s.sequences.push_back({q.id, q.first, q.last, q.loops ? 1u : 0u});
-  return spriteEntry(id, s);
+  bitpack::Entry e = spriteEntry(id, s);
+  e.precedence = 1;  // over the game's own models of these ids
+  return e;
 }
 
 inline bitpack::Archive sceneModels() {
@@ -135,6 +137,7 @@ inline FigureScene::FigureScene(i32 players, i32 gameType, std::initializer_list
   impl_->current = std::make_unique<ScopedCurrentFolder>(impl_->folder.path());
   bitpack::writeFile(impl_->folder / "figures.bit", bitpack::buildArchive(figure_scene_detail::sceneModels()));
   ZXbitScan("*.bit");
+  ZXbitScan(KF_BINARY_DIR "/knallfix.bit");  // fonts and the rest of the game's content
   ZXinitDisplay();
   ZXstartObjects();
   ZXgameTimeBase = ZXtimeMs();
