@@ -19,13 +19,15 @@ constexpr f32 kBackgroundZ = -999999.0f;
 constexpr f32 kBackgroundSpanZ = -99999.0f;
 
 // An edge of the sweep's active list, which is kept in an array sorted by x.
+// Sixteen bytes: edges that cross move in the array one load and store each.
 struct ActiveEdge {
   i32 x;  // 16.16 at the current line
   i32 step;
-  u32 layer;
   i32 lastLine;
-  u8 leading;
+  u32 layer : 31;
+  u32 leading : 1;
 };
+static_assert(sizeof(ActiveEdge) == 16);
 
 // A surface as the sweep sees it: its depth plane, its place in the stack
 // of the surfaces covering the current position (linked by index, nearest
@@ -183,7 +185,7 @@ size_t mergeNewEdges(i32 v, size_t count) {
   ActiveEdge* to = g.merged.data();
   for (; e; e = e->next) {
     while (from != end && from->x < e->x) *to++ = *from++;
-    *to++ = {e->x, e->step, e->surface + 1, e->lastLine, e->leading};
+    *to++ = {e->x, e->step, e->lastLine, e->surface + 1, e->leading};
   }
   while (from != end) *to++ = *from++;
   g.active.swap(g.merged);
