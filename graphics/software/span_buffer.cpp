@@ -8,6 +8,7 @@
 #include "graphics/software/float_convert.h"
 #include "graphics/software/rasteriser.h"
 #include "graphics/software/span_loops.h"
+#include "graphics/software/span_walks.h"
 
 ZXswrSpanPools ZXswrPools;
 
@@ -263,6 +264,7 @@ void drawAffine(const ZXswrSurface& s) {
     ZXswrSpanTex.lightStep = ZXswrTrunc(s.dldx);
   }
   ZXswrSpanLoop loop = loopOf(s);
+  const bool plain = loop == ZXswrSpanAffine;  // that loop's walk runs inline
   const i32 du = ZXswrTrunc(s.dudx), dv = ZXswrTrunc(s.dvdx);
   forEachSpan(s, [&](const ZXswrSpan& span) {
     f32 x = static_cast<f32>(span.column), y = static_cast<f32>(span.line);
@@ -276,7 +278,8 @@ void drawAffine(const ZXswrSurface& s) {
     holdAffine(start.u, start.du, span.count, ZXswrSpanTex.uMax);
     holdAffine(start.v, start.dv, span.count, ZXswrSpanTex.vMax);
     if (Lit) lightFor(s, span, start);
-    loop(span.lineAddress, span.column, &start, span.count);
+    if (plain) ZXswrAffineWalk(span.lineAddress, span.column, &start, span.count, ZXswrWriteTexel{});
+    else loop(span.lineAddress, span.column, &start, span.count);
   });
 }
 
@@ -294,6 +297,7 @@ void drawPerspective(const ZXswrSurface& s) {
     t.lightStep = ZXswrTrunc(s.dldx);
   }
   ZXswrSpanLoop loop = loopOf(s);
+  const bool plain = loop == ZXswrSpanPersp;  // that loop's walk runs inline
   forEachSpan(s, [&](const ZXswrSpan& span) {
     f32 x = static_cast<f32>(span.column), y = static_cast<f32>(span.line);
     ZXswrSpanStart start;
@@ -301,7 +305,8 @@ void drawPerspective(const ZXswrSurface& s) {
     start.uz = x * s.dudx + y * s.dudy + s.uOrigin;
     start.vz = x * s.dvdx + y * s.dvdy + s.vOrigin;
     if (Lit) lightFor(s, span, start);
-    loop(span.lineAddress, span.column, &start, span.count);
+    if (plain) ZXswrPerspectiveWalk(span.lineAddress, span.column, &start, span.count, ZXswrWriteTexel{});
+    else loop(span.lineAddress, span.column, &start, span.count);
   });
 }
 
