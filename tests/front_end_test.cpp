@@ -5,20 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/input/poll.h"
 #include "engine/script/objects.h"
-#include "engine/script/shared_ops.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_backdrop.h"
 #include "frontend/menu_page.h"
 #include "game/input_actions.h"
 #include "game/settings.h"
 #include "game/world.h"
-#include "tests/support/quiet_settings.h"
+#include "tests/support/front_end_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -35,47 +32,7 @@ constexpr u32 kStateIds[] = {
 };
 static_assert(std::size(kStateIds) == 59);
 
-std::vector<std::string> lines(ZS_object* page) {
-  std::vector<std::string> out;
-  menu_list* list = static_cast<menu_list*>(page);
-  for (i32 i = 0; i < menu_list_lineCount(list); ++i) {
-    const menu_line& line = menu_list_line(list, i);
-    out.emplace_back(line.text.text, line.text.length);
-  }
-  return out;
-}
-
-class FrontEnd : public ::testing::Test {
- protected:
-  void SetUp() override {
-    clearInput();
-    ZS_obj_create(base_nocam_class());  // the world is object 1, as after the start-up
-    w = static_cast<world*>(ZS_obj_create(world_class()));
-    st = quietSettings();
-    ZS_objref_assign(&w->settings, st);
-    fe = static_cast<front_end*>(ZS_obj_create(front_end_class()));
-    ZS_slotAs<ZS_object*(ZS_object*)>(fe, ZS_slotInit)(fe);
-    ZS_objref_assign(&w->frontEnd, fe);
-  }
-  void TearDown() override {
-    ZS_obj_delete_all();
-    clearInput();
-  }
-  static void clearInput() { std::memset(ZXinputAxes(), 0, 100 * sizeof(f32)); }
-  // A method of the front end, as the world or a screen calls it (it may leave).
-  void call(int slot) {
-    ZS_jump_mark([&] { ZS_slotAs<void(ZS_object*)>(fe, slot)(fe); });
-  }
-  // One frame of the front end's state at a frame time of 1/32 s.
-  void frame() {
-    ZS_frame_dt = 1.0f / 32;
-    ZS_jump_mark([&] { fe->state(fe); });
-  }
-  void choose(i32 value) { menu_list_setChosen(static_cast<menu_list*>(fe->menu), value); }
-  world* w = nullptr;
-  settings* st = nullptr;
-  front_end* fe = nullptr;
-};
+using FrontEnd = FrontEndFixture;
 
 TEST_F(FrontEnd, StateIdsToSlots) {
   for (size_t i = 0; i < std::size(kStateIds); ++i)
