@@ -110,6 +110,10 @@ inline bitpack::Archive sceneModels() {
          {0xC9DB68DF, kThrowFirst, kThrowLast, false}}));
   }
   a.entries.push_back(spriteWith(0xA000FB00, {{0x83CB6C7B, 0.0f, 1.0f, true}}));
+  a.entries.push_back(spriteWith(0xA000FB30, {{0x2BBC5D43, 0.0f, 1.0f, true},
+                                              {0xA47083A4, 1.0f, 1.3f, false},
+                                              {0x09B629C8, 2.0f, 3.0f, true},
+                                              {0x130181C4, 3.0f, 3.3f, false}}));
   a.entries.push_back(spriteWith(0xA000FA0F, {{0x83CB6C7B, 0.0f, kExplosionLength, false}}));
   for (u32 n = 1; n <= 8; ++n) a.entries.push_back(spriteWith(0xA000FA0F + n, {{0x22860604, 0.0f, kFlameLength, false}}));
   return a;
