@@ -221,8 +221,8 @@ Canvas ground(int world) {
 
 Canvas icon(int kind) {
   Canvas c(64, 64);
-  c.ellipse(32, 32, 29, 29, {0.82f, 0.9f, 0.98f});
-  c.ellipse(30, 30, 25, 25, {0.92f, 0.96f, 1.0f});
+  c.ellipse(32, 32, 29, 29, {0.45f, 0.6f, 0.9f});
+  c.ellipse(31, 31, 25, 25, {0.22f, 0.3f, 0.55f});
   c.symbol(artkit::itemSymbol(kind), 0.72f);
   c.outline(kDark, 2);
   return c;
