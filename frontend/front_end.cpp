@@ -181,6 +181,9 @@ ZS_object* init(front_end* self) {
 void releaseRefs(front_end* self) {
   ZS_objref_unlink(&self->world);
   ZS_objref_unlink(&self->menu);
+  ZS_objref_unlink(&self->numberPage);
+  ZS_objref_unlink(&self->difficultySelector);
+  ZS_objref_unlink(&self->keyEditor);
 }
 
 // The three idle states share this empty body.
@@ -189,7 +192,8 @@ void idle(front_end*) {}
 // The slot table: built slots of the screen files, placeholders for the rest.
 ZS_slot slotFor(int slot) {
   static const std::array<ZS_slot, methodCount> missing = placeholders(std::make_index_sequence<methodCount>{});
-  for (auto slots : {front_end_mainMenuSlots(), front_end_multiplayerSlots()})
+  for (auto slots : {front_end_mainMenuSlots(), front_end_multiplayerSlots(), front_end_optionsSlots(),
+                     front_end_controlsSlots()})
     for (const ZS_slotDef& def : slots)
       if (def.index == slot) return def.fn;
   switch (slot) {
@@ -303,10 +307,14 @@ void front_end_getCursorText(front_end* self, ZS_string* out) { ZS_str_assign(ou
 
 // The screen pattern.
 
-i32 front_end_language(front_end* self) {
+settings* front_end_settings(front_end* self) {
   world* w = worldOf(self);
-  if (w == nullptr || w->settings == nullptr) return -1;
-  return static_cast<settings*>(w->settings)->language;
+  return w == nullptr ? nullptr : static_cast<settings*>(w->settings);
+}
+
+i32 front_end_language(front_end* self) {
+  const settings* st = front_end_settings(self);
+  return st == nullptr ? -1 : st->language;
 }
 
 ZS_string* front_end_text(const char* text) { return ZS_translate(ZS_str_temp(text, std::strlen(text))); }
@@ -325,11 +333,14 @@ void front_end_addLines(front_end* self, menu_page* page, std::span<const front_
   if (language != 0 && language != 1) return;
   for (const front_end_line& line : lines) {
     ZS_string* text = front_end_text(language == 0 ? line.german : line.english);
-    if (line.item) {
-      menu_list_addItem(page, text);
+    if (line.x == 0 && line.y == 0) {
+      menu_list_append(page, text, line.item ? 1 : 0);
+    } else if (line.item) {
+      menu_page_addItemAt(page, text, line.x, line.y);
     } else {
-      menu_list_addLabel(page, text);
+      menu_page_addTextAt(page, text, line.x, line.y);
     }
+    if (line.marked) menu_page_markLine(page, menu_list_lineCount(page) - 1);
   }
 }
 

@@ -23,6 +23,9 @@ struct front_end : ZS_object {
   ZS_stringOf<254> cursorText;   // the blinking cursor, " " or "I"
   f32 cursorPhase;               // blink phase 0..1
   i32 scoreHighlightRow;         // high-score row to highlight (-1 = the header row)
+  ZS_objref numberPage;          // the digits 1..9 of the difficulty screen
+  ZS_objref difficultySelector;  // the difficulty cursor
+  ZS_objref keyEditor;           // the key-binding editor while it runs
 };
 
 // Methods.

@@ -8,13 +8,22 @@
 #include "frontend/front_end.h"
 #include "frontend/menu_page.h"
 
-// A line of a screen's table: an item (chosen by its rank) or a label.
+// A line of a screen's table: an item (chosen by its rank) or a label; a
+// line of a positioned page has its place (x and y not both 0) and may be
+// marked (left-aligned).
 struct front_end_line {
   bool item;
   const char* english;
   const char* german;
+  f32 x = 0;
+  f32 y = 0;
+  bool marked = false;
 };
 
+struct settings;
+
+// The world's settings object.
+settings* front_end_settings(front_end* self);
 // 0 German, 1 English, any other value: screens add no language lines.
 i32 front_end_language(front_end* self);
 // A translated temporary of the text (valid within the statement).
@@ -37,3 +46,5 @@ void front_end_call(front_end* self, int slot);
 // The slots each screen file builds.
 std::span<const ZS_slotDef> front_end_mainMenuSlots();
 std::span<const ZS_slotDef> front_end_multiplayerSlots();
+std::span<const ZS_slotDef> front_end_optionsSlots();
+std::span<const ZS_slotDef> front_end_controlsSlots();

@@ -9,9 +9,11 @@
 #include "engine/script/shared_ops.h"
 #include "engine/text/translations.h"
 #include "frontend/menu_page.h"
+#include "game/hud_timer.h"
 #include "game/input_actions.h"
 #include "game/level_file.h"
 #include "game/level_setup.h"
+#include "game/player_figure.h"
 #include "game/round_check.h"
 #include "game/settings.h"
 #include "game/world.h"
@@ -24,8 +26,6 @@ constexpr i32 kSecondsPerPowerStep = 10;
 constexpr f32 kInvertSeconds = 15.0f;
 constexpr f32 kFastSeconds = 15.0f;
 constexpr f32 kSlowSeconds = 10.0f;
-// The figure's die operation.
-constexpr int kFigureSlotDie = 74;
 
 constexpr ZSword wordsFor(size_t bytes) { return (bytes + sizeof(ZSword) - 1) / sizeof(ZSword); }
 constexpr ZS_typeDesc<1> kBombEventDesc = ZS_plainDesc(wordsFor(sizeof(arena_bombEvent)));
@@ -85,7 +85,7 @@ void arena_main(arena* self) {
       self->roundTimeLeft = 0.0f;
       ZS_object* figure = self->players[0];
       if (gameType() == world_gameSingle && figure && ZS_obj_isa_name(figure, "player_figure"))
-        ZS_slotAs<void(ZS_object*)>(figure, kFigureSlotDie)(figure);
+        ZS_slotAs<void(ZS_object*)>(figure, player_figure_slotDie)(figure);
     }
   }
 }
@@ -202,7 +202,11 @@ ZS_object* arena_init(arena* self, ZS_string* fileName) {
   if (!(self->roundTimeLeft > 0.0f)) self->roundTimeLeft = kDefaultRoundTime;
   self->roundTimeLeft += static_cast<f32>((kMaxPower - power) * kSecondsPerPowerStep);
   self->roundTime = self->roundTimeLeft;
-  // The round-timer display of single player comes with the display pieces.
+  if (single) {
+    ZS_object* timer = ZS_obj_create(hud_timer_class());
+    hud_timer_init(static_cast<hud_timer*>(timer), self);
+    ZS_objref_assign(&self->roundTimerDisplay, timer);
+  }
   call<void(ZS_object*)>(self, arena_slotPreloadResources);
   return self;
 }

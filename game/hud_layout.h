@@ -9,6 +9,8 @@
 constexpr i32 hud_slotCount = 8;
 constexpr f32 hud_depth = 30.0f;       // screen depth of every piece but the small counter
 constexpr f32 hud_textScale = 0.1f;    // counter and timer draw in units ten times smaller
+constexpr f32 hud_iconLargeScale = 5.0f;  // item and badge icons
+constexpr f32 hud_iconSmallScale = 3.5f;
 
 // The screen positions (x, y) of a slot's pieces in one layout.
 struct hud_slotPlace {

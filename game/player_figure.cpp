@@ -13,6 +13,7 @@
 #include "game/conveyor_bomb.h"
 #include "game/crown_follower.h"
 #include "game/explosion.h"
+#include "game/hud_figure.h"
 #include "game/input_actions.h"
 #include "game/lobbed_bomb.h"
 #include "game/model_ids.h"
@@ -217,7 +218,6 @@ void player_figure_addScore(player_figure* self, i32 points) {
   self->score += points;
   if (self->score < 0) self->score = 0;
 }
-void player_figure_hudNumber(player_figure*, i32) {}
 i32 player_figure_livesLeft(player_figure* self) {
   world* w = theWorld();
   return w ? call<i32>(w, world_slotLivesOf, static_cast<ZS_object*>(self)) : 0;
@@ -262,9 +262,6 @@ void player_figure_startRound(player_figure* self) {
 }
 
 // ---- slots 45 .. 78 --------------------------------------------------------
-
-void player_figure_hudAction(player_figure*) {}
-void player_figure_hudSprite(player_figure*, u32) {}
 
 i32 player_figure_figureIndex(player_figure* self) {
   i32 index = static_cast<i32>(self->model - player_figure_modelBase);
@@ -538,6 +535,7 @@ void player_figure_perFrame(player_figure* self) {
   self_(self, player_figure_slotShieldBlink);
   if (self_<i32>(self, player_figure_slotHasCrown)) self_(self, player_figure_slotCrownTick);
   self_(self, player_figure_slotRegenerateHealth);
+  updatePlayerHud(self);
 }
 
 // ---- contacts ----------------------------------------------------------------
@@ -1071,16 +1069,16 @@ const ZS_class& player_figure_class() {
           {player_figure_slotScore, ZS_fn<player_figure_score>()},
           {player_figure_slotAddScore, ZS_fn<player_figure_addScore>()},
           // The display's slots (39, 41, 45 to 48, 67) belong to the HUD.
-          {player_figure_slotShowScore, ZS_fn<player_figure_hudNumber>()},
+          {player_figure_slotShowScore, ZS_fn<player_figure_showScore>()},
           {player_figure_slotLivesLeft, ZS_fn<player_figure_livesLeft>()},
-          {player_figure_slotShowCount, ZS_fn<player_figure_hudNumber>()},
+          {player_figure_slotShowCount, ZS_fn<player_figure_showCount>()},
           {player_figure_slotIsInverted, ZS_fn<player_figure_isInverted>()},
           {player_figure_slotToggleInvert, ZS_fn<player_figure_toggleInvert>()},
           {player_figure_slotStartRound, ZS_fn<player_figure_startRound>()},
-          {player_figure_slotCreateHud, ZS_fn<player_figure_hudAction>()},
-          {player_figure_slotDeleteHud, ZS_fn<player_figure_hudAction>()},
-          {player_figure_slotSetPortraitSprite, ZS_fn<player_figure_hudSprite>()},
-          {player_figure_slotSetBadgeSprite, ZS_fn<player_figure_hudSprite>()},
+          {player_figure_slotCreateHud, ZS_fn<player_figure_createHud>()},
+          {player_figure_slotDeleteHud, ZS_fn<player_figure_deleteHud>()},
+          {player_figure_slotSetPortraitSprite, ZS_fn<player_figure_setPortraitSprite>()},
+          {player_figure_slotSetBadgeSprite, ZS_fn<player_figure_setBadgeSprite>()},
           {player_figure_slotFigureIndex, ZS_fn<player_figure_figureIndex>()},
           {player_figure_slotIsRemote, ZS_fn<player_figure_isRemote>()},
           {player_figure_slotLayBomb, ZS_fn<player_figure_layBomb>()},
@@ -1099,7 +1097,7 @@ const ZS_class& player_figure_class() {
           {player_figure_slotShieldTime, ZS_fn<player_figure_shieldTime>()},
           {player_figure_slotShieldBlink, ZS_fn<player_figure_shieldBlink>()},
           {player_figure_slotTeleportLockTick, ZS_fn<player_figure_teleportLockTick>()},
-          {player_figure_slotShowCounterValue, ZS_fn<player_figure_hudNumber>()},
+          {player_figure_slotShowCounterValue, ZS_fn<player_figure_showCounterValue>()},
           {player_figure_slotIsOutOfPlay, ZS_fn<player_figure_isOutOfPlay>()},
           {player_figure_slotSetOutOfPlay, ZS_fn<player_figure_setOutOfPlay>()},
           {player_figure_slotResetHealth, ZS_fn<player_figure_resetHealth>()},

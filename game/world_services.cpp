@@ -15,21 +15,12 @@
 #include "frontend/script_debugger.h"
 #include "game/arena.h"
 #include "game/input_actions.h"
+#include "game/light_fader.h"
+#include "game/player_figure.h"
 #include "game/settings.h"
 #include "game/world_states.h"
 
 namespace {
-
-// What the world calls of the player figure, by slot.
-constexpr int kFigureSlotPlayerIndex = 25;
-constexpr int kFigureSlotStartBombCooldown = 26;
-constexpr int kFigureSlotStoreRoundBombs = 30;
-constexpr int kFigureSlotStoreRoundPoints = 31;
-constexpr u32 kFigureStateFrozen = 0x80cc62f7;
-constexpr u32 kFigureStateRespawn = 0x623e2e40;
-// The level light's states.
-constexpr u32 kLightStateDim = 0xd0609530;
-constexpr u32 kLightStateNormal = 0x1c8600e3;
 
 constexpr i32 kLevelsPerWorld = 5;
 constexpr i32 kWorldCount = 4;
@@ -50,7 +41,7 @@ bool isFigure(const ZS_object* obj) { return ZS_obj_isa_name(obj, "player_figure
 // The record of a figure's player, null for no figure or an index past the records.
 player_record* recordOf(world* self, ZS_object* figure) {
   if (figure == nullptr) return nullptr;
-  i32 index = ZS_slotAs<i32(ZS_object*)>(figure, kFigureSlotPlayerIndex)(figure);
+  i32 index = ZS_slotAs<i32(ZS_object*)>(figure, player_figure_slotPlayerIndex)(figure);
   if (index < 0 || index >= ZS_vec_count(self->players)) return nullptr;
   return &ZS_vec_at<player_record>(self->players, index);
 }
@@ -165,7 +156,7 @@ void quitChosen(world* self, i32 item) {
   }
   if (arena* a = currentArena(self)) {
     for (i32 i = 0; i < 8; ++i)
-      if (ZS_object* f = a->players[i]) ZS_slotAs<void(ZS_object*)>(f, kFigureSlotStartBombCooldown)(f);
+      if (ZS_object* f = a->players[i]) ZS_slotAs<void(ZS_object*)>(f, player_figure_slotStartBombCooldown)(f);
   }
   world_normalLight(self);
 }
@@ -243,11 +234,11 @@ void world_closeQuitDialog(world* self) {
 // The slot keeps its name, but the state it selects dims the level light
 // (toward 0.4 times its targets) while a menu covers the game.
 void world_brightenLight(world* self) {
-  if (self->levelLight) setStateById(self->levelLight, kLightStateDim);
+  if (self->levelLight) setStateById(self->levelLight, light_fader_stateDim);
 }
 
 void world_normalLight(world* self) {
-  if (self->levelLight) setStateById(self->levelLight, kLightStateNormal);
+  if (self->levelLight) setStateById(self->levelLight, light_fader_stateEase);
 }
 
 void world_leaveGame(world* self, i32 network) {
@@ -312,7 +303,7 @@ void world_endLevel(world* self) { dropLevel(self); }
 
 void world_restartLevel(world* self) {
   if (arena* a = currentArena(self); a && a->players[0]) {
-    setStateById(a->players[0], kFigureStateRespawn);
+    setStateById(a->players[0], player_figure_stateIdRespawn);
     if (ZS_slotAs<f32(ZS_object*)>(a, arena_slotRoundTimeLeft)(a) <= 0.0f)
       ZS_slotAs<void(ZS_object*)>(a, arena_slotResetRoundTime)(a);
   }
@@ -369,9 +360,9 @@ i32 world_worldIndex(world* self) { return self->worldIndex; }
 void world_freezePlayers(world*) {
   for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i) {
     if (!isFigure(obj)) continue;
-    ZS_slotAs<void(ZS_object*)>(obj, kFigureSlotStoreRoundBombs)(obj);
-    ZS_slotAs<void(ZS_object*)>(obj, kFigureSlotStoreRoundPoints)(obj);
-    setStateById(obj, kFigureStateFrozen);
+    ZS_slotAs<void(ZS_object*)>(obj, player_figure_slotStoreRoundBombs)(obj);
+    ZS_slotAs<void(ZS_object*)>(obj, player_figure_slotStoreRoundPoints)(obj);
+    setStateById(obj, player_figure_stateIdFrozen);
   }
 }
 

@@ -35,10 +35,20 @@ PLdialogControl makeControl(const PLdlgItemDesc& item) {
       default: c.kind = PLcontrolKind::pushButton;  // push, user and owner-drawn buttons
     }
   } else if (classIs(item, PLdlgClassStatic, "static")) {
-    c.kind = PLcontrolKind::text;
+    u32 type = item.style & PLssTypeMask;
+    c.kind = type == PLssIcon || type == PLssBitmap ? PLcontrolKind::picture : PLcontrolKind::text;
     c.mnemonics = (item.style & PLssNoPrefix) == 0;
+  } else if (classIs(item, PLdlgClassEdit, "edit")) {
+    c.kind = PLcontrolKind::edit;
+  } else if (classIs(item, PLdlgClassListBox, "listbox")) {
+    c.kind = PLcontrolKind::listBox;
+  } else if (classIs(item, PLdlgClassComboBox, "combobox")) {
+    c.kind = PLcontrolKind::comboBox;
   } else if (item.classOrdinal == 0 && strcasecmp(item.className.c_str(), PLdlgClassProgress) == 0) {
     c.kind = PLcontrolKind::progress;
+  } else if (item.classOrdinal == 0 && strncasecmp(item.className.c_str(), PLdlgClassRichEdit, 8) == 0) {
+    c.kind = PLcontrolKind::richText;
+    c.mnemonics = false;
   }
   return c;
 }
@@ -56,6 +66,7 @@ void showChange(PLdialog* d, const PLdialogControl& c) {
 }
 
 void release(PLdialog* d) {
+  for (PLdialogTimer& t : d->timers) PLdialogViewStopTimer(t);
   PLdialogViewDestroy(d->view);
   delete d;
 }
@@ -162,10 +173,27 @@ PLdialog* create(const void* tmpl, size_t size, PLdialogProc proc, PLlparam para
   return d;
 }
 
-// A modal dialog without a display: the stand-in user, then Enter, then the
+bool isList(const PLdialogControl* c) {
+  return c && (c->kind == PLcontrolKind::listBox || c->kind == PLcontrolKind::comboBox);
+}
+
+bool validItem(const PLdialogControl* c, i32 index) {
+  return isList(c) && index >= 0 && static_cast<size_t>(index) < c->items.size();
+}
+
+bool sendNotification(PLdialog* d, const PLdialogControl& c, u32 notification) {
+  return send(d, PLmsgCommand, PLcommandWparam(static_cast<i32>(c.item.id), notification), 0);
+}
+
+// A modal dialog without a display: the stand-in user, then the ticks of its
+// timers back to back with the user between them, then Enter, then the
 // window closed, then cancelled.
 void answerHeadless(PLdialog* d) {
   if (g_headlessUser) g_headlessUser(d);
+  while (!d->ended && !d->timers.empty()) {
+    PLdialogTick(d, d->timers.front().id);
+    if (!d->ended && g_headlessUser) g_headlessUser(d);
+  }
   if (!d->ended) PLdialogUserEnter(d);
   if (!d->ended) PLdialogUserClose(d);
   if (!d->ended) PLdialogEnd(d, PLidCancel);
@@ -280,6 +308,114 @@ PLresult PLdialogSendItemMessage(PLdialog* d, i32 id, u32 message, PLwparam wPar
   return progressMessage(d, *c, message, wParam, lParam);
 }
 
+void PLdialogSetCaption(PLdialog* d, const char* text) {
+  if (d == nullptr) return;
+  d->desc.caption = text ? text : "";
+  if (d->view) PLdialogViewSetCaption(d->view, d->desc.caption);
+}
+
+bool PLdialogShowItem(PLdialog* d, i32 id, bool show) {
+  PLdialogControl* c = find(d, id);
+  if (c == nullptr) return false;
+  c->visible = show;
+  showChange(d, *c);
+  return true;
+}
+
+bool PLdialogItemVisible(const PLdialog* d, i32 id) {
+  const PLdialogControl* c = find(d, id);
+  return c && c->visible;
+}
+
+i32 PLdialogListAdd(PLdialog* d, i32 id, const char* text, PLlparam data) {
+  PLdialogControl* c = find(d, id);
+  if (!isList(c)) return -1;
+  c->items.push_back({text ? text : "", data});
+  showChange(d, *c);
+  return static_cast<i32>(c->items.size() - 1);
+}
+
+bool PLdialogListClear(PLdialog* d, i32 id) {
+  PLdialogControl* c = find(d, id);
+  if (!isList(c)) return false;
+  c->items.clear();
+  c->selection = -1;
+  showChange(d, *c);
+  return true;
+}
+
+i32 PLdialogListCount(const PLdialog* d, i32 id) {
+  const PLdialogControl* c = find(d, id);
+  return isList(c) ? static_cast<i32>(c->items.size()) : 0;
+}
+
+std::string PLdialogListText(const PLdialog* d, i32 id, i32 index) {
+  const PLdialogControl* c = find(d, id);
+  return validItem(c, index) ? c->items[static_cast<size_t>(index)].text : std::string();
+}
+
+PLlparam PLdialogListData(const PLdialog* d, i32 id, i32 index) {
+  const PLdialogControl* c = find(d, id);
+  return validItem(c, index) ? c->items[static_cast<size_t>(index)].data : 0;
+}
+
+bool PLdialogListSelect(PLdialog* d, i32 id, i32 index) {
+  PLdialogControl* c = find(d, id);
+  if (!isList(c)) return false;
+  c->selection = validItem(c, index) ? index : -1;
+  showChange(d, *c);
+  return c->selection == index;
+}
+
+i32 PLdialogListSelection(const PLdialog* d, i32 id) {
+  const PLdialogControl* c = find(d, id);
+  return isList(c) ? c->selection : -1;
+}
+
+bool PLdialogSetTabStops(PLdialog* d, i32 id, const std::vector<i32>& stops) {
+  PLdialogControl* c = find(d, id);
+  if (c == nullptr || c->kind != PLcontrolKind::richText) return false;
+  c->tabStops = stops;
+  showChange(d, *c);
+  return true;
+}
+
+bool PLdialogSetPicture(PLdialog* d, i32 id, i32 width, i32 height, const std::vector<u32>& pixels) {
+  PLdialogControl* c = find(d, id);
+  if (c == nullptr || c->kind != PLcontrolKind::picture || width < 0 || height < 0 ||
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return false;
+  c->pictureWidth = width;
+  c->pictureHeight = height;
+  c->picture = pixels;
+  showChange(d, *c);
+  return true;
+}
+
+bool PLdialogSetTimer(PLdialog* d, u32 id, u32 ms) {
+  if (d == nullptr) return false;
+  PLdialogKillTimer(d, id);
+  d->timers.push_back({id, ms});
+  if (d->view) PLdialogViewStartTimer(d->view, d->timers.back());
+  return true;
+}
+
+void PLdialogKillTimer(PLdialog* d, u32 id) {
+  if (d == nullptr) return;
+  for (size_t i = 0; i < d->timers.size(); ++i) {
+    if (d->timers[i].id != id) continue;
+    PLdialogViewStopTimer(d->timers[i]);
+    d->timers.erase(d->timers.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}
+
+void PLdialogTick(PLdialog* d, u32 id) {
+  if (!d->ended) send(d, PLmsgTimer, id, 0);
+}
+
+u32 PLdialogTemplateId(const PLdialog* d) { return d ? d->desc.helpId : 0; }
+
 bool PLdialogVisible(const PLdialog* d) { return d && d->shown; }
 
 bool PLdialogOnDisplay(const PLdialog* d) { return d && d->view; }
@@ -317,6 +453,31 @@ void PLdialogUserClose(PLdialog* d) {
   if (d == nullptr || d->ended) return;
   PLresult handled = 0;
   if (send(d, PLmsgClose, 0, 0, &handled) && handled == 0) PLdialogUserEscape(d);
+}
+
+bool PLdialogUserType(PLdialog* d, i32 id, const char* text) {
+  PLdialogControl* c = find(d, id);
+  if (c == nullptr || c->kind != PLcontrolKind::edit || !c->enabled || !c->visible || d->ended) return false;
+  c->text = text ? text : "";
+  showChange(d, *c);
+  return true;
+}
+
+bool PLdialogUserSelect(PLdialog* d, i32 id, i32 index) {
+  PLdialogControl* c = find(d, id);
+  if (!validItem(c, index) || !c->enabled || !c->visible || d->ended) return false;
+  c->selection = index;
+  if (sendNotification(d, *c, PLlbnSelChange)) showChange(d, *c);
+  return true;
+}
+
+bool PLdialogUserDoubleClick(PLdialog* d, i32 id, i32 index) {
+  PLdialogControl* c = find(d, id);
+  if (!validItem(c, index) || c->kind != PLcontrolKind::listBox) return false;
+  if (!PLdialogUserSelect(d, id, index)) return false;
+  c = find(d, id);  // the procedure may have refilled the list
+  if (!d->ended && c) sendNotification(d, *c, PLlbnDblClk);
+  return true;
 }
 
 void PLdialogSetHeadlessUser(PLdialogUser user) { g_headlessUser = std::move(user); }

@@ -6,8 +6,11 @@
 // window.
 //
 // Controls: buttons (push, default push, check box, radio button, automatic
-// or not, three-state, group box) and statics by class ordinal, the progress
-// bar by its class name. Each dialog keeps its controls' state itself (texts,
+// or not, three-state, group box), statics (texts, and pictures: a static
+// whose style has any of its four lowest bits set beyond the alignment, see
+// PLssBitmap), edit fields, list boxes and drop-down lists by class ordinal;
+// the progress bar and the read-only text with tab stops ("RichEdit") by
+// class name. Any control can be hidden. A dialog may run timers. Each dialog keeps its controls' state itself (texts,
 // checks, enabled, progress range, step and position); the display only shows
 // it. Without a display a modal dialog is answered as a user pressing Enter
 // would: its default button is clicked, so that headless runs go on. Tests
@@ -17,6 +20,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/dialog_template.h"
 #include "platform/messages.h"
@@ -27,7 +32,10 @@ using PLdialogProc = PLresult (*)(PLdialog* dialog, u32 message, PLwparam wParam
 // Messages to the procedure (PLmsgClose of platform/messages.h as well).
 constexpr u32 PLmsgInitDialog = 0x0110;  // lParam: the creation parameter
 constexpr u32 PLmsgCommand = 0x0111;     // wParam: control id | notification << 16
+constexpr u32 PLmsgTimer = 0x0113;       // wParam: the timer's id
 constexpr u32 PLbnClicked = 0;
+constexpr u32 PLlbnSelChange = 1;  // a list's selection changed (also drop-down lists)
+constexpr u32 PLlbnDblClk = 2;     // a list item was double-clicked
 
 constexpr i32 PLidOk = 1;
 constexpr i32 PLidCancel = 2;
@@ -79,6 +87,36 @@ bool PLdialogSetItemText(PLdialog* dialog, i32 id, const char* text);
 u32 PLdialogGetItemText(const PLdialog* dialog, i32 id, char* out, u32 capacity);
 PLresult PLdialogSendItemMessage(PLdialog* dialog, i32 id, u32 message, PLwparam wParam, PLlparam lParam);
 
+// The dialog's caption.
+void PLdialogSetCaption(PLdialog* dialog, const char* text);
+// Hides or shows a control.
+bool PLdialogShowItem(PLdialog* dialog, i32 id, bool show);
+bool PLdialogItemVisible(const PLdialog* dialog, i32 id);
+
+// List boxes and drop-down lists: items of a text and a number of the
+// caller's; the selection is an index, -1 for none.
+i32 PLdialogListAdd(PLdialog* dialog, i32 id, const char* text, PLlparam data);
+bool PLdialogListClear(PLdialog* dialog, i32 id);
+i32 PLdialogListCount(const PLdialog* dialog, i32 id);
+std::string PLdialogListText(const PLdialog* dialog, i32 id, i32 index);
+PLlparam PLdialogListData(const PLdialog* dialog, i32 id, i32 index);
+bool PLdialogListSelect(PLdialog* dialog, i32 id, i32 index);
+i32 PLdialogListSelection(const PLdialog* dialog, i32 id);
+
+// Read-only texts: the tab stops, in pixels from the left edge.
+bool PLdialogSetTabStops(PLdialog* dialog, i32 id, const std::vector<i32>& stops);
+// Pictures: width x height pixels, 0xRRGGBB each, row after row from the top.
+bool PLdialogSetPicture(PLdialog* dialog, i32 id, i32 width, i32 height, const std::vector<u32>& pixels);
+
+// Timers: PLmsgTimer every ms milliseconds until killed or the dialog ends.
+// Without a display the ticks of a modal dialog follow each other at once,
+// the stand-in user acting between them.
+bool PLdialogSetTimer(PLdialog* dialog, u32 id, u32 ms);
+void PLdialogKillTimer(PLdialog* dialog, u32 id);
+
+// The help id of the template, which names a dialog for its stand-in user.
+u32 PLdialogTemplateId(const PLdialog* dialog);
+
 bool PLdialogVisible(const PLdialog* dialog);
 // Whether the dialog is shown on a display (false without one).
 bool PLdialogOnDisplay(const PLdialog* dialog);
@@ -90,9 +128,17 @@ bool PLdialogOnDisplay(const PLdialog* dialog);
 // unhandled (returns 0) gets the command PLidCancel.
 bool PLdialogClick(PLdialog* dialog, i32 id);
 void PLdialogUserClose(PLdialog* dialog);
+// What a user does with the other controls: types the whole text of an edit
+// field (no command is sent), selects a list item (PLlbnSelChange) or
+// double-clicks it (PLlbnDblClk; drop-down lists only select). False when
+// the control takes no such action.
+bool PLdialogUserType(PLdialog* dialog, i32 id, const char* text);
+bool PLdialogUserSelect(PLdialog* dialog, i32 id, i32 index);
+bool PLdialogUserDoubleClick(PLdialog* dialog, i32 id, i32 index);
 
 // Stands in for the user of every modal dialog without a display: called
-// once the dialog has handled PLmsgInitDialog. A dialog still open afterwards
+// once the dialog has handled PLmsgInitDialog, and again after each tick of
+// its timers while one runs. A dialog still open afterwards
 // is answered as Enter would answer it, then closed as by the window's close
 // button, and ended with PLidCancel when even that leaves it open. An empty
 // function leaves those answers alone.

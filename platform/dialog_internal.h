@@ -8,7 +8,15 @@
 
 #include "platform/dialog.h"
 
-enum class PLcontrolKind { pushButton, defaultButton, checkBox, radioButton, groupBox, text, progress, other };
+enum class PLcontrolKind {
+  pushButton, defaultButton, checkBox, radioButton, groupBox, text, progress,
+  picture, edit, listBox, comboBox, richText, other
+};
+
+struct PLlistItem {
+  std::string text;
+  PLlparam data = 0;
+};
 
 struct PLdialogControl {
   PLdlgItemDesc item;
@@ -21,6 +29,17 @@ struct PLdialogControl {
   bool enabled = true;
   bool visible = true;
   i32 rangeMin = 0, rangeMax = 100, position = 0, step = 10;
+  std::vector<PLlistItem> items;  // lists
+  i32 selection = -1;
+  std::vector<i32> tabStops;      // read-only texts, pixels
+  i32 pictureWidth = 0, pictureHeight = 0;
+  std::vector<u32> picture;       // 0xRRGGBB
+};
+
+struct PLdialogTimer {
+  u32 id;
+  u32 ms;
+  u32 source = 0;  // the display's timer, 0 without one
 };
 
 struct PLdialogView;
@@ -37,6 +56,7 @@ struct PLdialog {
   int busy = 0;  // procedure calls running
   bool destroyPending = false;
   PLdialogView* view = nullptr;
+  std::vector<PLdialogTimer> timers;
 };
 
 // The display side; null views where there is no display.
@@ -44,11 +64,17 @@ PLdialogView* PLdialogViewCreate(PLdialog* dialog);
 void PLdialogViewDestroy(PLdialogView* view);
 void PLdialogViewUpdate(PLdialogView* view, const PLdialog& dialog, size_t control);
 void PLdialogViewSetShown(PLdialogView* view, bool shown);
+void PLdialogViewSetCaption(PLdialogView* view, const std::string& caption);
 // Runs the display until the dialog has ended.
 void PLdialogViewRunModal(PLdialogView* view, const PLdialog& dialog);
 void PLdialogViewFlush();
+// Starts and stops the display's timer of a dialog's timer (timer.source).
+void PLdialogViewStartTimer(PLdialogView* view, PLdialogTimer& timer);
+void PLdialogViewStopTimer(PLdialogTimer& timer);
 
 // The user's actions, reported by the display.
 void PLdialogUserClickAt(PLdialog* dialog, size_t control);
 void PLdialogUserEnter(PLdialog* dialog);
 void PLdialogUserEscape(PLdialog* dialog);
+// A tick of the timer with that id.
+void PLdialogTick(PLdialog* dialog, u32 id);

@@ -37,7 +37,10 @@ constexpr u32 PLds3dLook = 0x0004;
 constexpr u16 PLdlgClassButton = 0x80;
 constexpr u16 PLdlgClassEdit = 0x81;
 constexpr u16 PLdlgClassStatic = 0x82;
+constexpr u16 PLdlgClassListBox = 0x83;
+constexpr u16 PLdlgClassComboBox = 0x85;
 constexpr const char* PLdlgClassProgress = "msctls_progress32";
+constexpr const char* PLdlgClassRichEdit = "RichEdit";
 
 // Button styles (the low four bits tell the kind).
 constexpr u32 PLbsPushButton = 0x0;
@@ -54,7 +57,17 @@ constexpr u32 PLbsKindMask = 0xF;
 constexpr u32 PLssLeft = 0x0;
 constexpr u32 PLssCenter = 0x1;
 constexpr u32 PLssRight = 0x2;
+constexpr u32 PLssIcon = 0x3;
+constexpr u32 PLssBitmap = 0xE;
+constexpr u32 PLssTypeMask = 0x1F;
 constexpr u32 PLssNoPrefix = 0x80;
+// Edit, list and drop-down styles.
+constexpr u32 PLesAutoHScroll = 0x80;
+constexpr u32 PLesMultiline = 0x4;
+constexpr u32 PLesReadOnly = 0x800;
+constexpr u32 PLlbsNotify = 0x1;
+constexpr u32 PLcbsDropDownList = 0x3;
+constexpr u32 PLwsVScroll = 0x00200000;
 // Progress bar style.
 constexpr u32 PLpbsSmooth = 0x01;
 

@@ -26,6 +26,76 @@ struct PLdialogView {
 namespace {
 
 constexpr const char* kIndexKey = "kf-control";
+constexpr const char* kInnerKey = "kf-inner";  // the view inside a scrolled window
+
+size_t indexOf(GtkWidget* w) { return static_cast<size_t>(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(w), kIndexKey))); }
+GtkWidget* inner(GtkWidget* w) {
+  auto* in = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(w), kInnerKey));
+  return in ? in : w;
+}
+
+i32 controlId(const PLdialogView* view, size_t index) { return static_cast<i32>(view->dialog->controls[index].item.id); }
+
+void onEdited(GtkEditable* editable, gpointer data) {
+  auto* view = static_cast<PLdialogView*>(data);
+  if (view->syncing) return;
+  size_t index = indexOf(GTK_WIDGET(editable));
+  PLdialogUserType(view->dialog, controlId(view, index), PLutf8ToCp1252(gtk_entry_get_text(GTK_ENTRY(editable))).c_str());
+}
+
+i32 selectedRow(GtkTreeSelection* selection) {
+  GtkTreeModel* model;
+  GtkTreeIter iter;
+  if (!gtk_tree_selection_get_selected(selection, &model, &iter)) return -1;
+  GtkTreePath* path = gtk_tree_model_get_path(model, &iter);
+  i32 row = gtk_tree_path_get_indices(path)[0];
+  gtk_tree_path_free(path);
+  return row;
+}
+
+void onListSelected(GtkTreeSelection* selection, gpointer data) {
+  auto* view = static_cast<PLdialogView*>(data);
+  if (view->syncing) return;
+  size_t index = indexOf(GTK_WIDGET(gtk_tree_selection_get_tree_view(selection)));
+  i32 row = selectedRow(selection);
+  if (row >= 0 && row != view->dialog->controls[index].selection)
+    PLdialogUserSelect(view->dialog, controlId(view, index), row);
+}
+
+void onRowActivated(GtkTreeView* tree, GtkTreePath* path, GtkTreeViewColumn*, gpointer data) {
+  auto* view = static_cast<PLdialogView*>(data);
+  if (view->syncing) return;
+  PLdialogUserDoubleClick(view->dialog, controlId(view, indexOf(GTK_WIDGET(tree))), gtk_tree_path_get_indices(path)[0]);
+}
+
+void onComboChanged(GtkComboBox* combo, gpointer data) {
+  auto* view = static_cast<PLdialogView*>(data);
+  if (view->syncing) return;
+  i32 row = gtk_combo_box_get_active(combo);
+  if (row >= 0) PLdialogUserSelect(view->dialog, controlId(view, indexOf(GTK_WIDGET(combo))), row);
+}
+
+GtkWidget* scrolled(GtkWidget* content, size_t index) {
+  GtkWidget* w = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(w), GTK_SHADOW_IN);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(w), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+  gtk_container_add(GTK_CONTAINER(w), content);
+  gtk_widget_show(content);
+  g_object_set_data(G_OBJECT(w), kInnerKey, content);
+  g_object_set_data(G_OBJECT(content), kIndexKey, GINT_TO_POINTER(static_cast<int>(index)));
+  return w;
+}
+
+struct TimerTarget {
+  PLdialog* dialog;
+  u32 id;
+};
+
+gboolean onTimer(gpointer data) {
+  auto* target = static_cast<TimerTarget*>(data);
+  PLdialogTick(target->dialog, target->id);
+  return G_SOURCE_CONTINUE;
+}
 
 bool gtkReady() {
   static int state = -1;
@@ -154,6 +224,39 @@ GtkWidget* makeWidget(PLdialogView* view, const PLdialogControl& c, size_t index
     case PLcontrolKind::progress:
       w = gtk_progress_bar_new();
       break;
+    case PLcontrolKind::picture:
+      w = gtk_image_new();
+      gtk_widget_set_halign(w, GTK_ALIGN_START);
+      gtk_widget_set_valign(w, GTK_ALIGN_START);
+      break;
+    case PLcontrolKind::edit:
+      w = gtk_entry_new();
+      g_signal_connect(w, "changed", G_CALLBACK(onEdited), view);
+      break;
+    case PLcontrolKind::listBox: {
+      GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+      GtkWidget* tree = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+      g_object_unref(store);
+      gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(tree), FALSE);
+      gtk_tree_view_append_column(GTK_TREE_VIEW(tree), gtk_tree_view_column_new_with_attributes(
+                                                          "", gtk_cell_renderer_text_new(), "text", 0, nullptr));
+      g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree)), "changed", G_CALLBACK(onListSelected), view);
+      g_signal_connect(tree, "row-activated", G_CALLBACK(onRowActivated), view);
+      w = scrolled(tree, index);
+      break;
+    }
+    case PLcontrolKind::comboBox:
+      w = gtk_combo_box_text_new();
+      g_signal_connect(w, "changed", G_CALLBACK(onComboChanged), view);
+      break;
+    case PLcontrolKind::richText: {
+      GtkWidget* text = gtk_text_view_new();
+      gtk_text_view_set_editable(GTK_TEXT_VIEW(text), FALSE);
+      gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(text), FALSE);
+      gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(text), GTK_WRAP_WORD);
+      w = scrolled(text, index);
+      break;
+    }
     case PLcontrolKind::other:
       return nullptr;  // no widget for classes these dialogs do not use
   }
@@ -255,10 +358,74 @@ void PLdialogViewUpdate(PLdialogView* view, const PLdialog& d, size_t index) {
       gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(w), fraction);
       break;
     }
+    case PLcontrolKind::picture: {
+      if (c.picture.empty()) {
+        gtk_image_clear(GTK_IMAGE(w));
+        break;
+      }
+      GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, c.pictureWidth, c.pictureHeight);
+      guchar* row = gdk_pixbuf_get_pixels(pixbuf);
+      int stride = gdk_pixbuf_get_rowstride(pixbuf);
+      for (i32 y = 0; y < c.pictureHeight; ++y, row += stride)
+        for (i32 x = 0; x < c.pictureWidth; ++x) {
+          u32 p = c.picture[static_cast<size_t>(y) * static_cast<size_t>(c.pictureWidth) + static_cast<size_t>(x)];
+          row[3 * x] = static_cast<guchar>(p >> 16);
+          row[3 * x + 1] = static_cast<guchar>(p >> 8);
+          row[3 * x + 2] = static_cast<guchar>(p);
+        }
+      gtk_image_set_from_pixbuf(GTK_IMAGE(w), pixbuf);
+      g_object_unref(pixbuf);
+      break;
+    }
+    case PLcontrolKind::edit:
+      if (PLutf8ToCp1252(gtk_entry_get_text(GTK_ENTRY(w))) != c.text)
+        gtk_entry_set_text(GTK_ENTRY(w), PLcp1252ToUtf8(c.text).c_str());
+      break;
+    case PLcontrolKind::listBox: {
+      GtkTreeView* tree = GTK_TREE_VIEW(inner(w));
+      GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(tree));
+      gtk_list_store_clear(store);
+      for (const PLlistItem& item : c.items) {
+        GtkTreeIter iter;
+        gtk_list_store_append(store, &iter);
+        gtk_list_store_set(store, &iter, 0, PLcp1252ToUtf8(item.text).c_str(), -1);
+      }
+      GtkTreeSelection* selection = gtk_tree_view_get_selection(tree);
+      if (c.selection >= 0) {
+        GtkTreePath* path = gtk_tree_path_new_from_indices(c.selection, -1);
+        gtk_tree_selection_select_path(selection, path);
+        gtk_tree_path_free(path);
+      } else {
+        gtk_tree_selection_unselect_all(selection);
+      }
+      break;
+    }
+    case PLcontrolKind::comboBox:
+      gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(w));
+      for (const PLlistItem& item : c.items)
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(w), PLcp1252ToUtf8(item.text).c_str());
+      gtk_combo_box_set_active(GTK_COMBO_BOX(w), c.selection);
+      break;
+    case PLcontrolKind::richText: {
+      GtkTextView* text = GTK_TEXT_VIEW(inner(w));
+      gtk_text_buffer_set_text(gtk_text_view_get_buffer(text), PLcp1252ToUtf8(c.text).c_str(), -1);
+      if (!c.tabStops.empty()) {
+        PangoTabArray* tabs = pango_tab_array_new(static_cast<gint>(c.tabStops.size()), TRUE);
+        for (size_t i = 0; i < c.tabStops.size(); ++i)
+          pango_tab_array_set_tab(tabs, static_cast<gint>(i), PANGO_TAB_LEFT, c.tabStops[i]);
+        gtk_text_view_set_tabs(text, tabs);
+        pango_tab_array_free(tabs);
+      }
+      break;
+    }
     case PLcontrolKind::other:
       break;
   }
   --view->syncing;
+}
+
+void PLdialogViewSetCaption(PLdialogView* view, const std::string& caption) {
+  gtk_window_set_title(GTK_WINDOW(view->window), PLcp1252ToUtf8(caption).c_str());
 }
 
 void PLdialogViewSetShown(PLdialogView* view, bool shown) {
@@ -268,6 +435,17 @@ void PLdialogViewSetShown(PLdialogView* view, bool shown) {
     gtk_widget_hide(view->window);
   }
   PLdialogViewFlush();
+}
+
+void PLdialogViewStartTimer(PLdialogView* view, PLdialogTimer& timer) {
+  auto* target = new TimerTarget{view->dialog, timer.id};
+  timer.source = g_timeout_add_full(G_PRIORITY_DEFAULT, timer.ms, onTimer, target,
+                                    [](gpointer data) { delete static_cast<TimerTarget*>(data); });
+}
+
+void PLdialogViewStopTimer(PLdialogTimer& timer) {
+  if (timer.source) g_source_remove(timer.source);
+  timer.source = 0;
 }
 
 void PLdialogViewRunModal(PLdialogView*, const PLdialog& d) {

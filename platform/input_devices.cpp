@@ -196,8 +196,62 @@ bool PLinputAxisRange(const PLinputDevice* d, u32 offset, i32* minimum, i32* max
   return true;
 }
 
+namespace {
+
+// A joystick that was unplugged and is attached again (the same identity)
+// is opened anew and takes its current state; the acquisition then reports
+// every change since its last event. False while it is not there.
+bool reattach(PLinputDevice* d) {
+  std::vector<PLinputDeviceInfo> joysticks = PLinputJoystickInfos();
+  int index = -1;
+  for (size_t i = 0; i < joysticks.size() && index < 0; ++i)
+    if (joysticks[i].instance == d->info.instance) index = static_cast<int>(i);
+  if (index < 0) return false;
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  if (!joystick) return false;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+  i16 axes[PLjoyAxisCount] = {};
+  u8 hats[PLjoyPovCount] = {};
+  u8 buttons[PLjoyButtonCount] = {};
+  const int axisCount = std::min(SDL_JoystickNumAxes(joystick), static_cast<int>(PLjoyAxisCount));
+  const int hatCount = std::min(SDL_JoystickNumHats(joystick), static_cast<int>(PLjoyPovCount));
+  const int buttonCount = std::min(SDL_JoystickNumButtons(joystick), static_cast<int>(PLjoyButtonCount));
+  for (int a = 0; a < axisCount; ++a) axes[a] = SDL_JoystickGetAxis(joystick, a);
+  for (int h = 0; h < hatCount; ++h) hats[h] = SDL_JoystickGetHat(joystick, h);
+  for (int b = 0; b < buttonCount; ++b) buttons[b] = SDL_JoystickGetButton(joystick, b);
+
+  SDL_Joystick* old = nullptr;
+  {
+    Lock hold(PLinputLayerState().lock);
+    old = d->joystick;
+    d->joystick = joystick;
+    d->joystickId = id;
+    d->unplugged = false;
+    for (const PLinputObjectInfo& o : d->objects) {
+      if (o.type == PLinputObjectType::absoluteAxis) {
+        d->rawAxes[o.offset / 4] = axes[o.offset / 4];
+        PLinputWriteU32(d->state, o.offset, static_cast<u32>(PLinputScaleAxis(d, axes[o.offset / 4])));
+      } else if (o.type == PLinputObjectType::pov) {
+        PLinputWriteU32(d->state, o.offset, PLinputPovFromHat(hats[(o.offset - PLjoyOffsetPov0) / 4]));
+      } else if (o.offset >= PLjoyOffsetButton0) {
+        d->state[o.offset] = buttons[o.offset - PLjoyOffsetButton0] ? PLinputPressed : 0;
+      }
+    }
+  }
+  if (old) SDL_JoystickClose(old);
+  return true;
+}
+
+}  // namespace
+
 bool PLinputAcquire(PLinputDevice* d) {
   PLinputLayer& layer = PLinputLayerState();
+  bool unplugged;
+  {
+    Lock hold(layer.lock);
+    unplugged = d->unplugged;
+  }
+  if (unplugged && (d->source != PLdeviceSource::joystick || !reattach(d))) return false;
   bool relative = false;
   {
     Lock hold(layer.lock);

@@ -7,7 +7,12 @@
 #include "setup/commands.h"
 #include "setup/expressions.h"
 #include "setup/fatal_error.h"
+#include "setup/copy_engine.h"
+#include "setup/file_lists.h"
 #include "setup/languages.h"
+#include "setup/links.h"
+#include "setup/uninstall_commands.h"
+#include "setup/wizard_pages.h"
 #include "setup/program_runs.h"
 #include "setup/registry_values.h"
 #include "setup/variables.h"
@@ -71,6 +76,7 @@ SetupStepResult checked(SetupStepResult step, size_t index) {
   return step;
 }
 
+
 // `J`: a language name, then the targets for that language and for any other.
 SetupStepResult jumpByLanguage(const SetupCommand& command) {
   const std::string& argument = command.argument;
@@ -82,22 +88,6 @@ SetupStepResult jumpByLanguage(const SetupCommand& command) {
   if (!targetFields(argument, 2, fields, 2)) invalid(command);
   std::string_view chosen = fields[language->id == SetupLanguage() ? 0 : 1];
   return goTo(JumpTarget(ReadTargetNumber(chosen), "Line %i unknown"));
-}
-
-// What a command needs that a later part of the installer brings.
-const char* missingPart(SetupCommandType type) {
-  switch (type) {
-    case SetupCommandType::dialog: return "the wizard pages";
-    case SetupCommandType::clearLists:
-    case SetupCommandType::addFiles:
-    case SetupCommandType::listDestination:
-    case SetupCommandType::copyLists: return "the file lists and the copy engine";
-    case SetupCommandType::menuLink:
-    case SetupCommandType::desktopLink: return "the links";
-    case SetupCommandType::registryValue: return "the registry values";
-    case SetupCommandType::run: return "the program runs";
-    default: return "the uninstall commands";
-  }
 }
 
 }  // namespace
@@ -125,6 +115,23 @@ SetupStepResult RunCommand(size_t index) {
       return checked(jumpBySign(command), index);
     case SetupCommandType::languageJump:
       return checked(jumpByLanguage(command), index);
+    case SetupCommandType::dialog: {
+      i32 target = RunWizardPage(command.argument);
+      if (target < 0) return {Kind::exit, index, 0};
+      return goTo(JumpTarget(target, "line %i unknown"));
+    }
+    case SetupCommandType::clearLists:
+      ClearFileLists(command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::addFiles:
+      AddFilesToList(command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::listDestination:
+      SetListDestination(command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::copyLists:
+      if (!CopyFileLists(command.argument)) return {Kind::exit, index, 0};
+      return goTo(index + 1);
     case SetupCommandType::registryValue:
       RegistryCommand(command.argument);
       return goTo(index + 1);
@@ -140,9 +147,27 @@ SetupStepResult RunCommand(size_t index) {
       // The uninstall copy deleted its own file when it started; the
       // temporary folder stays.
       return {Kind::exit, index, 0};
-    default:
-      ZXtrace("$$$ setup: command %u \"c%s\" needs %s, which are not there yet\n",
-              static_cast<unsigned>(index + 1), command.text.c_str(), missingPart(command.type));
-      return {Kind::notThereYet, index, kSetupExitNotThereYet};
+    case SetupCommandType::menuLink:
+      CreateLink(LinkPlace::menu, command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::desktopLink:
+      CreateLink(LinkPlace::desktop, command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::removeMenuLink:
+      RemoveLink(LinkPlace::menu, command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::removeDesktopLink:
+      RemoveLink(LinkPlace::desktop, command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::deleteFiles:
+      DeleteFiles(command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::deleteTree:
+      DeleteTree(command.argument);
+      return goTo(index + 1);
+    case SetupCommandType::removeDir:
+      RemoveDir(command.argument);
+      return goTo(index + 1);
   }
+  return goTo(index + 1);  // every type is handled above
 }

@@ -5,15 +5,10 @@
 
 #include "engine/core/types.h"
 
-// Exit code of setup when the script reaches a command whose part of the
-// installer is not there yet.
-constexpr int kSetupExitNotThereYet = 3;
-
 struct SetupStepResult {
   enum class Kind {
     next,        // go on with command `next`
     exit,        // end setup with exitCode
-    notThereYet, // the command needs a part of the installer that is not there yet
   };
   Kind kind;
   size_t next;

@@ -107,7 +107,6 @@ int RunSetupCommands() {
       ZXfatal("setup.inf runs without end near label %i", NearestLabel(next));
     SetupStepResult step = RunCommand(next);
     if (step.kind == SetupStepResult::Kind::exit) return step.exitCode;
-    if (step.kind != SetupStepResult::Kind::next) return step.exitCode;
     next = step.next;
   }
 }

@@ -229,3 +229,38 @@ TEST_F(InputTest, ReleasingTheMouseButtonsLetsGoOfThem) {
   frame();
   EXPECT_EQ(ZXinputAxes()[0], 0.0f);
 }
+
+TEST_F(InputTest, AnUnpluggedJoystickGivesNothingAndComesBackWithItsCurrentState) {
+  i32 pad = attach(PLvirtualJoystickKind::joystick, 2, 4, 0);
+  start();
+  ZXinputDefineSignal(0, "fire", ZXsignalHeld);
+  ZXinputBind(0, joystickCode(PLjoyOffsetButton0), ZXbindUnbound, ZXbindUnbound);
+  ZXinputDefineSignal(1, "right", ZXsignalHeld);
+  ZXinputBind(1, joystickCode(PLjoyOffsetX), ZXbindUnbound, ZXbindUnbound);
+  frame();
+  PLvirtualJoystickButton(pad, 0, true);
+  PLvirtualJoystickAxis(pad, 0, 30000);
+  frame();
+  ASSERT_EQ(ZXinputAxes()[0], 1.0f);
+  ASSERT_EQ(ZXinputAxes()[1], 1.0f);
+
+  detach(pad);  // pulled out with the button held and the stick pushed
+  for (int i = 0; i < 3; ++i) {
+    frame();
+    EXPECT_EQ(ZXinputAxes()[0], 0.0f) << "frame " << i;
+    EXPECT_EQ(ZXinputAxes()[1], 0.0f) << "frame " << i;
+  }
+
+  // Plugged in again: what it holds now counts, the button still held, the stick let go.
+  pad = attach(PLvirtualJoystickKind::joystick, 2, 4, 0);
+  PLvirtualJoystickButton(pad, 0, true);
+  PLvirtualJoystickAxis(pad, 0, 0);
+  frame();
+  frame();
+  EXPECT_EQ(ZXinputAxes()[0], 1.0f);
+  EXPECT_EQ(ZXinputAxes()[1], 0.0f);
+  PLvirtualJoystickButton(pad, 0, false);
+  frame();
+  frame();
+  EXPECT_EQ(ZXinputAxes()[0], 0.0f);
+}

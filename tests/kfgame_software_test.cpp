@@ -13,12 +13,30 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
+
+// The game copied into the folder without the publisher video, started
+// with the arguments, and ended by SIGTERM once it reached the main menu
+// (frames run a second after the renderer choice was stored).
+int runCopy(const kftest::TempFolder& home, const std::vector<std::string>& args, std::string* err = nullptr) {
+  std::filesystem::copy_file(KF_BINARY_DIR "/kfgame", home / "kfgame");
+  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
+  const std::string renderer = home / "config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Knallfix/Renderer.value";
+  ChildProcess game(home / "kfgame", args);
+  for (int i = 0; i < 200 && !kftest::fileExists(renderer); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  game.signal(SIGTERM);
+  int rc = game.finish();
+  if (err) *err = game.err();
+  return rc;
+}
 
 // Runs the game with the driver stored as the default choice (its id with
 // '-' for '/'), and checks the stored choice and the frames counted.
@@ -33,15 +51,8 @@ void runWith(const char* defaultId, const char* chosen) {
   PLregSetValue(key, "default", PLregText, defaultId, static_cast<u32>(std::strlen(defaultId) + 1));
   const std::string renderer = home / "config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Knallfix/Renderer.value";
 
-  std::filesystem::copy_file(KF_BINARY_DIR "/kfgame", home / "kfgame");
-  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
-  ChildProcess game(home / "kfgame", {});
-  // The choice is stored before the display opens; the frame loop follows.
-  for (int i = 0; i < 200 && !kftest::fileExists(renderer); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  game.signal(SIGTERM);
-  EXPECT_EQ(game.finish(), 0) << game.err();
+  std::string err;
+  EXPECT_EQ(runCopy(home, {}, &err), 0) << err;
 
   EXPECT_NE(kftest::readFile(renderer).find(chosen), std::string::npos);
   // The statistics log written at exit counts the frames: "N frames, ...".
@@ -61,6 +72,41 @@ TEST(KfgameSoftware, RunsItsFrameLoopThroughTheSoftwareDriverUntilTerminated) { 
 
 TEST(KfgameOpenGl, RunsItsFrameLoopThroughTheOpenGlDeviceWhenItIsChosen) {
   runWith("display-OpenGL HAL", "display/OpenGL HAL");
+}
+
+// The command-line modes: the "-player:" name is kept as its first seven
+// characters in the name field of the mode, which options.txt keeps.
+TEST(KfgameModes, TheCommandLineNameGoesIntoOptionsCutToSevenCharacters) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"-mode:1", "-player:ABCDEFGHIJ"}, "dxplay_spiel_name     ABCDEFG\n"},
+      {{"-mode:2", "-serverip:10.0.0.5", "-player:XY"}, "dxplay_mitspiel_name  XY\n"},
+  };
+  for (const Case& c : cases) {
+    kftest::TempFolder home;
+    kftest::ScopedEnv config("XDG_CONFIG_HOME", (home / "config").c_str());
+    kftest::ScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
+    kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet");
+    std::string err;
+    EXPECT_EQ(runCopy(home, c.args, &err), 0) << err;
+    EXPECT_NE(kftest::readFile(home / "options.txt").find(c.line), std::string::npos) << c.line;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldModes, EveryEntryOfTheMainMenuGoesToTheModeAgain) {
+  ChildProcess host(KF_TEST_PROGRAM_DIR "/world_modes", {"-mode:1", "-player:P"});
+  EXPECT_EQ(host.finish(), 0) << host.err();
+  EXPECT_EQ(host.out(), "cmd_host\ncmd_host\ncmd_host\n");
+  ChildProcess join(KF_TEST_PROGRAM_DIR "/world_modes", {"-mode:2"});
+  EXPECT_EQ(join.finish(), 0) << join.err();
+  EXPECT_EQ(join.out(), "cmd_join\ncmd_join\ncmd_join\n");
 }
 
 }  // namespace

@@ -281,10 +281,14 @@ i32 ZXinputSlotOfGuid(const PLguid& guid) {
   return -1;
 }
 
-u32 ZXinputReadEvents(ZXinputDevice& device, PLinputEvent* events, u32 max) {
+u32 ZXinputReadEvents(ZXinputDevice& device, PLinputEvent* events, u32 max, bool* acquired) {
   u32 count = 0;
+  if (acquired) *acquired = true;
   if (PLinputReadEvents(device.device, events, max, &count) == PLinputStatus::ok) return count;
-  if (!PLinputAcquire(device.device)) return 0;
+  if (!PLinputAcquire(device.device)) {
+    if (acquired) *acquired = false;
+    return 0;
+  }
   PLinputReadEvents(device.device, events, max, &count);
   return count;
 }

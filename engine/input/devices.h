@@ -106,6 +106,6 @@ u32 ZXinputObjectCode(const ZXinputDevice& device, i32 n);
 i32 ZXinputSlotOfGuid(const PLguid& guid);
 // Up to max buffered events of a device, acquiring it when it was lost or
 // not yet acquired; 0 when it cannot be acquired.
-u32 ZXinputReadEvents(ZXinputDevice& device, PLinputEvent* events, u32 max);
+u32 ZXinputReadEvents(ZXinputDevice& device, PLinputEvent* events, u32 max, bool* acquired = nullptr);
 // The device's state; false when it cannot be acquired.
 bool ZXinputReadState(ZXinputDevice& device, void* state, u32 size);

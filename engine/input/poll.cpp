@@ -26,6 +26,7 @@ u8 g_keys[ZXinputKeyArraySize];
 u8 g_keyboard[PLkeyboardStateSize];
 bool g_keepInput = true;
 u32 g_previousPoll = 0;  // 0: no poll yet (the clock never reads 0)
+bool g_unavailable[ZXinputSlotCount];  // slots whose device gave nothing in this poll
 PLinputEvent g_events[ZXinputBufferedEvents];
 
 ZXbinding& bindingOf(i32 entry) { return ZXinputSignalAt(ZXentrySignal(entry))->bindings[ZXentryBinding(entry)]; }
@@ -84,9 +85,11 @@ i32 rescaled(const ZXinputDevice& d, i32 value) {
   return static_cast<i32>((static_cast<i64>(value) - d.axisLow) * 20000 / span - 10000);
 }
 
-// Feeds one device's events to its group of active entries [first, last).
-void feedGroup(ZXinputDevice& d, i32 slot, i32 first, i32 last) {
-  u32 count = ZXinputReadEvents(d, g_events, ZXinputBufferedEvents);
+// Feeds one device's events to its group of active entries [first, last);
+// false when the device cannot be acquired.
+bool feedGroup(ZXinputDevice& d, i32 slot, i32 first, i32 last) {
+  bool acquired = true;
+  u32 count = ZXinputReadEvents(d, g_events, ZXinputBufferedEvents, &acquired);
   for (u32 k = 0; k < count; ++k) {
     const PLinputEvent& e = g_events[k];
     if (slot == ZXinputSlotKeyboard) markKeyDown(e, true);
@@ -100,7 +103,10 @@ void feedGroup(ZXinputDevice& d, i32 slot, i32 first, i32 last) {
       ZXinputFeed(*it, axis ? rescaled(d, value) : value, e.timeMs, true, latch);
     }
   }
+  return acquired;
 }
+
+bool unavailable(const ZXbinding& b) { return b.slot >= 0 && b.slot < ZXinputSlotCount && g_unavailable[b.slot]; }
 
 void readKeyboardState() {
   ZXinputDevice* keyboard = ZXinputDeviceAt(ZXinputSlotKeyboard);
@@ -132,16 +138,16 @@ void ZXinputPoll() {
   std::memset(g_values, 0, sizeof g_values);
   std::memset(g_keys, 0, sizeof g_keys);
   u32 now = pollTime();
+  std::fill(std::begin(g_unavailable), std::end(g_unavailable), false);
 
   bool keyboardRead = false;
   for (i32 first = 0; first < g_activeCount;) {
     i32 slot = bindingOf(g_active[first]).slot;
     i32 last = first;
     while (last < g_activeCount && bindingOf(g_active[last]).slot == slot) ++last;
-    if (ZXinputDevice* d = ZXinputDeviceAt(slot)) {
-      feedGroup(*d, slot, first, last);
-      keyboardRead |= slot == ZXinputSlotKeyboard;
-    }
+    ZXinputDevice* d = ZXinputDeviceAt(slot);
+    g_unavailable[slot] = d == nullptr || !feedGroup(*d, slot, first, last);
+    keyboardRead |= d != nullptr && slot == ZXinputSlotKeyboard;
     first = last;
   }
   ZXinputDevice* keyboard = ZXinputDeviceAt(ZXinputSlotKeyboard);
@@ -155,14 +161,25 @@ void ZXinputPoll() {
   for (i32 n = 0; n < ZXsignalCount; ++n) {
     ZXsignal& s = *ZXinputSignalAt(n);
     if (!s.defined || s.bindings[0].slot < 0) continue;
+    // A device that cannot be acquired (unplugged, say) contributes nothing;
+    // what it reported last is kept for its return, when its changes since
+    // then arrive as events.
+    i32 kept[ZXsignalBindings];
+    for (i32 i = 0; i < ZXsignalBindings; ++i) {
+      kept[i] = s.bindings[i].last;
+      if (unavailable(s.bindings[i])) ZXinputSilence(s.bindings[i]);
+    }
     // Held buttons go on accumulating up to the poll time.
     for (i32 i = 0; i < 2; ++i) {
       ZXbinding& b = s.bindings[i];
-      if (b.slot < 0 || !ZXinputIsButtonMode(b.mode) || (i == 0 && s.kind == ZXsignalPressed)) continue;
+      if (b.slot < 0 || unavailable(b) || !ZXinputIsButtonMode(b.mode) || (i == 0 && s.kind == ZXsignalPressed))
+        continue;
       ZXmodifierLatch latch;
       ZXinputFeed(ZXentryOf(n, i), b.last, now, false, latch);
     }
     g_values[n] = ZXinputSignalValue(s, rate);
+    for (i32 i = 0; i < ZXsignalBindings; ++i)
+      if (unavailable(s.bindings[i])) s.bindings[i].last = kept[i];
   }
   g_previousPoll = now;
   readKeyboardState();

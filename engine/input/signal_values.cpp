@@ -213,3 +213,8 @@ f32 ZXinputSignalValue(ZXsignal& s, f32 rate) {
       return 0.0f;
   }
 }
+
+void ZXinputSilence(ZXbinding& b) {
+  b.last = 0;
+  b.accumulator &= ZXinputIsButtonMode(b.mode) ? kToggleState : kToggleState | kOverThreshold;
+}

@@ -23,3 +23,7 @@ void ZXinputFeed(i32 entry, i32 value, u32 timeMs, bool real, ZXmodifierLatch& l
 // The signal's value for this frame; rate is 1 / milliseconds since the
 // previous poll (0 for the first).
 f32 ZXinputSignalValue(ZXsignal& signal, f32 rate);
+// A binding whose device cannot be acquired gives nothing: its raw value is
+// taken as 0 and what it gathered in this frame is dropped; a toggled
+// signal keeps its state.
+void ZXinputSilence(ZXbinding& binding);

@@ -15,31 +15,46 @@ namespace {
 
 constexpr u32 kFirstSurfaces = 2000, kFirstSpans = 3000, kFirstEdges = 4000;
 constexpr u32 kGrowSurfaces = 100, kGrowSpans = 1000, kGrowEdges = 100;
-constexpr i32 kSentinelX = ZXswrMaxColumns << 16;
 constexpr f32 kBackgroundZ = -999999.0f;
 constexpr f32 kBackgroundSpanZ = -99999.0f;
 
+// An edge of the sweep's active list, which is kept in an array sorted by x.
+struct ActiveEdge {
+  i32 x;  // 16.16 at the current line
+  i32 step;
+  u32 layer;
+  i32 lastLine;
+  u8 leading;
+};
+
+// A surface as the sweep sees it: its depth plane, its place in the stack
+// of the surfaces covering the current position (linked by index, nearest
+// on top) and where its current span started. Layer 0 is the background,
+// layer i + 1 the pool's surface i; the layers lie together so that the
+// sweep's walks stay in a small array.
+constexpr u32 kNone = 0xFFFFFFFFu;
+constexpr u32 kBackgroundLayer = 0;
+struct Layer {
+  f32 dzdx, dzdy, zOrigin;
+  f32 spanStartZ;
+  i32 spanStartColumn;
+  u32 next;      // deeper in the stack
+  u32 previous;  // nearer
+  u8 spanState;  // leading edges entered on the current line
+  bool opaque;
+};
+
 struct SweepState {
   std::array<ZXswrEdge*, ZXswrMaxLines> newEdges{};
-  std::array<ZXswrEdge*, ZXswrMaxLines> removals{};
-  ZXswrEdge head{}, tail{};
-  ZXswrSurface background{};
-  ZXswrSurface* top = nullptr;  // nearest surface of the stack
+  // The active edges of the current line and the room a merge writes into;
+  // both as large as the edge pool, so the sweep allocates nothing.
+  std::vector<ActiveEdge> active, merged;
+  std::vector<Layer> layers;  // room for the background and every surface
+  u32 top = kBackgroundLayer;  // the nearest layer of the stack
   ZXswrSpanTarget target;
   bool open = false;
 };
 SweepState g;
-
-void resetSentinels() {
-  g.background = ZXswrSurface{};
-  g.background.zOrigin = kBackgroundZ;
-  g.background.kind = ZXswrKindFlat;
-  g.head = ZXswrEdge{};
-  g.tail = ZXswrEdge{};
-  g.head.x = -kSentinelX;
-  g.tail.x = kSentinelX;
-  g.head.surface = g.tail.surface = &g.background;
-}
 
 void resetCounts() {
   ZXswrSpanPools& p = ZXswrPools;
@@ -50,7 +65,6 @@ void resetCounts() {
   p.edgesWanted = 0;
   p.spansWanted = 1;
   g.newEdges.fill(nullptr);
-  g.removals.fill(nullptr);
 }
 
 // A pool that was too small for the last frame is replaced by one that holds
@@ -61,7 +75,15 @@ void grow(std::vector<Record>& pool, u64 wanted, u32 margin) {
   pool = std::vector<Record>(static_cast<size_t>(wanted) + margin);
 }
 
-inline f32 depthAt(const ZXswrSurface& s, f32 u, f32 v) { return u * s.dzdx + v * s.dzdy + s.zOrigin; }
+// The sweep's arrays as large as the pools they index.
+void sizeSweep() {
+  const ZXswrSpanPools& p = ZXswrPools;
+  g.active.resize(p.edges.size());
+  g.merged.resize(p.edges.size());
+  g.layers.resize(p.surfaces.size() + 1);
+}
+
+inline f32 depthAt(const Layer& s, f32 u, f32 v) { return u * s.dzdx + v * s.dzdy + s.zOrigin; }
 
 // ---------------------------------------------------------------- the sweep
 
@@ -70,9 +92,10 @@ struct Line {
   u16* address;
 };
 
-void emitSpan(ZXswrSurface* s, i32 endColumn, const Line& line) {
-  if (s == &g.background) return;
-  i32 count = endColumn - s->spanStartColumn;
+void emitSpan(u32 layer, i32 endColumn, const Line& line) {
+  if (layer == kBackgroundLayer) return;
+  const Layer& s = g.layers[layer];
+  i32 count = endColumn - s.spanStartColumn;
   if (count < 1) return;
   ZXswrSpanPools& p = ZXswrPools;
   ++p.spansWanted;
@@ -81,108 +104,127 @@ void emitSpan(ZXswrSurface* s, i32 endColumn, const Line& line) {
   if (p.spansUsed >= p.spans.size()) return;
   u32 index = p.spansUsed++;
   ZXswrSpan& span = p.spans[index];
-  span.column = s->spanStartColumn;
+  ZXswrSurface& surface = p.surfaces[layer - 1];
+  span.column = s.spanStartColumn;
   span.line = line.v;
   span.count = count;
-  span.startZ = s->spanStartZ;
+  span.startZ = s.spanStartZ;
   span.lineAddress = line.address;
-  span.next = s->firstSpan;
-  s->firstSpan = index;
+  span.next = surface.firstSpan;
+  span.afterNext = p.spans[surface.firstSpan].next;  // span 0 is never handed out: its next stays 0
+  surface.firstSpan = index;
 }
 
-// The surfaces below an opaque surface, down to and including the first
-// opaque one, start their spans again where it ends.
-void restartBelow(ZXswrSurface* s, i32 column, f32 fu, f32 fv) {
-  for (ZXswrSurface* below = s->next; below; below = below->next) {
-    below->spanStartColumn = column;
-    below->spanStartZ = depthAt(*below, fu, fv);
-    if (ZXswrKindIsOpaque(below->kind)) break;
+// The layers below an opaque layer, down to and including the first opaque
+// one, start their spans again where it ends.
+void restartBelow(const Layer& s, i32 column, f32 fu, f32 fv) {
+  Layer* layers = g.layers.data();
+  for (u32 below = s.next; below != kNone; below = layers[below].next) {
+    Layer& b = layers[below];
+    b.spanStartColumn = column;
+    b.spanStartZ = depthAt(b, fu, fv);
+    if (b.opaque) break;
   }
 }
 
-void enter(ZXswrSurface* s, i32 column, f32 fu, f32 fv, const Line& line) {
-  f32 z = depthAt(*s, fu, fv);
-  // s goes in front of the first surface that is not nearer; on equal depth
+void enter(u32 layer, i32 column, f32 fu, f32 fv, const Line& line) {
+  Layer* layers = g.layers.data();
+  Layer& s = layers[layer];
+  const f32 z = depthAt(s, fu, fv);
+  // s goes in front of the first layer that is not nearer; on equal depth
   // the one entered now is in front. The background ends every walk.
-  ZXswrSurface* t = g.top;
+  u32 t = g.top;
   bool opaqueInFront = false;
-  while (t != &g.background && !(z - depthAt(*t, fu, fv) >= 0.0f)) {
-    if (ZXswrKindIsOpaque(t->kind)) opaqueInFront = true;
-    t = t->next;
+  while (t != kBackgroundLayer && !(z - depthAt(layers[t], fu, fv) >= 0.0f)) {
+    opaqueInFront |= layers[t].opaque;
+    t = layers[t].next;
   }
-  s->next = t;
-  s->previous = t->previous;
-  if (t->previous) t->previous->next = s;
-  else g.top = s;
-  t->previous = s;
-  s->spanStartColumn = column;
-  s->spanStartZ = z;
-  if (!ZXswrKindIsOpaque(s->kind) || opaqueInFront) return;
-  // A visible opaque surface ends the spans of what lies behind it.
-  for (ZXswrSurface* below = s->next; below; below = below->next) {
+  s.next = t;
+  s.previous = layers[t].previous;
+  if (s.previous != kNone) layers[s.previous].next = layer;
+  else g.top = layer;
+  layers[t].previous = layer;
+  s.spanStartColumn = column;
+  s.spanStartZ = z;
+  if (!s.opaque || opaqueInFront) return;
+  // A visible opaque layer ends the spans of what lies behind it.
+  for (u32 below = s.next; below != kNone; below = layers[below].next) {
     emitSpan(below, column, line);
-    if (ZXswrKindIsOpaque(below->kind)) break;
+    if (layers[below].opaque) break;
   }
 }
 
-void leave(ZXswrSurface* s, i32 column, f32 fu, f32 fv, const Line& line) {
+void leave(u32 layer, i32 column, f32 fu, f32 fv, const Line& line) {
+  Layer* layers = g.layers.data();
+  Layer& s = layers[layer];
   bool visible = true;
-  for (ZXswrSurface* above = s->previous; above; above = above->previous)
-    if (ZXswrKindIsOpaque(above->kind)) {
+  for (u32 above = s.previous; above != kNone; above = layers[above].previous)
+    if (layers[above].opaque) {
       visible = false;
       break;
     }
   if (visible) {
-    emitSpan(s, column, line);
-    if (ZXswrKindIsOpaque(s->kind)) restartBelow(s, column, fu, fv);
+    emitSpan(layer, column, line);
+    if (s.opaque) restartBelow(s, column, fu, fv);
   }
-  if (s->previous) s->previous->next = s->next;
-  else g.top = s->next;
-  if (s->next) s->next->previous = s->previous;
-  s->next = s->previous = nullptr;
+  if (s.previous != kNone) layers[s.previous].next = s.next;
+  else g.top = s.next;
+  if (s.next != kNone) layers[s.next].previous = s.previous;
+  s.next = s.previous = kNone;
 }
 
-void unlinkEdge(ZXswrEdge* e) {
-  e->previous->next = e->next;
-  e->next->previous = e->previous;
-}
-
-void insertEdgeAfter(ZXswrEdge* at, ZXswrEdge* e) {
-  e->previous = at;
-  e->next = at->next;
-  at->next->previous = e;
-  at->next = e;
-}
-
-void mergeNewEdges(i32 v) {
-  ZXswrEdge* at = &g.head;
-  for (ZXswrEdge* e = g.newEdges[static_cast<size_t>(v)]; e;) {
-    ZXswrEdge* following = e->next;
-    while (at->next->x < e->x) at = at->next;
-    insertEdgeAfter(at, e);
-    at = e;
-    e = following;
+// Merges the new edges of line v (ascending x) into the active ones: a new
+// edge goes before the active edges of the same x. Returns the new count.
+size_t mergeNewEdges(i32 v, size_t count) {
+  ZXswrEdge* e = g.newEdges[static_cast<size_t>(v)];
+  if (e == nullptr) return count;
+  const ActiveEdge* from = g.active.data();
+  const ActiveEdge* const end = from + count;
+  ActiveEdge* to = g.merged.data();
+  for (; e; e = e->next) {
+    while (from != end && from->x < e->x) *to++ = *from++;
+    *to++ = {e->x, e->step, e->surface + 1, e->lastLine, e->leading};
   }
+  while (from != end) *to++ = *from++;
+  g.active.swap(g.merged);
+  return static_cast<size_t>(to - g.active.data());
 }
 
-// Steps the active edges to the next line and keeps the list sorted by x.
-void stepEdges() {
-  for (ZXswrEdge* e = g.head.next; e != &g.tail;) {
-    ZXswrEdge* following = e->next;
-    e->x = static_cast<i32>(static_cast<u32>(e->x) + static_cast<u32>(e->step));
-    if (e->x < e->previous->x) {
-      ZXswrEdge* at = e->previous;
-      unlinkEdge(e);
-      while (at != &g.head && at->x > e->x) at = at->previous;
-      insertEdgeAfter(at, e);
+// Leaves out the edges whose last line v was, steps the others to the next
+// line and keeps them sorted by x: an edge that passed others goes after
+// those of the same x. Returns the new count.
+size_t stepEdges(i32 v, size_t count) {
+  ActiveEdge* a = g.active.data();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    ActiveEdge e = a[i];
+    if (e.lastLine == v) continue;
+    e.x = static_cast<i32>(static_cast<u32>(e.x) + static_cast<u32>(e.step));
+    size_t at = kept++;
+    while (at > 0 && a[at - 1].x > e.x) {
+      a[at] = a[at - 1];
+      --at;
     }
-    e = following;
+    a[at] = e;
   }
+  return kept;
 }
 
 // ---------------------------------------------------------------- drawing the spans
 
-const ZXswrSpan& spanAt(u32 index) { return ZXswrPools.spans[index]; }
+// Calls draw(span) for every span of the surface, newest first. A surface's
+// spans lie a line's worth of spans apart in the pool, so the one after the
+// next is fetched while the current one is drawn.
+template <class Draw>
+void forEachSpan(const ZXswrSurface& s, Draw draw) {
+  const ZXswrSpan* spans = ZXswrPools.spans.data();
+  for (u32 i = s.firstSpan; i;) {
+    const ZXswrSpan& span = spans[i];
+    __builtin_prefetch(&spans[span.afterNext]);
+    i = span.next;
+    draw(span);
+  }
+}
 
 ZXswrSpanLoop loopOf(const ZXswrSurface& s) { return ZXswrRoutineTables.spanLoop[s.kind]; }
 
@@ -220,8 +262,7 @@ void drawAffine(const ZXswrSurface& s) {
   }
   ZXswrSpanLoop loop = loopOf(s);
   const i32 du = ZXswrTrunc(s.dudx), dv = ZXswrTrunc(s.dvdx);
-  for (u32 i = s.firstSpan; i; i = spanAt(i).next) {
-    const ZXswrSpan& span = spanAt(i);
+  forEachSpan(s, [&](const ZXswrSpan& span) {
     f32 x = static_cast<f32>(span.column), y = static_cast<f32>(span.line);
     ZXswrSpanStart start;
     start.u = ZXswrTrunc(x * s.dudx + y * s.dudy + s.uOrigin);
@@ -234,7 +275,7 @@ void drawAffine(const ZXswrSurface& s) {
     holdAffine(start.v, start.dv, span.count, ZXswrSpanTex.vMax);
     if (Lit) lightFor(s, span, start);
     loop(span.lineAddress, span.column, &start, span.count);
-  }
+  });
 }
 
 template <bool Lit>
@@ -251,8 +292,7 @@ void drawPerspective(const ZXswrSurface& s) {
     t.lightStep = ZXswrTrunc(s.dldx);
   }
   ZXswrSpanLoop loop = loopOf(s);
-  for (u32 i = s.firstSpan; i; i = spanAt(i).next) {
-    const ZXswrSpan& span = spanAt(i);
+  forEachSpan(s, [&](const ZXswrSpan& span) {
     f32 x = static_cast<f32>(span.column), y = static_cast<f32>(span.line);
     ZXswrSpanStart start;
     start.z = span.startZ;
@@ -260,7 +300,7 @@ void drawPerspective(const ZXswrSurface& s) {
     start.vz = x * s.dvdx + y * s.dvdy + s.vOrigin;
     if (Lit) lightFor(s, span, start);
     loop(span.lineAddress, span.column, &start, span.count);
-  }
+  });
 }
 
 void drawPass(bool opaque) {
@@ -283,8 +323,8 @@ void ZXswrInitPools() {
     p.spans.resize(kFirstSpans);
     p.edges.resize(kFirstEdges);
   }
+  sizeSweep();
   resetCounts();
-  resetSentinels();
   g.open = false;
 }
 
@@ -294,8 +334,8 @@ void ZXswrOpenSpanBuffer(const ZXswrSpanTarget& target) {
   grow(p.surfaces, p.surfacesWanted, kGrowSurfaces);
   grow(p.spans, p.spansWanted, kGrowSpans);
   grow(p.edges, p.edgesWanted, kGrowEdges);
+  sizeSweep();
   resetCounts();  // also what was wanted: counted afresh for this frame
-  resetSentinels();
   g.target = target;
   g.target.lines = std::clamp(target.lines, 0, ZXswrMaxLines);
   g.target.columns = std::clamp(target.columns, 0, ZXswrMaxColumns);
@@ -320,49 +360,51 @@ void ZXswrAddEdge(ZXswrSurface* surface, i32 firstLine, i32 lastLine, i32 x, i32
   lastLine = std::min(lastLine, g.target.lines);
   if (firstLine >= lastLine || p.edgesUsed >= p.edges.size()) return;
   ZXswrEdge* e = &p.edges[p.edgesUsed++];
-  *e = ZXswrEdge{};
   e->x = x;
   e->step = step;
-  e->surface = surface;
-  e->leading = leading ? 0x80 : 0;
+  e->surface = static_cast<u32>(surface - p.surfaces.data());
+  e->lastLine = lastLine - 1;
+  e->leading = leading ? 1 : 0;
   // New edges of a line are kept in ascending x, a new one before the first
   // that is not smaller.
   ZXswrEdge** link = &g.newEdges[static_cast<size_t>(firstLine)];
   while (*link && (*link)->x < x) link = &(*link)->next;
   e->next = *link;
   *link = e;
-  ZXswrEdge*& removal = g.removals[static_cast<size_t>(lastLine - 1)];
-  e->nextRemoved = removal;
-  removal = e;
 }
 
 // ---------------------------------------------------------------- sweep and resolve
 
 void ZXswrSweep() {
-  g.head.previous = nullptr;
-  g.head.next = &g.tail;
-  g.tail.previous = &g.head;
-  g.tail.next = nullptr;
+  const ZXswrSpanPools& p = ZXswrPools;
+  Layer* layers = g.layers.data();
+  layers[kBackgroundLayer] = Layer{0.0f, 0.0f, kBackgroundZ, 0.0f, 0, kNone, kNone, 0, true};
+  for (u32 i = 0; i < p.surfacesUsed; ++i) {
+    const ZXswrSurface& s = p.surfaces[i];
+    layers[i + 1] = Layer{s.dzdx, s.dzdy, s.zOrigin, 0.0f, 0, kNone, kNone, 0, ZXswrKindIsOpaque(s.kind)};
+  }
+  size_t count = 0;
   Line line{0, g.target.pixels};
   for (; line.v < g.target.lines; ++line.v, line.address += g.target.stride) {
-    mergeNewEdges(line.v);
-    g.top = &g.background;
-    g.background.next = g.background.previous = nullptr;
-    g.background.spanStartColumn = 0;
-    g.background.spanStartZ = kBackgroundSpanZ;
+    count = mergeNewEdges(line.v, count);
+    Layer& background = layers[kBackgroundLayer];
+    g.top = kBackgroundLayer;
+    background.next = background.previous = kNone;
+    background.spanStartColumn = 0;
+    background.spanStartZ = kBackgroundSpanZ;
     const f32 fv = static_cast<f32>(line.v);
-    for (ZXswrEdge* e = g.head.next; e != &g.tail; e = e->next) {
-      i32 column = std::clamp(ZXswrFixedCeil(e->x), 0, g.target.columns);
+    for (size_t i = 0; i < count; ++i) {
+      const ActiveEdge& e = g.active[i];
+      i32 column = std::clamp(ZXswrFixedCeil(e.x), 0, g.target.columns);
       f32 fu = static_cast<f32>(column);
-      ZXswrSurface* s = e->surface;
-      if (e->leading) {
-        if (++s->spanState == 1) enter(s, column, fu, fv, line);
-      } else if (--s->spanState == 0) {
-        leave(s, column, fu, fv, line);
+      Layer& s = layers[e.layer];
+      if (e.leading) {
+        if (++s.spanState == 1) enter(e.layer, column, fu, fv, line);
+      } else if (--s.spanState == 0) {
+        leave(e.layer, column, fu, fv, line);
       }
     }
-    for (ZXswrEdge* e = g.removals[static_cast<size_t>(line.v)]; e; e = e->nextRemoved) unlinkEdge(e);
-    stepEdges();
+    count = stepEdges(line.v, count);
   }
 }
 
@@ -381,10 +423,7 @@ void ZXswrDrawSpansFlat(const ZXswrSurface& s) {
   ZXswrSpanLoop loop = loopOf(s);
   ZXswrSpanStart start;
   start.colour = static_cast<u32>(s.width);
-  for (u32 i = s.firstSpan; i; i = spanAt(i).next) {
-    const ZXswrSpan& span = spanAt(i);
-    loop(span.lineAddress, span.column, &start, span.count);
-  }
+  forEachSpan(s, [&](const ZXswrSpan& span) { loop(span.lineAddress, span.column, &start, span.count); });
 }
 
 void ZXswrDrawSpansAffine(const ZXswrSurface& s) { drawAffine<false>(s); }

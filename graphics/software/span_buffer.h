@@ -2,9 +2,10 @@
 //
 // While a frame is open every polygon becomes a surface (its 1/z, texture and
 // light planes) with its edges. At the end of the frame, or at a flush, the
-// sweep walks the screen line by line, keeps the active edges sorted by x and
-// a stack of the surfaces covering the current position ordered by depth,
-// and emits for each surface the spans where it is visible. Depth is compared
+// sweep walks the screen line by line, keeps the active edges sorted by x (in
+// an array) and a stack of the surfaces covering the current position ordered
+// by depth (linked through a compact array of their depth planes), and emits
+// for each surface the spans where it is visible. Depth is compared
 // only where surfaces start and end; on equal depth the surface entered later
 // goes in front. Opaque spans are then drawn, each pixel once, and the
 // see-through surfaces after them: they neither hide what lies behind them
@@ -16,15 +17,10 @@
 #include "engine/core/types.h"
 #include "graphics/software/span_kinds.h"
 
-// The fields the sweep reads come first, so that they share a cache line.
+// A polygon's surface: its planes and texture, and the spans the sweep gave it.
 struct ZXswrSurface {
   f32 dzdx, dzdy, zOrigin;  // 1/z plane
-  f32 spanStartZ;           // 1/z where the current span started
-  ZXswrSurface* next;       // deeper in the surface stack
-  ZXswrSurface* previous;   // nearer
-  i32 spanStartColumn;
   u32 firstSpan;   // index of the newest span, 0 = none
-  u8 spanState;    // leading edges entered on the current line
   u8 kind;
   u8 lightSet;
   u8 log2Width;
@@ -40,27 +36,29 @@ struct ZXswrSurface {
   i32 height;
 };
 
+// An edge as the scan converters add it; the sweep copies it into its
+// active list at its first line.
 struct ZXswrEdge {
-  i32 x;     // 16.16 at the current line
+  i32 x;     // 16.16 at the first line
   i32 step;  // 16.16 per line
-  ZXswrSurface* surface;
-  ZXswrEdge* nextRemoved;  // in the removal list of its last line
-  ZXswrEdge* next;         // active list, or the new-edge list of its first line
-  ZXswrEdge* previous;
-  u8 leading;  // the surface starts at it
+  u32 surface;      // its index in the surface pool
+  ZXswrEdge* next;  // the new-edge list of its first line
+  i32 lastLine;     // the last line it covers
+  u8 leading;       // the surface starts at it
 };
 
 struct ZXswrSpan {
   i32 column;
   i32 line;
   i32 count;
-  u32 next;  // the surface's older span, 0 = end
+  u32 next;       // the surface's older span, 0 = end
+  u32 afterNext;  // the one older still (the drawers fetch it ahead)
   f32 startZ;
   u16* lineAddress;
 };
 
 constexpr i32 ZXswrMaxLines = 768;   // the per-line lists
-constexpr i32 ZXswrMaxColumns = 2048;  // the sentinels lie at -2048 and +2048
+constexpr i32 ZXswrMaxColumns = 2048;
 
 // Pools: fixed-size records taken in order. Nothing is allocated during a
 // frame. What the frame asked for is counted also when a pool was full, so

@@ -123,13 +123,4 @@ TEST_F(Commands, Assignments) {
   EXPECT_EQ(TextVariable('C'), "");  // a number gives no text
 }
 
-TEST_F(Commands, LaterPartsAreNotThereYet) {
-  ParseSetupInfText(InfLines({"cd100::5=1", "clr"}));
-  for (size_t i = 0; i < SetupCommands().size(); ++i) {
-    SetupStepResult step = RunCommand(i);
-    EXPECT_EQ(step.kind, SetupStepResult::Kind::notThereYet);
-    EXPECT_EQ(step.exitCode, kSetupExitNotThereYet);
-  }
-}
-
 }  // namespace

@@ -16,9 +16,14 @@ TEST(SetupProgram, RunsOurSetupInfPlainAndScrambled) {
     SetupSandbox box;
     std::string inf = ReadBytes(kOurSetupInf);
     box.makeMedium(scrambled ? ScrambleSetupInf(inf) : inf);
+    // A stand-in game that the last page starts.
+    std::ofstream(box.path("kfgame")) << "#!/bin/sh\necho started > started.txt\n";
+    std::filesystem::permissions(box.path("kfgame"), std::filesystem::perms::owner_all);
+    std::string zip = "cd '" + box.path("") + "' && zip -q medium/knallfix.kfz kfgame";
+    ASSERT_EQ(std::system(zip.c_str()), 0);
     ProgramRun run = box.setup();
-    EXPECT_NE(run.exitCode, 250) << run.errors;
-    EXPECT_EQ(run.errors.find("SETUP.INF invalid"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(ReadBytes(box.home() + "/Games/Knallfix/started.txt"), "started\n") << run.errors;
   }
 }
 

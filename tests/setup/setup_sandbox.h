@@ -51,6 +51,22 @@ class SetupSandbox {
   // environment over the test's own.
   ProgramRun run(const std::string& program, const std::vector<std::string>& arguments,
                  const std::string& folder = "") const {
+    pid_t pid = start(program, arguments, folder);
+    if (pid < 0) return {-1, "spawn failed"};
+    return finish(pid);
+  }
+
+  // Waits for a started program.
+  ProgramRun finish(pid_t pid) const {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(root_.file("errors.txt"))};
+  }
+
+  // Starts program (its standard error goes to a file of the sandbox); -1
+  // when it cannot start.
+  pid_t start(const std::string& program, const std::vector<std::string>& arguments,
+              const std::string& folder = "") const {
     std::map<std::string, std::string> all;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
@@ -77,10 +93,7 @@ class SetupSandbox {
     pid_t pid;
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return {-1, "spawn failed"};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(errors)};
+    return rc == 0 ? pid : -1;
   }
 
   ProgramRun setup(const std::vector<std::string>& arguments = {}) const {

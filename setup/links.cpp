@@ -1,0 +1,94 @@
+#include "setup/links.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/debug/hooks.h"
+#include "platform/desktop_entry.h"
+#include "platform/shell_folders.h"
+#include "setup/expressions.h"
+#include "setup/manifest.h"
+#include "setup/output_files.h"
+#include "setup/setup_paths.h"
+#include "setup/uninstall_report.h"
+
+namespace {
+
+// The link file's path: the folder, the link text ("\" as "/"), ".desktop".
+std::string linkPath(LinkPlace place, const std::string& link) {
+  std::string relative = link;
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  if (relative.empty() || relative[0] != '/') relative = "/" + relative;
+  return NormalPath(LinkFolder(place) + relative + ".desktop");
+}
+
+std::string textAt(const std::string& spec, size_t& pos) {
+  std::string text;
+  pos += EvalExpression(std::string_view(spec).substr(std::min(pos, spec.size())), &text, kSetupArgumentSize, nullptr);
+  if (pos < spec.size() && (spec[pos] == ',' || spec[pos] == '=')) ++pos;
+  return text;
+}
+
+bool readable(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+}  // namespace
+
+std::string LinkFolder(LinkPlace place) {
+  return place == LinkPlace::menu ? PLuserApplicationsFolder() : PLuserDesktopFolder();
+}
+
+void CreateLink(LinkPlace place, const std::string& spec) {
+  size_t pos = 0;
+  std::string link = textAt(spec, pos);
+  PLdesktopLink entry;
+  entry.program = DiskPath(textAt(spec, pos));
+  std::string arguments = textAt(spec, pos);
+  entry.folder = DiskPath(textAt(spec, pos));
+  std::string icon = DiskPath(textAt(spec, pos));
+  if (!arguments.empty()) entry.arguments.push_back(arguments);
+  if (!readable(entry.program)) return;
+  if (!icon.empty() && PLfileIsImage(icon)) entry.icon = icon;
+  std::string path = linkPath(place, link);
+  entry.name = NameOf(path).substr(0, NameOf(path).size() - 8);
+  std::string written;
+  int fd = -1;
+  if (IsBelow(path, NormalPath(LinkFolder(place))) && MakeFoldersRecorded(LinkFolder(place)))
+    fd = CreateOutputFile(FolderOf(path), NameOf(path), true, &written);
+  std::string text = PLdesktopEntryText(entry);
+  bool ok = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (fd >= 0 && close(fd) != 0) ok = false;
+  if (!ok) {
+    ZXfatal(place == LinkPlace::menu ? "Can't create menu entry for '%s'" : "Can't create desktop link for '%s'",
+            spec.c_str());
+  }
+}
+
+void RemoveLink(LinkPlace place, const std::string& argument) {
+  std::string link;
+  EvalExpression(argument, &link, kSetupArgumentSize, nullptr);
+  std::string root = NormalPath(LinkFolder(place));
+  std::string path = linkPath(place, link);
+  bool removed = true;
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) {
+    // Only a link that setup made goes.
+    removed = ManifestHas(ManifestKind::file, path) && unlink(path.c_str()) == 0;
+    if (removed) ManifestRemove(path);
+  }
+  // The folders that setup made for it, while empty, up to the menu or desktop folder.
+  for (std::string folder = FolderOf(path); IsBelow(folder, root) && ManifestHas(ManifestKind::folder, folder);
+       folder = FolderOf(folder)) {
+    if (rmdir(folder.c_str()) != 0 && errno != ENOENT) break;
+    ManifestRemove(folder);
+  }
+  if (!removed && place == LinkPlace::menu) ReportUninstallFailure(74, link);
+}

@@ -1,0 +1,16 @@
+// `m` and `n`: links in the menu ("Programs" = $XDG_DATA_HOME/applications)
+// and on the desktop, as .desktop files (mode 0755):
+//   <link>=<target>,<arguments>,<work folder>,<icon file>,<icon index>
+// The link text names the file below the folder ("\" apart) without its
+// ".desktop"; a target that cannot be read makes no link. `cm` and `cn`
+// remove them again, with the empty folders that setup made for them up to
+// (not including) the menu or desktop folder.
+#pragma once
+
+#include <string>
+
+enum class LinkPlace { menu, desktop };
+
+std::string LinkFolder(LinkPlace place);
+void CreateLink(LinkPlace place, const std::string& spec);
+void RemoveLink(LinkPlace place, const std::string& argument);

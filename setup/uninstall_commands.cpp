@@ -1,0 +1,123 @@
+#include "setup/uninstall_commands.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "setup/expressions.h"
+#include "setup/manifest.h"
+#include "setup/setup_paths.h"
+#include "setup/uninstall_report.h"
+#include "setup/wildcards.h"
+
+namespace {
+
+std::string evalText(const std::string& argument) {
+  std::string text;
+  EvalExpression(argument, &text, kSetupArgumentSize, nullptr);
+  return text;
+}
+
+bool isLink(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Whether a folder may be worked on: not protected, and not itself a link
+// that could lead anywhere.
+bool mayEnter(const std::string& folder) { return !IsProtectedFolder(folder) && !isLink(folder); }
+
+// Whether no folder between top and path (path's own folder included) is a
+// symbolic link.
+bool noLinkBetween(const std::string& top, const std::string& path) {
+  for (std::string f = FolderOf(path); f != top && IsBelow(f, top); f = FolderOf(f))
+    if (isLink(f)) return false;
+  return true;
+}
+
+// Deletes a listed file (not a folder); true when it is gone.
+bool deleteListed(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+  } else if (S_ISDIR(st.st_mode) || unlink(path.c_str()) != 0) {
+    return false;
+  }
+  ManifestRemove(path);
+  return true;
+}
+
+bool isEmptyOrGone(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return errno == ENOENT;
+  bool empty = true;
+  while (dirent* e = readdir(dir))
+    if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") empty = false;
+  closedir(dir);
+  return empty;
+}
+
+}  // namespace
+
+void DeleteFiles(const std::string& argument) {
+  std::string pattern = evalText(argument);
+  std::string search = NormalPath(DiskPath(pattern));
+  std::string folder = FolderOf(search), name = NameOf(search);
+  bool ok = mayEnter(folder), matched = false;
+  if (ok) {
+    std::vector<std::string> matches;
+    if (DIR* dir = opendir(folder.c_str())) {
+      while (dirent* e = readdir(dir)) {
+        std::string entry = e->d_name;
+        if (entry != "." && entry != ".." && WildcardMatch(name, entry)) matches.push_back(folder + "/" + entry);
+      }
+      closedir(dir);
+    }
+    for (const std::string& path : matches) {
+      struct stat st;
+      if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;  // folders are not deleted here
+      matched = true;
+      // A file that setup did not make stays, and is reported.
+      if (!ManifestHas(ManifestKind::file, path) || !deleteListed(path)) ok = false;
+    }
+  }
+  if (!ok || !matched) ReportUninstallFailure(72, pattern);
+}
+
+void DeleteTree(const std::string& argument) {
+  std::string text = evalText(argument);
+  std::string top = NormalPath(DiskPath(text));
+  bool ok = mayEnter(top);
+  if (ok) {
+    std::vector<ManifestEntry> entries = ManifestEntries();
+    for (const ManifestEntry& e : entries)
+      if (e.kind == ManifestKind::file && IsBelow(e.path, top) && (!noLinkBetween(top, e.path) || !deleteListed(e.path)))
+        ok = false;
+    // The deepest folders first.
+    std::vector<std::string> folders;
+    for (const ManifestEntry& e : ManifestEntries())
+      if (e.kind == ManifestKind::folder && (e.path == top || IsBelow(e.path, top))) folders.push_back(e.path);
+    std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& f : folders) {
+      if (!noLinkBetween(top, f + "/x") || isLink(f)) continue;
+      if (rmdir(f.c_str()) == 0 || errno == ENOENT) ManifestRemove(f);
+    }
+    // What is left there (listed or not) is reported.
+    if (!isEmptyOrGone(top)) ok = false;
+  }
+  if (!ok) ReportUninstallFailure(72, text);
+}
+
+void RemoveDir(const std::string& argument) {
+  std::string text = evalText(argument);
+  std::string folder = NormalPath(DiskPath(text));
+  if (mayEnter(folder) && ManifestHas(ManifestKind::folder, folder) && rmdir(folder.c_str()) == 0) {
+    ManifestRemove(folder);
+    return;
+  }
+  ReportUninstallFailure(71, text);
+}

@@ -1,0 +1,51 @@
+// The menus through the real start-up and frame loop of the game's own
+// world, driven by injected keys (tests/programs/menu_walk.cpp): title scene,
+// main menu, credits and back, a held Escape that a new screen does not see
+// again, the multiplayer choice, and Exit with exit code 0.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/registry.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// A folder with the program and the game's archive, the software driver as
+// the stored choice; the program runs from there.
+struct MenuWalkFolder {
+  kftest::TempFolder home;
+  kftest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").c_str()};
+  kftest::ScopedEnv data{"XDG_DATA_HOME", (home / "data").c_str()};
+  kftest::ScopedEnv options{"ZXOPTIONS", "nosound nonet"};
+
+  MenuWalkFolder() {
+    PLregKey key;
+    EXPECT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
+              PLregOk);
+    PLregSetValue(key, "default", PLregText, "KF3", 4);
+    std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/menu_walk", home / "menu_walk");
+    std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
+  }
+};
+
+TEST(MenuWalk, FromTheTitleThroughCreditsToExit) {
+  MenuWalkFolder folder;
+  ChildProcess walk(folder.home / "menu_walk", {});
+  EXPECT_EQ(walk.finish(60000), 0) << walk.out() << walk.err();
+  const std::string& out = walk.out();
+  const char* expected[] = {"front end 9db608f1", "front end b12c91e6", "front end 9db608f1", "front end b92d517a",
+                            "held escape: stays", "front end 9db608f1", "walked: yes", "exit code 0"};
+  size_t at = 0;
+  for (const char* line : expected) {
+    const size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
+    at = found + std::strlen(line);
+  }
+}
+
+}  // namespace

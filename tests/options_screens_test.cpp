@@ -1,0 +1,205 @@
+// The options screens on a world without its start-up: the language line,
+// the difficulty screen and its selector, graphics and sound options with the
+// mixer, and the controls screen with the key-binding editor.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/script/script_helpers.h"
+#include "engine/sound/mixer.h"
+#include "frontend/difficulty_selector.h"
+#include "frontend/highlight_frame.h"
+#include "frontend/key_binding_list.h"
+#include "frontend/menu_page.h"
+#include "game/input_actions.h"
+#include "game/settings.h"
+#include "tests/support/front_end_fixture.h"
+
+namespace {
+
+using Options = FrontEndFixture;
+
+TEST_F(Options, TheLanguageLineSwitchesTwiceBack) {
+  st->language = 1;
+  call(front_end_slotShowOptions);
+  EXPECT_EQ(fe->stateId, front_end_stateOptions);
+  EXPECT_EQ(lines(fe->menu), (std::vector<std::string>{"OPTIONS", "", "GAME", "GRAPHICS", "SOUND", "CONTROLS", "GERMAN",
+                                                       "BACK"}));
+  choose(4);
+  frame();
+  EXPECT_EQ(st->language, 0);
+  EXPECT_EQ(st->eigene_sprache, 1);
+  EXPECT_EQ(lines(fe->menu).at(6), "ENGLISCH") << "rebuilt at once in the other language";
+  choose(4);
+  frame();
+  EXPECT_EQ(st->language, 1);
+  w->stateId = world_stateIdle;
+  ZXinputAxes()[inputEsc] = 1;
+  frame();
+  EXPECT_EQ(w->stateId, world_stateMainMenu);
+  EXPECT_EQ(fe->menu, nullptr);
+}
+
+TEST_F(Options, DifficultyIsShownAndStoredAsFiveOutsideOneToNine) {
+  struct Case {
+    i32 stored, shown;
+  };
+  for (const Case c : {Case{0, 5}, Case{12, 5}, Case{7, 7}}) {
+    SCOPED_TRACE(c.stored);
+    st->game_power = c.stored;
+    call(front_end_slotShowGameOptions);
+    EXPECT_EQ(st->game_power, c.shown);
+    auto* selector = static_cast<difficulty_selector*>(fe->difficultySelector);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(difficulty_selector_getValue(selector), c.shown);
+    EXPECT_EQ(lines(fe->numberPage).size(), 9u);
+    EXPECT_EQ(static_cast<menu_list*>(fe->numberPage)->locked, 1);
+    // ESC keeps the old difficulty.
+    selector->value = 2;
+    ZXinputAxes()[inputEsc] = 1;
+    frame();
+    clearInput();
+    EXPECT_EQ(st->game_power, c.shown);
+    EXPECT_EQ(fe->difficultySelector, nullptr);
+    EXPECT_EQ(fe->numberPage, nullptr);
+    EXPECT_EQ(fe->stateId, front_end_stateOptions);
+    front_end_deleteMenu(fe);
+  }
+  // "Back" confirmed stores the one under the frame.
+  call(front_end_slotShowGameOptions);
+  static_cast<difficulty_selector*>(fe->difficultySelector)->value = 3;
+  choose(0);
+  frame();
+  EXPECT_EQ(st->game_power, 3);
+}
+
+TEST_F(Options, TheSelectorStepsEachTimeItsFrameArrives) {
+  difficulty_selector* selector = difficulty_selector_create(5);
+  auto* f = static_cast<highlight_frame*>(selector->frame);
+  EXPECT_FLOAT_EQ(f->position[0], 1.0f);
+  EXPECT_FLOAT_EQ(f->scale[0], 3.5f);
+  ZXinputAxes()[inputMenuX] = 1;  // held right
+  std::vector<i32> values;
+  for (int i = 0; i < 40; ++i) {
+    frameOf(selector);
+    values.push_back(selector->value);
+  }
+  EXPECT_EQ(values[0], 6) << "the frame stands on its digit: one step at once";
+  EXPECT_EQ(values[4], 6) << "then the frame covers 3 units at 20 a second";
+  EXPECT_EQ(values[5], 7);
+  EXPECT_EQ(values.back(), 9) << "no wrap";
+  ZXinputAxes()[inputMenuX] = -1;
+  for (int i = 0; i < 100; ++i) frameOf(selector);
+  EXPECT_EQ(selector->value, 1);
+  const i32 count = ZS_obj_count();
+  ZS_obj_delete(selector);
+  EXPECT_EQ(ZS_obj_count(), count - 2) << "its frame goes with it";
+}
+
+TEST_F(Options, GraphicsOptionsToggleInPlace) {
+  st->language = 1;
+  call(front_end_slotShowGraphicsOptions);
+  EXPECT_EQ(lines(fe->menu).at(2), "HIGH");
+  EXPECT_EQ(lines(fe->menu).at(4), "OFF");
+  choose(0);
+  frame();
+  EXPECT_EQ(st->polycount, 1);
+  EXPECT_EQ(ZXrenderTexSize(), 1);
+  frame();
+  EXPECT_EQ(lines(fe->menu).at(2), "LOW");
+  EXPECT_EQ(fe->stateId, front_end_stateGraphicsOptions) << "the screen stays";
+  choose(0);
+  frame();
+  EXPECT_EQ(ZXrenderTexSize(), 2);
+  choose(1);
+  frame();
+  frame();
+  EXPECT_EQ(st->useGrid, 1);
+  EXPECT_EQ(lines(fe->menu).at(4), "ON");
+  choose(2);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateOptions);
+}
+
+TEST_F(Options, VolumesWrapAndGoToTheMixer) {
+  ZXmixerInit();
+  st->language = 0;
+  st->cdVolume = 10;
+  st->sfxVolume = 0;
+  st->masterVolume = 4;
+  call(front_end_slotShowSoundOptions);
+  EXPECT_EQ(lines(fe->menu).at(2), "10");
+  EXPECT_EQ(lines(fe->menu).at(8), "AN");
+  auto step = [&](i32 highlight, i32 delta) {
+    menu_list_setHighlight(page(), highlight);
+    page()->lastStepX = delta;
+    frame();
+    page()->lastStepX = 0;
+  };
+  step(0, 1);
+  EXPECT_EQ(st->cdVolume, 0) << "right at 10 wraps to 0";
+  step(0, -1);
+  EXPECT_EQ(st->cdVolume, 10) << "left at 0 wraps to 10";
+  step(1, -1);
+  EXPECT_EQ(st->sfxVolume, 10);
+  step(2, 1);
+  EXPECT_EQ(st->masterVolume, 5);
+  step(3, 1);  // the CD line takes no left or right
+  EXPECT_EQ(lines(fe->menu).at(6), "5");
+  // The mixer keeps its own units: a percent may come back one lower.
+  EXPECT_NEAR(ZXmixerGetVolume(ZXmixerLineMaster), 50, 1);
+  EXPECT_NEAR(ZXmixerGetVolume(ZXmixerLineWave), 100, 1);
+  EXPECT_NEAR(ZXmixerGetVolume(ZXmixerLineCd), 100, 1);
+  choose(1);
+  frame();
+  EXPECT_EQ(menu_list_getChosen(page()), -1) << "confirming a volume changes nothing";
+  choose(3);
+  frame();
+  EXPECT_EQ(st->cd_off, 1);
+  EXPECT_EQ(lines(fe->menu).at(8), "AUS");
+  st->noVolumes = 1;
+  step(2, 1);
+  EXPECT_NEAR(ZXmixerGetVolume(ZXmixerLineMaster), 50, 1) << "no mixer while noVolumes is set";
+  ZXinputAxes()[inputEsc] = 1;
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateOptions);
+}
+
+TEST_F(Options, ControlsScreenOpensTheEditorAndComesBack) {
+  setupInputActions();
+  st->language = 1;
+  call(front_end_slotShowControlConfig);
+  std::vector<std::string> expected = {"CONFIG-", "CONFIGURATION", ""};
+  for (int n = 1; n <= 8; ++n) expected.push_back("PLAYER " + std::to_string(n));
+  expected.insert(expected.end(), {"RUN DIAGONALLY  ON", "BACK", "", "", ""});
+  EXPECT_EQ(lines(fe->menu), expected);
+  choose(8);
+  frame();
+  EXPECT_EQ(st->schraeg_verboten, 1);
+  EXPECT_EQ(lines(fe->menu).at(11), "RUN DIAGONALLY  OFF");
+  choose(8);
+  frame();
+  EXPECT_EQ(lines(fe->menu).at(11), "RUN DIAGONALLY  ON");
+
+  choose(7);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateEditKeys);
+  EXPECT_EQ(fe->menu, nullptr);
+  EXPECT_EQ(w->menuBackdrop, nullptr);
+  ASSERT_NE(fe->keyEditor, nullptr);
+  auto* list = static_cast<key_binding_list*>(ZXfindObjectOfClass(key_binding_list_class().id()));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->player, 7) << "the eighth line edits player index 7";
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateEditKeys);
+  ZS_obj_delete(fe->keyEditor);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateControlConfig) << "the screen again once the editor is gone";
+  ZXinputAxes()[inputEsc] = 1;
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateOptions);
+}
+
+}  // namespace

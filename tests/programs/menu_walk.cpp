@@ -1,0 +1,116 @@
+// The game's real start-up and frame loop with the game's own world, walked
+// through the menus by injected keys on the test clock: past the title
+// scene, from the main menu to the credits and back, a held Escape, the
+// multiplayer choice, and Exit. It prints every state the front end enters
+// ("front end <id>") and, at the end, the exit code of the run.
+//
+// With the argument "screenshot" it stops at the main menu instead, writes
+// a screenshot there (dump001.tga in its folder) and ends.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/script/script_helpers.h"
+#include "engine/shell/shell.h"
+#include "engine/stats/clock.h"
+#include "frontend/front_end.h"
+#include "game/world.h"
+#include "graphics/render/render_driver.h"
+#include "platform/clock.h"
+#include "platform/input_inject.h"
+#include "platform/input_keys.h"
+
+namespace {
+
+u32 g_lastState = 0;
+
+u32 frontEndState() {
+  const world* w = static_cast<const world*>(ZXgetWorld());
+  if (w == nullptr || w->frontEnd == nullptr) return 0;
+  return w->frontEnd->stateId;
+}
+
+// One frame; false once the program was told to quit.
+bool frame() {
+  PLtestClockAdvance(20);
+  if (!ZXpumpMessages(false)) return false;
+  ZXrunFrame();
+  const u32 state = frontEndState();
+  if (state != g_lastState) std::printf("front end %08x\n", state);
+  g_lastState = state;
+  std::fflush(stdout);
+  return true;
+}
+
+// Frames until the front end is in the state (at most limit frames).
+bool waitFor(u32 state, int limit = 500) {
+  for (int i = 0; i < limit; ++i) {
+    if (frontEndState() == state) return true;
+    if (!frame()) return false;
+  }
+  return frontEndState() == state;
+}
+
+// A key pressed for one frame and let go in the next.
+bool tap(u8 key) {
+  PLinjectKey(key, true);
+  if (!frame()) return false;
+  PLinjectKey(key, false);
+  return frame() && frame();
+}
+
+bool walk() {
+  // The title scene: a key ends each of its two phases.
+  for (int i = 0; i < 2; ++i) {
+    if (!frame() || !tap(PLkeySpace)) return false;
+  }
+  if (!waitFor(front_end_stateMainMenuWait)) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!tap(PLkeyDown)) return false;
+  if (!tap(PLkeyReturn) || !waitFor(front_end_stateCredits)) return false;
+  // Escape held: the credits close, and the screens built after them do not
+  // see it again (a pulse of one frame).
+  PLinjectKey(PLkeyEscape, true);
+  if (!waitFor(front_end_stateMainMenuWait)) return false;
+  // A new page starts on its first item: up wraps to Exit, then up to Credits ... Multiplayer.
+  if (!tap(PLkeyUp) || !tap(PLkeyUp) || !tap(PLkeyUp) || !tap(PLkeyUp) || !tap(PLkeyUp)) return false;
+  if (!tap(PLkeyReturn) || !waitFor(front_end_stateMultiplayerChoice)) return false;
+  for (int i = 0; i < 10; ++i)
+    if (!frame()) return false;
+  std::printf("held escape: %s\n", frontEndState() == front_end_stateMultiplayerChoice ? "stays" : "left");
+  PLinjectKey(PLkeyEscape, false);
+  if (!frame() || !tap(PLkeyEscape) || !waitFor(front_end_stateMainMenuWait)) return false;
+  for (int i = 0; i < 5; ++i)
+    if (!tap(PLkeyDown)) return false;  // from Single Player down to Exit
+  if (!tap(PLkeyReturn)) return false;
+  for (int i = 0; i < 100; ++i)
+    if (!frame()) return true;  // the world has quit
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool screenshot = argc > 1 && std::strcmp(argv[1], "screenshot") == 0;
+  PLtestClockInstall();
+  if (!ZXstartup(nullptr)) return 3;
+  ZXinitDisplay();
+  ZXstartObjects();
+  ZXgameTimeBase = ZXtimeMs();
+  int rc = 0;
+  if (screenshot) {
+    bool ok = frame() && tap(PLkeySpace) && frame() && tap(PLkeySpace) && waitFor(front_end_stateMainMenuWait);
+    // Let the backdrop play into its loop and the page settle.
+    for (int i = 0; ok && i < 150; ++i) ok = frame();
+    if (ok) ZXrenderScreenshot();
+    rc = ok ? 0 : 4;
+  } else {
+    const bool walked = walk();
+    std::printf("walked: %s\n", walked ? "yes" : "no");
+    rc = walked ? 0 : 5;
+  }
+  ZXexitSequence();
+  std::printf("exit code %i\n", rc);
+  return rc;
+}

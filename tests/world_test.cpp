@@ -1,0 +1,253 @@
+// The world object: its states by id, the pause's and the menus'
+// suspensions through the real frame loop, the quit dialog, the language at
+// start and the input actions.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/input/config.h"
+#include "engine/input/devices.h"
+#include "engine/input/signals.h"
+#include "engine/options/record_buffer.h"
+#include "engine/resources/archives.h"
+#include "engine/script/classes/light.h"
+#include "engine/shell/shell.h"
+#include "engine/stats/clock.h"
+#include "engine/text/language.h"
+#include "frontend/menu_list.h"
+#include "game/input_actions.h"
+#include "game/settings.h"
+#include "game/world.h"
+#include "platform/clock.h"
+#include "platform/input_inject.h"
+#include "platform/input_keys.h"
+#include "platform/system.h"
+#include "tests/support/game_world.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_driver.h"
+
+namespace {
+
+struct StateCase {
+  u32 id;
+  i32 slot;
+};
+
+TEST(WorldStates, EveryIdFindsItsSlot) {
+  const StateCase cases[] = {
+      {world_stateBoot, 0},          {world_stateExit, 47},     {world_stateIdle, 49},
+      {world_stateMainMenu, 51},     {world_stateCmdJoin, 53},  {world_stateStartSingle, 58},
+      {world_statePlayLevel, 62},    {world_stateNextRound, 65}, {world_stateInetWaitServer, 68},
+      {world_stateLanIdle, 87},      {world_stateLobby, 89},    {world_stateGameOverWait, 95},
+  };
+  for (const StateCase& c : cases) EXPECT_EQ(world_lookupState(c.id), c.slot) << std::hex << c.id;
+  EXPECT_EQ(world_lookupState(0x9f79558f), 0);
+  EXPECT_EQ(world_lookupState(0xe747d52e), 47);
+  EXPECT_EQ(world_lookupState(0xfe440853), 51);
+  EXPECT_EQ(world_lookupState(0xe8d062eb), 95);
+  EXPECT_EQ(world_class().slotCount(), world_slotCount);
+}
+
+TEST(WorldStates, AnUnknownIdLeavesTheStateAndIsTraced) {
+  ZS_object* w = ZS_obj_create(world_class());
+  ZS_state_set(w, world_slotIdle, world_stateIdle);
+  kftest::TraceCapture trace;
+  world_setState(w, 0x12345678);
+  EXPECT_EQ(w->stateId, world_stateIdle);
+  bool traced = false;
+  for (const std::string& line : trace.lines())
+    traced |= line.starts_with("$$$ state") && line.find("unbekannt") != std::string::npos;
+  EXPECT_TRUE(traced);
+  world_setState(w, world_stateLobby);
+  EXPECT_EQ(w->stateId, world_stateLobby);
+  ZS_obj_delete_all();
+}
+
+// ---------------------------------------------------------------- the frame loop
+
+class WorldFrames : public ::testing::Test {
+ protected:
+  kftest::TempFolder dir;
+  kftest::ScopedCurrentFolder here{dir.path()};
+  world* w = nullptr;
+  arena* a = nullptr;
+
+  void SetUp() override {
+    std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir / "knallfix.bit");
+    PLtestClockInstall();
+    testDriverRegister(true);
+    g_gameWorldPlan = GameWorldPlan{};
+    g_gameWorldPlan.askQuit = true;
+    ZXshell.worldClass = &game_test_world_class();
+    ASSERT_TRUE(ZXstartup(nullptr));
+    // The start-up moves to the program's folder; the game runs in ours,
+    // with the game's archive (the menu fonts).
+    ASSERT_TRUE(PLsetCurrentDirectory(dir.path()));
+    ZXbitScan("*.bit");
+    ZXinitDisplay();
+    ZXstartObjects();
+    ZXgameTimeBase = ZXtimeMs();
+    w = world_get();
+    ASSERT_NE(w, nullptr);
+    a = fixtureArena({"#########", "#.......#", "#.......#", "#.......#", "#########"});
+  }
+  void TearDown() override {
+    ZXexitSequence();
+    ZXinputRelease();
+    PLtestClockRemove();
+  }
+  void frame() {
+    PLtestClockAdvance(16);
+    ASSERT_TRUE(ZXpumpMessages(false));
+    ZXrunFrame();
+  }
+  static u32 firstBinding(i32 action) {
+    u32 a, b, c;
+    ZXinputGetBindings(action, &a, &b, &c);
+    return a;
+  }
+  void press(u8 key) {
+    PLinjectKey(key, true);
+    frame();
+    PLinjectKey(key, false);
+    frame();
+  }
+};
+
+TEST_F(WorldFrames, PauseAndQuitDialogKeepObjectsFrozenUntilBothAreLifted) {
+  auto* mover = static_cast<base*>(ZS_obj_create(base_class()));
+  const f32 start[3] = {2.5f, 0.0f, 2.5f};
+  base_init(mover, 0xa000fb00, start, 0.1f);  // the bomb model: the physics step moves only drawn objects
+  mover->velocity[0] = 0.5f;
+  record_reader* reader = nullptr;
+  ZS_object* lamp = ZS_obj_create(light_class());
+  ZS_slotAs<ZS_object*(ZS_object*)>(lamp, ZS_slotInit)(lamp);
+  g_gameWorldPlan.players = 0;
+  ZS_vec_grow(&w->players, player_record_desc(), 1);
+  reader = recordReader(0, 3.5f, 2.5f);
+  frame();
+
+  for (int order = 0; order < 2; ++order) {
+    SCOPED_TRACE(order == 0 ? "pause, dialog, close dialog, unpause" : "dialog, pause, close dialog, unpause");
+    const u8 first = order == 0 ? PLkeyPause : PLkeyEscape;
+    const u8 second = order == 0 ? PLkeyEscape : PLkeyPause;
+    press(first);
+    press(second);
+    EXPECT_NE(a->pauseLabel, nullptr);
+    EXPECT_NE(w->menu, nullptr);
+    EXPECT_EQ(mover->frozen, 2);
+    EXPECT_EQ(lamp->frozen, 0);
+    EXPECT_EQ(mover->velocity[0], 0.0f);
+    const i32 framesBefore = reader->frames;
+    const f32 xBefore = mover->position[0];
+    press(PLkeyEscape);  // the dialog closes; the pause holds
+    EXPECT_EQ(w->menu, nullptr);
+    EXPECT_EQ(mover->frozen, 1);
+    EXPECT_EQ(reader->frames, framesBefore);
+    EXPECT_EQ(mover->position[0], xBefore);
+    press(PLkeyPause);
+    EXPECT_EQ(a->pauseLabel, nullptr);
+    EXPECT_EQ(mover->frozen, 0);
+    EXPECT_EQ(mover->velocity[0], 0.5f) << "the velocity comes back";
+    frame();
+    EXPECT_GT(reader->frames, framesBefore);
+    EXPECT_GT(mover->position[0], xBefore);
+  }
+}
+
+TEST_F(WorldFrames, TheQuitDialogSpeaksTheLanguageAndBackGoesOnPlaying) {
+  static_cast<settings*>(w->settings)->language = 0;
+  press(PLkeyEscape);
+  ASSERT_NE(w->menu, nullptr);
+  auto* page = static_cast<menu_list*>(w->menu);
+  ASSERT_EQ(menu_list_lineCount(page), 5);
+  auto text = [&](i32 i) {
+    const ZS_string* s = menu_list_line(page, i).text.str();
+    return std::string(s->chars(), ZS_str_len(s));
+  };
+  EXPECT_EQ(text(0), "M\xd6" "CHTEN SIE DAS");
+  EXPECT_EQ(text(4), "NEIN, ZUR\xdc" "CK");
+  menu_list_setChosen(page, 1);
+  frame();
+  EXPECT_EQ(w->menu, nullptr);
+  EXPECT_EQ(w->quitDialogOpen, 0);
+  EXPECT_NE(w->arena, nullptr) << "play goes on";
+  // Return is both player 1's bomb key and "Enter".
+  PLinjectKey(PLkeyReturn, true);
+  frame();
+  EXPECT_EQ(inputFire(), 2.0f);
+  PLinjectKey(PLkeyReturn, false);
+  frame();
+  press(PLkeyEscape);
+  menu_list_setChosen(static_cast<menu_list*>(w->menu), 0);
+  frame();
+  EXPECT_EQ(w->arena, nullptr) << "yes, quit: the arena is gone";
+  EXPECT_EQ(w->stateId, world_stateMainMenu);
+}
+
+TEST_F(WorldFrames, TheSystemLanguageAppliesUnlessThePlayerChoseOne) {
+  struct Case {
+    u32 system;
+    const char* file;
+    i32 language;
+  };
+  const Case cases[] = {
+      {ZXlanguageGerman, "", 0},
+      {ZXlanguageFrench, "", 1},
+      {ZXlanguageGerman, "language              1\n", 0},   // not chosen: the system's
+      {ZXlanguageFrench, "eigene_sprache        1\n", 1},   // chosen, nothing stored: the default
+      {ZXlanguageFrench, "eigene_sprache        1\nlanguage              0\n", 0},
+      {ZXlanguageGerman, "eigene_sprache        1\nlanguage              1\n", 1},
+  };
+  for (const Case& c : cases) {
+    kftest::writeFile(dir / "options.txt", c.file);
+    ZXlocaleSetLanguage(c.system);
+    ZS_object* other = ZS_obj_create(world_class());
+    auto* started = static_cast<world*>(ZS_slotAs<ZS_object*(ZS_object*)>(other, ZS_slotInit)(other));
+    auto* s = static_cast<settings*>(started->settings);
+    EXPECT_EQ(s->language, c.language) << c.system << " " << c.file;
+    ZS_obj_delete(s);  // writes the file the next start reads
+    EXPECT_NE(kftest::readFile(dir / "options.txt").find("language              " + std::to_string(c.language)),
+              std::string::npos);
+    ZS_obj_delete(started);
+  }
+}
+
+// ---------------------------------------------------------------- input actions
+
+TEST_F(WorldFrames, AFreshStoreGivesTheDefaultKeys) {
+  EXPECT_EQ(firstBinding(inputAction(0, inputOffsetBomb)), 0x0100001Cu);
+  EXPECT_EQ(firstBinding(inputAction(1, inputOffsetX)), 0x01000020u);
+  u32 a, b, c;
+  ZXinputGetBindings(inputAction(1, inputOffsetY), &a, &b, &c);
+  EXPECT_EQ(b, 0x0100002Du);
+  EXPECT_EQ(c, ZXbindUnbound);
+  for (i32 id = 20; id <= 49; ++id) EXPECT_EQ(firstBinding(id), ZXbindUnbound) << id;
+  for (i32 id = inputEsc; id <= inputEnter; ++id) EXPECT_NE(firstBinding(id), ZXbindUnbound) << id;
+  EXPECT_STREQ(ZXinputSignalText(inputAction(3, inputOffsetY)), "Hoch!Runter");
+  EXPECT_STREQ(ZXinputSignalText(62), "Dummy 3");
+}
+
+TEST_F(WorldFrames, StoredBindingsComeBackUnlessTheControlsAreReset) {
+  const i32 bomb = inputAction(0, inputOffsetBomb);
+  ZXinputBind(bomb, 0x01000039u, ZXbindUnbound, ZXbindUnbound);
+  ZXinputSaveConfig();
+  ZS_record_reset();
+  ZS_stringOf<8> name;
+  name.init();
+  ZS_str_set(name, "input");
+  ASSERT_TRUE(ZS_config_save(name));
+  setupInputActions();
+  EXPECT_EQ(firstBinding(bomb), 0x01000039u);
+
+  auto* s = static_cast<settings*>(w->settings);
+  s->reset_controls = 1;
+  setupInputActions();
+  EXPECT_EQ(firstBinding(bomb), 0x0100001Cu);
+  EXPECT_EQ(s->reset_controls, 0);
+  ZS_config_delete(name);
+}
+
+}  // namespace
