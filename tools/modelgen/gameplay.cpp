@@ -90,12 +90,14 @@ void flames(Output& out) {
 Mesh itemModel(int kind) {
   Mesh m;
   const Rgb disc = kind == 14 ? Rgb{1.0f, 0.95f, 0.7f} : Rgb{0.72f, 0.85f, 1.0f};
-  cylinder(m, shiny(colour(disc), 0.4f), -0.15f, -0.2f, 0.24f, 0.24f, 10, {}, true, true);
+  cylinder(m, shiny(colour(disc), 0.4f), -0.15f, -0.2f, 0.24f, 0.24f, 8, {}, true, true);
   const artkit::Symbol sym = artkit::itemSymbol(kind);
   int layer = 0;
   for (const artkit::Shape& s : sym) {
+    // At most eight corners a shape: round shapes are sampled more coarsely.
     std::vector<P2> pts;
-    for (const artkit::P2& p : s.points) pts.push_back({p.x * 0.44f, p.y * 0.44f});
+    const size_t step = (s.points.size() + 7) / 8;
+    for (size_t i = 0; i < s.points.size(); i += step) pts.push_back({s.points[i].x * 0.44f, s.points[i].y * 0.44f});
     const f32 y = -0.2f - 0.01f - 0.012f * layer++;
     // The symbol's y (down in the icon) runs toward the item's +z, lying flat.
     extrude(m, shiny(colour(s.colour), 0.3f), pts, 0, 0.04f, translate(0, y, 0) * rotateX(kPi / 2));

@@ -27,15 +27,16 @@ struct Creature {
 
 struct Kit {
   bool fine;
-  int seg(int n) const { return fine ? n : std::max(4, n / 2); }
-  int rings(int n) const { return fine ? n : std::max(2, n / 2); }
+  int seg(int n) const { return fine ? n - n / 5 : 4; }
+  int rings(int n) const { return fine ? std::max(2, n - n / 5) : 2; }
 };
 
 const Material kEye = colour(0.05f, 0.05f, 0.07f), kWhite = colour(0.97f, 0.97f, 0.97f);
 
 void eyes(Mesh& m, const Kit& k, V3 at, f32 apart, f32 r) {
-  if (!k.fine) {
-    box(m, kEye, {at.x - apart - r, at.y - r, at.z - 0.01f}, {at.x + apart + r, at.y + r, at.z + 0.02f});
+  if (!k.fine) {  // one dark band across the face
+    quad(m, kEye, {at.x - apart - r, at.y - r, at.z + 0.02f}, {at.x + apart + r, at.y - r, at.z + 0.02f},
+         {at.x + apart + r, at.y + r, at.z + 0.02f}, {at.x - apart - r, at.y + r, at.z + 0.02f}, {0, 0, 1});
     return;
   }
   for (int s = -1; s <= 1; s += 2) {
@@ -71,8 +72,8 @@ Creature make(int kind, const Kit& k) {
         const f32 sx = side ? 1.0f : -1.0f;
         for (int j = 0; j < 3; ++j) {
           const Xf xf = translate(0, 0, -0.12f + 0.12f * j) * rotateZ(-sx * 0.9f);
-          cylinder(legs, leg, 0, 0.2f, 0.025f, 0.025f, 4, xf, false);
-          cylinder(legs, leg, 0, 0.16f, 0.025f, 0.025f, 4, translate(sx * 0.156f, 0.125f, -0.12f + 0.12f * j), false);
+          cylinder(legs, leg, 0, 0.2f, 0.025f, 0.025f, k.fine ? 4 : 3, xf, false);
+          if (k.fine) cylinder(legs, leg, 0, 0.11f, 0.025f, 0.025f, 4, translate(sx * 0.156f, 0.125f, -0.12f + 0.12f * j), false);
         }
       }
       c.legLAt = {-0.08f, -0.24f, 0};
@@ -84,11 +85,11 @@ Creature make(int kind, const Kit& k) {
       c.height = 0.85f;
       const Material fur = colour(0.5f, 0.3f, 0.14f), light = colour(0.78f, 0.6f, 0.4f);
       sphere(c.body, fur, {0, -0.38f, 0}, {0.26f, 0.24f, 0.22f}, k.seg(10), k.rings(6));
-      sphere(c.body, light, {0, -0.36f, 0.12f}, {0.16f, 0.16f, 0.12f}, k.seg(8), k.rings(4));
+      if (k.fine) sphere(c.body, light, {0, -0.36f, 0.12f}, {0.16f, 0.16f, 0.12f}, k.seg(8), k.rings(4));
       sphere(c.head, fur, {0, -0.14f, 0}, {0.2f, 0.18f, 0.18f}, k.seg(10), k.rings(6));
       sphere(c.head, light, {0, -0.1f, 0.16f}, {0.09f, 0.07f, 0.07f}, k.seg(6), k.rings(3));
-      sphere(c.head, kEye, {0, -0.13f, 0.23f}, {0.035f, 0.03f, 0.03f}, 4, 2);
-      for (int s = -1; s <= 1; s += 2) sphere(c.head, fur, {s * 0.14f, -0.3f, 0}, {0.07f, 0.07f, 0.05f}, k.seg(6), k.rings(3));
+      if (k.fine) sphere(c.head, kEye, {0, -0.13f, 0.23f}, {0.035f, 0.03f, 0.03f}, 4, 2);
+      for (int s = -1; s <= 1; s += 2) sphere(c.head, fur, {s * 0.14f, -0.3f, 0}, {0.07f, 0.07f, 0.05f}, k.seg(6), 2);
       eyes(c.head, k, {0, -0.2f, 0.16f}, 0.07f, 0.035f);
       c.headAt = {0, -0.6f, 0};
       limb(c.armL, k, fur, 0.24f, 0.07f, fur, 0.08f);
@@ -125,14 +126,14 @@ Creature make(int kind, const Kit& k) {
       c.height = 0.6f;
       const Material iron = shiny(colour(0.3f, 0.3f, 0.35f), 0.7f), wood = colour(0.6f, 0.38f, 0.18f);
       box(c.body, wood, {-0.2f, -0.28f, -0.3f}, {0.2f, -0.12f, 0.2f});
-      cylinder(c.head, iron, 0, 0.5f, 0.13f, 0.11f, k.seg(10), translate(0, 0, -0.12f) * rotateX(-kPi / 2));
-      torus(c.head, iron, 0.12f, 0.03f, k.seg(10), 4, translate(0, 0, 0.36f) * rotateX(kPi / 2));
+      cylinder(c.head, iron, 0, 0.5f, 0.13f, 0.11f, k.seg(10), translate(0, 0, -0.12f) * rotateX(kPi / 2));
+      if (k.fine) torus(c.head, iron, 0.12f, 0.03f, k.seg(10), 4, translate(0, 0, 0.36f) * rotateX(kPi / 2));
       sphere(c.head, iron, {0, 0, -0.14f}, {0.12f, 0.12f, 0.12f}, k.seg(8), k.rings(4));
       c.headAt = {0, -0.36f, 0};
       for (int s = 0; s < 2; ++s) {
         Mesh& wheel = s ? c.legR : c.legL;
         cylinder(wheel, wood, -0.04f, 0.04f, 0.2f, 0.2f, k.seg(10), rotateZ(kPi / 2));
-        cylinder(wheel, iron, -0.05f, 0.05f, 0.06f, 0.06f, k.seg(6), rotateZ(kPi / 2));
+        if (k.fine) cylinder(wheel, iron, -0.05f, 0.05f, 0.06f, 0.06f, k.seg(6), rotateZ(kPi / 2));
       }
       c.legLAt = {-0.25f, -0.2f, -0.05f};
       c.legRAt = {0.25f, -0.2f, -0.05f};
@@ -143,15 +144,15 @@ Creature make(int kind, const Kit& k) {
       c.height = 0.85f;
       const Material red = colour(0.9f, 0.15f, 0.2f), yellow = colour(1.0f, 0.85f, 0.15f), skin = colour(artkit::kSkin);
       sphere(c.body, red, {-0.001f, -0.36f, 0}, {0.17f, 0.17f, 0.14f}, k.seg(8), k.rings(5));
-      box(c.body, yellow, {0, -0.5f, -0.13f}, {0.17f, -0.22f, 0.14f});
-      torus(c.body, yellow, 0.14f, 0.04f, k.seg(8), 4, translate(0, -0.52f, 0));
+      if (k.fine) box(c.body, yellow, {0, -0.5f, -0.13f}, {0.17f, -0.22f, 0.14f});
+      if (k.fine) torus(c.body, yellow, 0.14f, 0.04f, k.seg(8), 3, translate(0, -0.52f, 0));
       sphere(c.head, skin, {0, -0.13f, 0}, {0.15f, 0.15f, 0.15f}, k.seg(10), k.rings(6));
-      sphere(c.head, red, {0, -0.11f, 0.15f}, {0.035f, 0.035f, 0.035f}, 4, 2);
+      if (k.fine) sphere(c.head, red, {0, -0.11f, 0.15f}, {0.035f, 0.035f, 0.035f}, 4, 2);
       eyes(c.head, k, {0, -0.17f, 0.13f}, 0.055f, 0.03f);
       cylinder(c.head, red, -0.22f, -0.4f, 0.1f, 0.0f, k.seg(6), translate(-0.08f, 0, 0) * rotateZ(0.9f));
       cylinder(c.head, yellow, -0.22f, -0.4f, 0.1f, 0.0f, k.seg(6), translate(0.08f, 0, 0) * rotateZ(-0.9f));
-      sphere(c.head, glow(1.0f, 0.9f, 0.3f), {-0.33f, -0.36f, 0}, {0.05f, 0.05f, 0.05f}, 6, 3);
-      sphere(c.head, glow(1.0f, 0.9f, 0.3f), {0.33f, -0.36f, 0}, {0.05f, 0.05f, 0.05f}, 6, 3);
+      sphere(c.head, glow(1.0f, 0.9f, 0.3f), {-0.33f, -0.36f, 0}, {0.05f, 0.05f, 0.05f}, 4, 2);
+      sphere(c.head, glow(1.0f, 0.9f, 0.3f), {0.33f, -0.36f, 0}, {0.05f, 0.05f, 0.05f}, 4, 2);
       c.headAt = {0, -0.55f, 0};
       limb(c.armL, k, yellow, 0.17f, 0.045f, skin, 0.055f);
       limb(c.armR, k, red, 0.17f, 0.045f, skin, 0.055f);
@@ -290,7 +291,7 @@ Creature make(int kind, const Kit& k) {
       cylinder(c.head, colour(1.0f, 0.5f, 0.1f), 0, 0.14f, 0.03f, 0, 6, translate(0, -0.1f, 0.1f) * rotateX(kPi / 2));
       eyes(c.head, k, {0, -0.15f, 0.1f}, 0.045f, 0.025f);
       cylinder(c.head, colour(0.15f, 0.15f, 0.2f), -0.2f, -0.22f, 0.16f, 0.16f, k.seg(8), {}, true, false);
-      cylinder(c.head, colour(0.15f, 0.15f, 0.2f), -0.22f, -0.36f, 0.1f, 0.1f, k.seg(8), {}, true, false);
+      cylinder(c.head, colour(0.15f, 0.15f, 0.2f), -0.22f, -0.33f, 0.1f, 0.1f, k.seg(8), {}, true, false);
       cylinder(c.head, colour(0.9f, 0.15f, 0.15f), -0.22f, -0.25f, 0.105f, 0.105f, k.seg(8), {}, false, false);
       c.headAt = {0, -0.6f, 0};
       cylinder(c.armL, stick, 0, 0.26f, 0.025f, 0.02f, 4, {}, false);
@@ -324,17 +325,17 @@ Creature make(int kind, const Kit& k) {
       c.height = 0.9f;
       const Material robe = colour(0.35f, 0.2f, 0.75f), star = glow(1.0f, 0.9f, 0.3f), beard = colour(0.92f, 0.92f, 0.95f);
       cylinder(c.body, robe, 0, -0.5f, 0.24f, 0.1f, k.seg(10));
-      sphere(c.body, star, {0.0f, -0.25f, 0.19f}, {0.04f, 0.04f, 0.02f}, 4, 2);
+      if (k.fine) sphere(c.body, star, {0.0f, -0.25f, 0.19f}, {0.04f, 0.04f, 0.02f}, 4, 2);
       sphere(c.head, colour(artkit::kSkin), {0, -0.1f, 0}, {0.12f, 0.12f, 0.12f}, k.seg(8), k.rings(5));
       cylinder(c.head, beard, -0.06f, 0.12f, 0.09f, 0.0f, k.seg(6), translate(0, 0, 0.07f));
       eyes(c.head, k, {0, -0.13f, 0.11f}, 0.045f, 0.025f);
       cylinder(c.head, robe, -0.18f, -0.2f, 0.2f, 0.2f, k.seg(10), {}, true, false);
-      cylinder(c.head, robe, -0.2f, -0.5f, 0.13f, 0.0f, k.seg(8), rotateX(-0.25f));
+      cylinder(c.head, robe, -0.2f, -0.44f, 0.13f, 0.0f, k.seg(8), rotateX(-0.25f));
       c.headAt = {0, -0.52f, 0};
       limb(c.armL, k, robe, 0.2f, 0.05f, colour(artkit::kSkin), 0.045f);
       limb(c.armR, k, robe, 0.2f, 0.05f, colour(artkit::kSkin), 0.045f);
       cylinder(c.armR, colour(0.5f, 0.3f, 0.12f), 0.0f, 0.5f, 0.025f, 0.025f, 4, translate(0, -0.05f, 0.03f), false);
-      sphere(c.armR, star, {0, -0.08f, 0.03f}, {0.06f, 0.06f, 0.06f}, 6, 3);
+      sphere(c.armR, star, {0, -0.08f, 0.03f}, {0.06f, 0.06f, 0.06f}, k.seg(6), 2);
       c.armLAt = {-0.14f, -0.45f, 0};
       c.armRAt = {0.14f, -0.45f, 0};
       break;
@@ -347,7 +348,7 @@ Creature make(int kind, const Kit& k) {
 }
 
 // Poses the monster for a sequence of the monster time line at u (0..1).
-void poseMonster(const Creature& c, u32 seq, f32 u, f32 t, std::vector<PartPose>& p) {
+void poseMonster(Motion motion, f32 height, u32 seq, f32 u, std::vector<PartPose>& p) {
   using namespace monster;
   PartPose &body = p[0], &head = p[1], &armL = p[2], &armR = p[3], &legL = p[4], &legR = p[5], &shell = p[6],
            &ring = p[7];
@@ -357,7 +358,7 @@ void poseMonster(const Creature& c, u32 seq, f32 u, f32 t, std::vector<PartPose>
   armR.turn.z = -0.15f;
   const f32 cyc = std::sin(2 * kPi * u);
   auto move = [&](f32 amount) {
-    switch (c.motion) {
+    switch (motion) {
       case Motion::walker:
         legL.turn.x = 0.6f * amount * cyc;
         legR.turn.x = -0.6f * amount * cyc;
@@ -387,7 +388,7 @@ void poseMonster(const Creature& c, u32 seq, f32 u, f32 t, std::vector<PartPose>
         const f32 hop = std::fabs(std::sin(kPi * u * 2));
         body.move.y = -0.12f * amount * hop;
         body.size = {1 + 0.08f * (1 - hop) * amount, 1 - 0.1f * (1 - hop) * amount, 1 + 0.08f * (1 - hop) * amount};
-        head.turn.x = c.motion == Motion::bouncer ? -0.35f * amount * std::fabs(cyc) : 0;  // chomping
+        head.turn.x = motion == Motion::bouncer ? -0.35f * amount * std::fabs(cyc) : 0;  // chomping
         break;
       }
     }
@@ -434,8 +435,8 @@ void poseMonster(const Creature& c, u32 seq, f32 u, f32 t, std::vector<PartPose>
       const f32 reach = (wind * -0.4f + strike * 1.4f) * (1 - back);
       body.move.z = 0.12f * strike * (1 - back) - 0.05f * wind * (1 - strike);
       armL.turn.x = armR.turn.x = -2.2f * wind * (1 - strike) + reach;
-      head.turn.x = c.motion == Motion::roller ? 0.25f * strike * (1 - back) : 0.2f * strike * (1 - back);
-      if (c.motion == Motion::roller) body.move.z = -0.1f * strike * (1 - back);  // the recoil
+      head.turn.x = motion == Motion::roller ? 0.25f * strike * (1 - back) : 0.2f * strike * (1 - back);
+      if (motion == Motion::roller) body.move.z = -0.1f * strike * (1 - back);  // the recoil
       break;
     }
     case kAim: head.turn.x = -0.35f * ease(u, 0, 0.7f); break;
@@ -444,7 +445,7 @@ void poseMonster(const Creature& c, u32 seq, f32 u, f32 t, std::vector<PartPose>
     case kShellOpen: {
       const f32 closed = seq == kShellClose ? ease(u, 0, 1) : (seq == kShellOpen ? 1 - ease(u, 0, 1) : 1);
       shell.hidden = closed < 0.02f;
-      shell.size = V3{1, 1, 1} * (c.height / 0.8f * (0.3f + 0.75f * closed));
+      shell.size = V3{1, 1, 1} * (height / 0.8f * (0.3f + 0.75f * closed));
       if (seq == kShellClosed) shell.turn.z = 0.05f * std::sin(2 * kPi * u);
       body.size = V3{1, 1, 1} * (1 - 0.5f * closed);
       break;
@@ -468,7 +469,6 @@ void poseMonster(const Creature& c, u32 seq, f32 u, f32 t, std::vector<PartPose>
       break;
     default: break;
   }
-  (void)t;
 }
 
 }  // namespace
@@ -483,11 +483,23 @@ void makeMonsters(Output& out) {
       const Kit kit{fine != 0};
       const Creature c = make(kind, kit);
       const std::string tag = std::string(c.name) + (fine ? "" : "-low");
+      // Parts a kind has none of stand in as the shared empty part, always hidden.
+      u32 absent = 0;
       auto part = [&](const char* what, const Mesh& m) {
-        Mesh use = m;
-        if (use.triangles.empty()) box(use, colour(0, 0, 0), {-0.001f, -0.001f, -0.001f}, {0.001f, 0, 0.001f});
-        return out.part(tag + "-" + what, use);
+        if (m.triangles.empty()) {
+          static u32 empty = 0;
+          if (!empty) {
+            Mesh dot;
+            box(dot, colour(0, 0, 0), {-0.001f, -0.001f, -0.001f}, {0.001f, 0, 0.001f});
+            empty = out.part("empty", dot);
+          }
+          return empty;
+        }
+        return out.part(tag + "-" + what, m);
       };
+      const Mesh* meshes[6] = {&c.body, &c.head, &c.armL, &c.armR, &c.legL, &c.legR};
+      for (int i = 0; i < 6; ++i)
+        if (meshes[i]->triangles.empty()) absent |= 1u << i;
       Rig rig;
       rig.parts = {{part("body", c.body), -1, {0, 0, 0}, 0},      {part("head", c.head), 0, c.headAt, 1},
                    {part("arm-l", c.armL), 0, c.armLAt, 1},      {part("arm-r", c.armR), 0, c.armRAt, 1},
@@ -495,10 +507,12 @@ void makeMonsters(Output& out) {
                    {part("shell", c.shell), -1, {0, 0, 0}, 0},  {ringPart, -1, {0, -c.height * 0.5f, 0}, 0}};
       rig.sequences = monster::sequences();
       rig.duration = monster::kDuration;
-      rig.pose = [c](f32 t, std::vector<PartPose>& p, std::vector<V3>&) {
+      rig.pose = [motion = c.motion, height = c.height, absent](f32 t, std::vector<PartPose>& p, std::vector<V3>&) {
         f32 u;
         const Sequence* s = sequenceAt(monster::sequences(), t, u);
-        poseMonster(c, s ? s->id : kIdle, u, t, p);
+        poseMonster(motion, height, s ? s->id : kIdle, u, p);
+        for (int i = 0; i < 6; ++i)
+          if (absent & (1u << i)) p[i].hidden = true;
       };
       out.sprite(id + (fine ? 0 : 0x30), tag, rig);
     }

@@ -63,17 +63,17 @@ void title(Output& out) {
   sphere(bomb, glow(1.0f, 0.8f, 0.2f), {0, -0.85f, 0}, {0.12f, 0.12f, 0.12f}, 6, 3);
   rig.parts.push_back({out.part("title-bomb", bomb), -1, {0, -2.2f, 14}});
   constexpr u32 kTitle = 0x67ab645b;
-  rig.sequences = {{kTitle, 0, 3.0f, false}};
-  rig.duration = 3.3f;
+  rig.sequences = {{kTitle, 0, 2.5f, false}};
+  rig.duration = 2.8f;
   rig.pose = [n = word.size()](f32 t, std::vector<PartPose>& p, std::vector<V3>&) {
     for (size_t i = 0; i < n; ++i) {
-      const f32 start = 0.15f * i, u = std::min(1.0f, std::max(0.0f, (t - start) / 0.6f));
+      const f32 start = 0.12f * i, u = std::min(1.0f, std::max(0.0f, (t - start) / 0.5f));
       // A fall with one small bounce.
       const f32 fall = u < 0.7f ? 1 - (u / 0.7f) * (u / 0.7f) : 0.12f * std::sin(kPi * (u - 0.7f) / 0.3f);
       p[i].move.y = -6 * fall;
       p[i].hidden = t < start;
     }
-    const f32 b = ease(t, 1.6f, 2.4f);
+    const f32 b = ease(t, 1.3f, 2.1f);
     p[n].move.x = 8 * (1 - b);
     p[n].turn.z = 0.25f * std::sin(6 * t) * (1 - b) + 0.1f * std::sin(3 * t);
     p[n].size = V3{1, 1, 1} * (1 + 0.12f * std::max(0.0f, std::sin(8 * t)) * b);
@@ -108,11 +108,11 @@ void titlePath(Output& out) {
   }
   rig.markers = {{0, -1, {}}, {1, -1, {}}};
   constexpr u32 kPath = 0x8534c530;
-  rig.sequences = {{kPath, 0, 5.0f, false}};
-  rig.duration = 5.3f;
+  rig.sequences = {{kPath, 0, 4.0f, false}};
+  rig.duration = 4.3f;
   rig.step = 0.04f;
   rig.pose = [bipeds](f32 t, std::vector<PartPose>& p, std::vector<V3>& m) {
-    const f32 u = ease(t, 0, 5.0f);
+    const f32 u = ease(t, 0, 4.0f);
     for (size_t i = 0; i < bipeds.size(); ++i) {
       const f32 a = (static_cast<f32>(i) - 3.5f) * 0.32f;
       p[bipeds[i].body].turn.y = -a;  // facing the middle of the front
