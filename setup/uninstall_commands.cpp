@@ -51,6 +51,11 @@ bool deleteListed(const std::string& path) {
   return true;
 }
 
+bool IsThere(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
 bool isEmptyOrGone(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return errno == ENOENT;
@@ -106,8 +111,13 @@ void DeleteTree(const std::string& argument) {
       if (!noLinkBetween(top, f + "/x") || isLink(f)) continue;
       if (rmdir(f.c_str()) == 0 || errno == ENOENT) ManifestRemove(f);
     }
-    // What is left there (listed or not) is reported.
+    // What is left there (listed or not) is reported; once the folder is
+    // gone, the empty folders that setup made above it go as well.
     if (!isEmptyOrGone(top)) ok = false;
+    for (std::string f = FolderOf(top); !IsProtectedFolder(f) && ManifestHas(ManifestKind::folder, f); f = FolderOf(f)) {
+      if (IsThere(top) || rmdir(f.c_str()) != 0) break;
+      ManifestRemove(f);
+    }
   }
   if (!ok) ReportUninstallFailure(72, text);
 }

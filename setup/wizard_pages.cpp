@@ -175,7 +175,7 @@ void listFolders(PageState& s, const std::string& root, const std::string& rootN
     s.folders.push_back({true, static_cast<int>(s.folders.size()), part, sofar});
   }
   int level = static_cast<int>(s.folders.size());
-  for (const std::string& name : subFolders(DiskPath(root + sofar)))
+  for (const std::string& name : subFolders(DiskPath(root + sofar + "/")))
     s.folders.push_back({false, level, name, sofar + sep + name});
 }
 

@@ -57,6 +57,7 @@ TEST(BitpackTextureEntries, BadLinesAreRefusedWithTheirLineNumber) {
       "texture 0x10 palette=0 width=0 height=2 file=four.raw",
       "texture 0x10 palette=0 width=2 height=2 levels=17 file=four.raw",
       "texture 0x10 palette=0 width=2 height=2 file=missing.raw",
+      "entry 0xFFFF0405 type=1 version=0 palette=5 text=x",  // a palette naming a palette
   };
   for (const char* line : bad) {
     bitpack::Archive archive;

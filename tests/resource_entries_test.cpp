@@ -184,6 +184,22 @@ TEST_F(Entries, AnEntryWithAPaletteBringsThePaletteIntoTheCache) {
   EXPECT_EQ(ZXmemFind(0xFFFF0407, 0), nullptr);
 }
 
+TEST_F(Entries, APaletteThatNamesAPaletteBringsNone) {
+  // Written past our writer's check, as a damaged or hand-made archive has them.
+  bitpack::Archive a;
+  a.entries = {entryOf(0xFFFF0405, ZXbitTypeText, ZXbitVersionPalette, Bytes(768, 1), 5),  // itself
+               entryOf(0xFFFF0406, ZXbitTypeText, ZXbitVersionPalette, Bytes(768, 2), 7),  // each other
+               entryOf(0xFFFF0407, ZXbitTypeText, ZXbitVersionPalette, Bytes(768, 3), 6),
+               entryOf(0x21, ZXbitTypeTexture, ZXbitVersionTexture, Bytes(64, 1), 6)};
+  scan(a);
+  kftest::TraceCapture trace;
+  EXPECT_EQ(ZXbitLoad(0xFFFF0405, 0, ZXbitTypeText, ZXbitVersionPalette)[12], 1);
+  EXPECT_EQ(ZXbitLoad(0x21, 0, ZXbitTypeTexture, ZXbitVersionTexture)[3], 6);
+  ASSERT_NE(ZXmemFind(0xFFFF0406, 0), nullptr);
+  EXPECT_EQ(ZXmemFind(0xFFFF0407, 0), nullptr) << "palette 6 brought no palette along";
+  EXPECT_TRUE(trace.has("$$$ BIT entry #ffff0405 is a palette naming palette 5; ignored\n"));
+}
+
 void expectPlaceholderTexture(const u8* d) {
   ASSERT_EQ(ZXmemSize(d), 12u + 14u + 256u);
   EXPECT_EQ(Bytes(d, d + 9), (Bytes{12, 4, 12, 0, 0, 0, 0, 0, 1}));
@@ -266,6 +282,57 @@ TEST_F(Entries, DamagedTexturesGetATraceAndThePlaceholder) {
     EXPECT_EQ(trace.lines()[0].rfind("$$$ BIT entry #00000030 ", 0), 0u) << trace.lines()[0];
     EXPECT_NE(trace.lines()[0].find("possibly damaged."), std::string::npos);
   }
+}
+
+// Method 1 runs of 130 bytes: two packed bytes each.
+Bytes runsGiving130(u32 runs) {
+  Bytes stream;
+  for (u32 k = 0; k < runs; ++k) stream.insert(stream.end(), {255, 'y'});
+  return stream;
+}
+
+TEST_F(Entries, AStatedSizeThatThePackedBytesCannotGiveIsDamageBeforeAnythingIsAllocated) {
+  // Both claims lie within what the method's ratio allows for the packed bytes.
+  struct Case {
+    const char* name;
+    u32 runs;
+    u32 claimed;
+  } cases[] = {
+      {"larger than the whole cache", 96800, 12000000},
+      {"one byte more than the stream gives", 27000, 27000 * 130 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kftest::resetResources(4u << 20);
+    dir.write("a.bit", damagedArchive(runsGiving130(c.runs), 1, c.claimed));
+    ZXbitScan("*.bit");
+    u8* resident = ZXmemAlloc(1u << 20, 0x99, 0);  // what a false claim would have flushed
+    ASSERT_NE(resident, nullptr);
+    kftest::TraceCapture trace;
+    expectPlaceholderTexture(ZXbitLoad(0x30, 0, ZXbitTypeTexture, ZXbitVersionTexture));
+    EXPECT_TRUE(trace.has("$$$ BIT entry #00000030 couldn't be unpacked (method 1). BIT file " +
+                          dir.archivePath("a.bit") + " is possibly damaged.\n"));
+    EXPECT_EQ(ZXmemFind(0x99, 0), resident);
+  }
+}
+
+TEST(EntryUnpack, TheDryRunAgreesWithTheUnpacking) {
+  const Bytes text = [] {
+    Bytes t;
+    for (int i = 0; i < 3000; ++i) t.push_back(static_cast<u8>("abcabcabd"[i % 9] + i / 700));
+    return t;
+  }();
+  for (u8 method : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    const Bytes packed = bitpack::pack(method, text);
+    const u32 n = static_cast<u32>(packed.size());
+    EXPECT_TRUE(ZXbitUnpackGives(method, packed.data(), n, static_cast<u32>(text.size())));
+    EXPECT_FALSE(ZXbitUnpackGives(method, packed.data(), n, static_cast<u32>(text.size()) + 1));
+    EXPECT_FALSE(ZXbitUnpackGives(method, packed.data(), n, static_cast<u32>(text.size()) - 1));
+    EXPECT_EQ(bitpack::pack(method, text), packed) << "the dry run changes nothing";
+  }
+  const Bytes copyBeforeTheStart = {128, 4, 0};
+  EXPECT_FALSE(ZXbitUnpackGives(2, copyBeforeTheStart.data(), 3, 4));
 }
 
 TEST_F(Entries, DamagedEntriesOfOtherTypesAreFatal) {

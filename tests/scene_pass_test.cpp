@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/resources/archives.h"
 #include "engine/resources/providers.h"
@@ -315,6 +316,51 @@ TEST_F(ScenePass, OverlaysOfLevelEightAreSteppedOncePerFrame) {
   ZXrenderFrame();
   EXPECT_EQ(o->steps, 2);
   EXPECT_EQ(o->lastRunMs, 5u) << "stepped with -1 while inactive";
+}
+
+// Objects of run level 8 that delete g_victim when they are stepped: one
+// drawn in camera passes, one in the overlay pass.
+ZS_object* g_victim = nullptr;
+void deleteVictim(base*) {
+  if (g_victim) ZS_obj_delete(std::exchange(g_victim, nullptr));
+}
+const ZS_class& deletingBaseClass() {
+  static const ZS_class cls("deleting_base", sizeof(base), ZS_runLevelMax, &base_class(),
+                            {{ZS_slotMain, ZS_fn<deleteVictim>()}});
+  return cls;
+}
+void deleteVictimNocam(base_nocam*) {
+  if (g_victim) ZS_obj_delete(std::exchange(g_victim, nullptr));
+}
+const ZS_class& deletingOverlayClass() {
+  static const ZS_class cls("deleting_overlay", sizeof(base_nocam), ZS_runLevelMax, &base_nocam_class(),
+                            {{ZS_slotMain, ZS_fn<deleteVictimNocam>()}});
+  return cls;
+}
+
+// Run under AddressSanitizer: nothing of a deleted object is read again.
+TEST_F(ScenePass, ObjectsDeletedByAStepLeaveTheFramesLists) {
+  // An object of the first camera's pass deletes the second camera.
+  addCamera(0, 0, -20);
+  g_victim = addCamera(0, 0, -20);
+  addWhiteLight(0, 0, -10);
+  addCube(kCube, 0, 0, 0);
+  ZS_obj_create(deletingBaseClass());
+  ZXrenderFrame();
+  EXPECT_EQ(g_victim, nullptr);
+  EXPECT_EQ(draws().size(), 1u) << "the cube, in the first camera's pass only";
+
+  // A stepped overlay deletes the light that the next overlay is lit by.
+  recording->calls.clear();
+  g_victim = addWhiteLight(0, 0, -10);
+  ZS_obj_create(deletingOverlayClass());
+  base_nocam* overlay = static_cast<base_nocam*>(ZS_obj_create(base_nocam_class()));
+  base_nocam_init(overlay);
+  overlay->model = kCube;
+  overlay->position[2] = 100;
+  ZXrenderFrame();
+  EXPECT_EQ(g_victim, nullptr);
+  EXPECT_EQ(draws().size(), 2u) << "the cube and the overlay";
 }
 
 }  // namespace

@@ -164,7 +164,11 @@ u8* loadStored(const ZXbitIndexEntry& e, u32 variant, i32 type, u32 version) {
                    head.method, path);
   checkType(e.id, type, version, head.type, head.version);
 
-  PalettePin palette(head.palette);
+  // A palette that names a palette (itself, or one that names it back) would
+  // load palettes without end; it brings none.
+  const bool paletteOfAPalette = ZXbitIsPaletteId(e.id) && head.palette != ZXbitFormat::noPalette;
+  if (paletteOfAPalette) ZXtrace("$$$ BIT entry #%08x is a palette naming palette %i; ignored\n", e.id, head.palette);
+  PalettePin palette(paletteOfAPalette ? ZXbitFormat::noPalette : head.palette);
   // Packed entries are read whole into a buffer and unpacked from there;
   // stored ones are read straight into their place in the block.
   std::unique_ptr<u8[]> buffer;
@@ -180,6 +184,14 @@ u8* loadStored(const ZXbitIndexEntry& e, u32 variant, i32 type, u32 version) {
                      "BIT entry #%08x is %i bytes but couldn't be read completely. BIT file %s is possibly damaged.",
                      e.id, static_cast<int>(e.size), path);
   }
+
+  // A stated size that the packed bytes cannot give is damage, found before
+  // the cache gives room for it (a false claim would flush it for nothing).
+  if (!stored && !ZXbitUnpackGives(head.method, buffer.get() + headerLength, rest - headerLength,
+                                   head.unpackedSize - headerLength))
+    return damaged(e.id, variant, type,
+                   "BIT entry #%08x couldn't be unpacked (method %i). BIT file %s is possibly damaged.", e.id,
+                   head.method, path);
 
   u8* block = ZXmemAlloc(ZXbitCacheHeadSize + head.unpackedSize, e.id, variant);
   ZXmemLoadTimerStart();

@@ -28,6 +28,9 @@ constexpr u32 ZXbitAnyVersion = 0xFFFF;
 
 // Palette n is the entry ZXbitPaletteBase + n (type 1, version 0).
 constexpr u32 ZXbitPaletteBase = 0xFFFF0400u;
+// A palette names no palette of its own: the loader ignores its palette
+// byte, the writer refuses one.
+constexpr bool ZXbitIsPaletteId(u32 id) { return (id & 0xFFFFFF00u) == ZXbitPaletteBase; }
 
 // Cached entry: a 12-byte head {u8 head length, u8 type, u8 version,
 // u8 palette, u32 colour key, u8 bytes per pixel, 3 bytes 0}, then the type

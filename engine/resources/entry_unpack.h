@@ -11,6 +11,11 @@
 // that ends before `size` bytes are written. On false the output is garbage.
 bool ZXbitUnpack(u8 method, u8* packed, u32 n, u8* out, u32 size);
 
+// Whether ZXbitUnpack would succeed, found by a dry run over the packed bytes
+// that writes nothing and changes nothing: so a damaged entry's stated size
+// is refused before anything is allocated for it.
+bool ZXbitUnpackGives(u8 method, const u8* packed, u32 n, u32 size);
+
 // The most bytes that n packed bytes can unpack to with the method (0 for an
 // unknown method): a stated unpacked size above it is damage.
 u64 ZXbitUnpackLimit(u8 method, u32 n);

@@ -80,6 +80,8 @@ void ZXrenderFrame() {
   while (columns * columns < n) ++columns;
   const i32 rows = (columns / 2) * columns >= n && columns / 2 > 0 ? columns / 2 : columns;
 
+  // Objects stepped in the passes may delete cameras, lights and particle lists.
+  ZXsceneWatchBegin(&cameras);
   ZXrenderClear(0);
   ZXrenderBeginFrame();
   ZXrenderSetCull(0);
@@ -90,6 +92,7 @@ void ZXrenderFrame() {
       const i32 c = i % columns, r = i / columns;
       setViewport(ZXsceneView, width * c / columns, width * (c + 1) / columns, height * r / rows,
                   height * (r + 1) / rows);
+      if (cameras[static_cast<size_t>(i)] == nullptr) continue;  // deleted by an object of an earlier pass
       if (i > 0) ZXrenderFlush();
       ZXrenderScene(cameras[static_cast<size_t>(i)]);
     }
@@ -97,6 +100,7 @@ void ZXrenderFrame() {
   ZXrenderFlush();
   setViewport(ZXsceneView, 0, width, 0, height);
   ZXrenderScene(nullptr);
+  ZXsceneWatchEnd();
   ZXrenderEndFrame();
   drawCaption();
 }

@@ -4,6 +4,7 @@
 
 #include "graphics/scene/scene_pass.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/resources/archives.h"
@@ -38,6 +39,10 @@ constexpr f32 overlayHeightScale = 1.33333f;
 std::vector<ZS_object*> g_renderList;
 // The "base" object being drawn, for the part callback.
 base* g_currentObject = nullptr;
+// The frame's cameras while a frame is watched, and the watcher it replaced.
+std::vector<const ZS_object*>* g_frameCameras = nullptr;
+ZS_deleteWatcher g_previousWatcher = nullptr;
+bool g_watching = false;
 
 struct SceneClasses {
   u32 base, baseNocam, light, baseBack, particle;  // "base_back" is registered but selects nothing
@@ -116,7 +121,7 @@ void drawStep(ZS_object* object, const f32* position, u32 model, f32 frame, u32 
 void drawParticles(const CMatrix& worldBase) {
   for (ZS_object* object : g_renderList) {
     particle* p = static_cast<particle*>(object);
-    if (p->texture == 0 || p->records == nullptr) continue;
+    if (p == nullptr || p->texture == 0 || p->records == nullptr) continue;
     ZXsetProjection(worldBase.view);
     ZXcurrentTransform.assign(worldBase);
     ZXmatApplyParticle(&ZXcurrentTransform, p);
@@ -127,7 +132,34 @@ void drawParticles(const CMatrix& worldBase) {
   }
 }
 
+void sceneObjectDeleted(ZS_object* obj) {
+  if (g_frameCameras) std::replace(g_frameCameras->begin(), g_frameCameras->end(), const_cast<const ZS_object*>(obj),
+                                   static_cast<const ZS_object*>(nullptr));
+  if (ZS_obj_isa(obj, sceneClasses().light)) {
+    ZXsceneLights& list = ZXsceneLightList;
+    const light_data* gone = &static_cast<light*>(obj)->data;
+    list.count = static_cast<i32>(std::remove(list.lights, list.lights + list.count, gone) - list.lights);
+  }
+  std::replace(g_renderList.begin(), g_renderList.end(), obj, static_cast<ZS_object*>(nullptr));
+  if (g_currentObject == obj) g_currentObject = nullptr;
+  if (g_previousWatcher) g_previousWatcher(obj);
+}
+
 }  // namespace
+
+void ZXsceneWatchBegin(std::vector<const ZS_object*>* cameras) {
+  g_frameCameras = cameras;
+  g_previousWatcher = ZS_obj_watch_deletes(sceneObjectDeleted);
+  g_watching = true;
+}
+
+void ZXsceneWatchEnd() {
+  if (!g_watching) return;
+  ZS_obj_watch_deletes(g_previousWatcher);
+  g_previousWatcher = nullptr;
+  g_frameCameras = nullptr;
+  g_watching = false;
+}
 
 void ZXrenderScene(const ZS_object* cameraObject) {
   g_renderList.clear();

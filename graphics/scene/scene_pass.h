@@ -8,6 +8,8 @@
 // table, the sprite drawing and the object drawing.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/types.h"
 #include "graphics/matrix.h"
 #include "graphics/view_record.h"
@@ -39,6 +41,13 @@ extern ZXsceneLights ZXsceneLightList;
 // The lights an object at the position gets: the first (at most eight) in
 // collection order whose squared reach covers it, with no sorting by distance.
 i32 ZXsceneLightsReaching(const f32* position, light_data** out);
+
+// While a frame is drawn, objects of run level 8 are stepped and may delete
+// any object: from ZXsceneWatchBegin to ZXsceneWatchEnd a deleted object
+// leaves the frame's lists (its place in `cameras` becomes null, its light
+// leaves the collected lights, its particle list is not drawn).
+void ZXsceneWatchBegin(std::vector<const ZS_object*>* cameras);
+void ZXsceneWatchEnd();
 
 // The near and far planes of the overlay pass.
 constexpr f32 ZXoverlayNear = 20.0f;

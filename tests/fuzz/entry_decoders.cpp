@@ -1,5 +1,6 @@
 // Fuzzes the decoders of the packing methods and the walk over the ids an
-// entry refers to, and checks that what our writer packs unpacks unchanged.
+// entry refers to, and checks that the dry run agrees with the decoders and
+// that what our writer packs unpacks unchanged.
 //
 // Input: u8 method, u32 unpacked size, then the packed bytes.
 
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
   u32 unpacked = ZXbitFormat::readU32(data + 1) % (1u << 20);
   std::vector<u8> packed(data + 5, data + size);
   std::vector<u8> out(unpacked);
-  ZXbitUnpack(method, packed.data(), static_cast<u32>(packed.size()), out.data(), unpacked);
+  const bool gives = ZXbitUnpackGives(method, packed.data(), static_cast<u32>(packed.size()), unpacked);
+  if (ZXbitUnpack(method, packed.data(), static_cast<u32>(packed.size()), out.data(), unpacked) != gives) std::abort();
 
   // The same bytes as a cached entry of every type that refers to others.
   std::vector<u8> entry(ZXbitCacheHeadSize);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/resources/entry_types.h"
 #include "tools/bitpack/bitpack.h"
 #include "tools/bitpack/entry_kinds.h"
 
@@ -169,6 +170,10 @@ bool entryLine(const std::vector<Field>& f, const std::string& folder, Archive& 
   }
   if (!haveType || !haveVersion) {
     error = "entry needs type= and version= (or object=, sprite=, font=)";
+    return false;
+  }
+  if (ZXbitIsPaletteId(e.id) && e.palette != ZXbitFormat::noPalette) {
+    error = "a palette entry names no palette";
     return false;
   }
   archive.entries.push_back(std::move(e));

@@ -1,0 +1,76 @@
+// The fixtures in the real game program: a test program (fixtures_scene) plays
+// a small level through the real start-up and frame loop with the software
+// driver, keys injected as a player presses them. What it reports and what
+// its screenshots show: the barrier turned by the figure's push, the figure
+// sent to another pad, the light faded in, the display drawn.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/registry.h"
+#include "tests/support/child_process.h"
+#include "tests/support/resource_test_env.h"
+#include "tests/support/tga_image.h"
+
+namespace {
+
+std::map<std::string, double> reportOf(const std::string& out) {
+  std::map<std::string, double> values;
+  std::istringstream lines(out);
+  std::string name;
+  double value = 0;
+  while (lines >> name >> value) values[name] = value;
+  return values;
+}
+
+// The summed brightness of the scene (the display's rows left out).
+double sceneBrightness(const kftest::TgaImage& image) {
+  double sum = 0;
+  for (int y = image.height / 4; y < image.height * 3 / 4; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const u32 p = image.pixels[static_cast<size_t>(y) * image.width + x];
+      sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
+    }
+  return sum;
+}
+
+TEST(FixturesScene, ABarrierTurnedAPadTakenAndTheLevelLit) {
+  kftest::ArchiveFolder dir;
+  const std::string config = dir.path() + "/config";
+  kftest::ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
+  kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet nopacing");
+  PLregKey key;
+  ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
+            PLregOk);
+  PLregSetValue(key, "default", PLregText, "KF3", 4);
+  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/fixtures_scene", dir.file("fixtures_scene"));
+  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
+
+  ChildProcess game(dir.file("fixtures_scene"), {});
+  ASSERT_EQ(game.finish(90000), 0) << game.err();
+  const auto report = reportOf(game.out());
+  EXPECT_DOUBLE_EQ(report.at("barrierAngle"), 90.0) << game.out();
+  EXPECT_EQ(report.at("armsAlongX"), 0);
+  EXPECT_EQ(report.at("teleported"), 1) << "the figure reached another pad of the group";
+  const double x = report.at("figureX"), z = report.at("figureZ");
+  EXPECT_TRUE((std::abs(x - 13.5) < 0.5 && std::abs(z - 13.5) < 0.5) ||
+              (std::abs(x - 3.5) < 0.5 && std::abs(z - 13.5) < 0.5))
+      << x << ", " << z;
+  EXPECT_NEAR(report.at("specular"), 0.8, 1e-3) << "world 0's light is at its target after 8 s";
+  ASSERT_EQ(report.at("shots"), 4);
+
+  kftest::TgaImage shots[4];
+  for (int i = 0; i < 4; ++i) {
+    shots[i] = kftest::readTga(dir.read("dump00" + std::to_string(i + 1) + ".tga"));
+    ASSERT_EQ(shots[i].width, 640) << "screenshot " << i + 1;
+  }
+  EXPECT_LT(sceneBrightness(shots[0]) * 4, sceneBrightness(shots[3])) << "the light fades in";
+  EXPECT_LT(sceneBrightness(shots[1]), sceneBrightness(shots[3]));
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Links, registry values and the uninstall's deletions, in one process with
+// a home folder of its own.
+
+#include <gtest/gtest.h>
+
+#include "platform/desktop_entry.h"
+#include "platform/registry.h"
+#include "setup/links.h"
+#include "setup/registry_values.h"
+#include "setup/setup_paths.h"
+#include "setup_home.h"
+
+namespace {
+
+class Uninstall : public SetupHomeTest {
+ protected:
+  std::string apps() const { return home() + "/.local/share/applications"; }
+  std::string game() const { return home() + "/Games/Knallfix"; }
+  // Installs two files and a sub-folder into P the way the copy engine does.
+  void install() {
+    write("medium/kfgame", "#!/bin/sh\n");
+    write("medium/data.bit", "data");
+    SetTextVariable('P', game());
+    run({"cld1P", "cl1\"kfgame\"", "cl1\"data.bit\"", "clr"});
+    ASSERT_TRUE(IsThere(game() + "/kfgame"));
+  }
+};
+
+TEST_F(Uninstall, MenuAndDesktopLinks) {
+  install();
+  SetTextVariable('M', "\\Maker\\Knallfix");
+  run({"cmM+\"\\Knall fix\"=P+\"\\kfgame\",\"-x\",P,P+\"\\kfgame\",0", "cn\"Knallfix\"=P+\"\\kfgame\",\"\",P,\"\",0",
+       "cmM+\"\\None\"=P+\"\\missing\",\"\",P,\"\",0"});
+  std::string menu = apps() + "/Maker/Knallfix/Knall fix.desktop";
+  ASSERT_TRUE(IsThere(menu));
+  EXPECT_FALSE(IsThere(apps() + "/Maker/Knallfix/None.desktop"));  // no target, no link
+  EXPECT_EQ(std::system(("desktop-file-validate '" + menu + "'").c_str()), 0);
+  std::string text = ReadBytes(menu);
+  EXPECT_NE(text.find("Name=Knall fix\n"), std::string::npos);
+  EXPECT_EQ(text.find("Icon="), std::string::npos);  // the icon file is no image
+  std::vector<std::string> exec;
+  ASSERT_TRUE(PLdesktopExecSplit(text.substr(text.find("Exec=") + 5, text.find('\n', text.find("Exec=")) - text.find("Exec=") - 5), &exec));
+  EXPECT_EQ(exec, (std::vector<std::string>{game() + "/kfgame", "-x"}));
+  EXPECT_TRUE(IsThere(home() + "/Desktop/Knallfix.desktop"));
+
+  // Apart from what setup made, the menu folder's neighbours stay.
+  std::filesystem::create_directories(apps() + "/Maker/Other");
+  run({"ccmM+\"\\Knall fix\"", "ccn\"Knallfix\"", "ccmM+\"\\Knall fix\""});
+  EXPECT_FALSE(IsThere(menu));
+  EXPECT_FALSE(IsThere(apps() + "/Maker/Knallfix"));
+  EXPECT_TRUE(IsThere(apps() + "/Maker/Other"));
+  EXPECT_TRUE(IsThere(apps()));
+  EXPECT_FALSE(IsThere(home() + "/Desktop/Knallfix.desktop"));
+  EXPECT_TRUE(IsThere(home() + "/Desktop"));
+  EXPECT_EQ(IntVariable('e'), 0);
+  // A menu entry setup did not make stays and is reported.
+  write("home/.local/share/applications/Mine.desktop", "[Desktop Entry]\n");
+  run({"ccm\"Mine\""});
+  EXPECT_TRUE(IsThere(apps() + "/Mine.desktop"));
+  EXPECT_EQ(TextVariable('E'), "Could not remove menu entry Mine\n");
+}
+
+TEST(DesktopEntries, ExecQuotingRoundTrips) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"/opt/my games/kfgame"}, {"/a/b", "100%", "x\"y", "$HOME", "back\\slash", "`tick`"}, {"/a", ""}}) {
+    PLdesktopLink link{"Name", args[0], {args.begin() + 1, args.end()}, "", ""};
+    std::string text = PLdesktopEntryText(link);
+    size_t at = text.find("Exec=") + 5;
+    std::vector<std::string> split;
+    ASSERT_TRUE(PLdesktopExecSplit(text.substr(at, text.find('\n', at) - at), &split)) << text;
+    EXPECT_EQ(split, args) << text;
+  }
+}
+
+TEST_F(Uninstall, DeleteTreeTakesOnlyWhatSetupMade) {
+  install();
+  write("home/Games/Knallfix/options.txt", "the game's own");
+  write("outside/keep.txt", "keep");
+  // A manifest that names a path outside P.
+  ManifestAdd(ManifestKind::file, path("outside/keep.txt"));
+  run({"cctP"});
+  EXPECT_FALSE(IsThere(game() + "/kfgame"));
+  EXPECT_FALSE(IsThere(game() + "/data.bit"));
+  EXPECT_EQ(ReadBytes(game() + "/options.txt"), "the game's own");
+  EXPECT_EQ(ReadBytes(path("outside/keep.txt")), "keep");
+  EXPECT_EQ(IntVariable('e'), 1);
+  EXPECT_EQ(TextVariable('E'), "Could not remove all files from " + game() + "\n");
+  // Once the game's file is gone the listed folders go too, but not the home.
+  std::filesystem::remove(game() + "/options.txt");
+  SetTextVariable('E', "");
+  run({"cctP"});
+  EXPECT_FALSE(IsThere(home() + "/Games"));
+  EXPECT_TRUE(IsThere(home()));
+  EXPECT_EQ(TextVariable('E'), "");
+}
+
+TEST_F(Uninstall, ProtectedFoldersAreRefused) {
+  install();
+  write("home/mine.txt", "mine");
+  for (std::string folder : {home(), std::string("/"), home() + "/.config", home() + "/.local", home() + "/.local/share",
+                             apps(), FolderOf(home())}) {
+    // Even a manifest that lists what lies there.
+    ManifestAdd(ManifestKind::file, home() + "/mine.txt");
+    SetTextVariable('E', "");
+    SetTextVariable('Q', folder);
+    run({"cctQ", "ccdQ+\"\\*.*\"", "ccuQ"});
+    EXPECT_EQ(TextVariable('E'), "Could not remove all files from " + folder + "\nCould not remove all files from " +
+                                     folder + "\\*.*\nCould not remove directory " + folder + "\n");
+  }
+  EXPECT_EQ(ReadBytes(home() + "/mine.txt"), "mine");
+  EXPECT_TRUE(IsThere(game() + "/kfgame"));
+}
+
+TEST_F(Uninstall, DeleteFilesByPatternAndLinksInside) {
+  install();
+  write("home/Games/Knallfix/scores.txt", "scores");
+  run({"ccdP+\"\\*.bit\""});
+  EXPECT_FALSE(IsThere(game() + "/data.bit"));
+  EXPECT_EQ(TextVariable('E'), "");
+  run({"ccdP+\"\\*.none\""});  // nothing matches: reported
+  run({"ccdP+\"\\scores.*\""});  // not setup's: stays, reported
+  EXPECT_EQ(ReadBytes(game() + "/scores.txt"), "scores");
+  EXPECT_EQ(TextVariable('E'), "Could not remove all files from " + game() + "\\*.none\nCould not remove all files from " +
+                                   game() + "\\scores.*\n");
+  // A listed folder replaced by a link to elsewhere is not followed.
+  write("outside/x.txt", "outside");
+  std::filesystem::create_directories(game() + "/real");
+  ManifestAdd(ManifestKind::folder, game() + "/sub");
+  ManifestAdd(ManifestKind::file, game() + "/sub/x.txt");
+  std::filesystem::create_symlink(path("outside"), game() + "/sub");
+  run({"cctP", "ccdP+\"\\sub\\*.*\""});
+  EXPECT_EQ(ReadBytes(path("outside/x.txt")), "outside");
+}
+
+TEST_F(Uninstall, RegistryValuesAndTheirRemoval) {
+  run({"cr\"Config\\Sub\\Name\"=\"value\"+P", "cr\"Top\"=\"1\""});
+  PLregKey key;
+  ASSERT_EQ(PLregOpenKey(PLregRootKey(PLregRoot::currentUser), "Software\\Halmberg\\Setup\\Config\\Sub", &key), PLregOk);
+  std::string value;
+  ASSERT_TRUE(ReadRegistryText(PLregRoot::currentUser, "Software\\Halmberg\\Setup\\Config\\Sub", "Name", &value));
+  EXPECT_EQ(value, "value");
+  EXPECT_NE(FatalText([&] { run({"cr\"Bad\\\\Name\"=\"x\""}); }).find("Can't create registry key"), std::string::npos);
+
+  // Side files: a value of the type none takes along only a file directly in
+  // the side-file folder that its data names.
+  PLregKey product;
+  ASSERT_EQ(PLregOpenKey(PLregRootKey(PLregRoot::currentUser), "Software\\Halmberg\\Setup", &product), PLregOk);
+  std::string side = PLregSideFolder() + "/Knallfix-!root-big";
+  write("outside/victim", "victim");
+  std::filesystem::create_directories(PLregSideFolder());
+  std::ofstream(side) << "side";
+  std::string victim = path("outside/victim");
+  PLregSetValue(product, "big", PLregNone, side.c_str(), static_cast<u32>(side.size() + 1));
+  PLregSetValue(product, side.c_str() + side.rfind('/') + 1, PLregNone, victim.c_str(), static_cast<u32>(victim.size() + 1));
+  run({"ccr"});
+  EXPECT_FALSE(IsThere(side));
+  EXPECT_FALSE(IsThere(PLregDataFolder() + "/kf"));
+  EXPECT_EQ(ReadBytes(victim), "victim");
+  EXPECT_NE(PLregOpenKey(PLregRootKey(PLregRoot::currentUser), "Software\\Halmberg\\Setup", &product), PLregOk);
+  EXPECT_EQ(TextVariable('E'), "");
+}
+
+}  // namespace
