@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "platform/registry.h"
@@ -46,6 +47,17 @@ TEST(MenuWalk, FromTheTitleThroughCreditsToExit) {
     ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
     at = found + std::strlen(line);
   }
+}
+
+TEST(MenuWalk, EveryOptionsScreenChangesASettingThatOptionsTxtKeeps) {
+  MenuWalkFolder folder;
+  ChildProcess walk(folder.home / "menu_walk", {"options"});
+  ASSERT_EQ(walk.finish(60000), 0) << walk.out() << walk.err();
+  EXPECT_NE(walk.out().find("walked: yes"), std::string::npos) << walk.out();
+  const std::string options = kftest::readFile(folder.home / "options.txt");
+  const char* expected[] = {"useGrid +1\n", "game_power +6\n", "polycount +1\n", "cd_off +1\n",
+                            "schraeg_verboten +1\n", "eigene_sprache +1\n", "language +0\n"};
+  for (const char* line : expected) EXPECT_TRUE(std::regex_search(options, std::regex(line))) << line << "\n" << options;
 }
 
 }  // namespace
