@@ -44,7 +44,7 @@ Mesh letter(char c, const Material& face, const Material& side) {
   return m;
 }
 
-// The title: "KNALLFIX" in blocks, 14 units in front of its origin, letters
+// The title: "KNALLFIX" in blocks, 20 units in front of its origin, letters
 // falling in one after the other and a bomb swinging on the last one.
 void title(Output& out) {
   const std::string word = "KNALLFIX";
@@ -55,13 +55,13 @@ void title(Output& out) {
     face.emissive = {colours[i % 3].r * 0.5f, colours[i % 3].g * 0.5f, colours[i % 3].b * 0.5f};
     const Material side = colour(shade(colours[i % 3], 0.55f));
     const u32 part = out.part("title-" + std::to_string(i), letter(word[i], face, side));
-    rig.parts.push_back({part, -1, {(static_cast<f32>(i) - 3.5f) * 1.2f, 0.6f, 14}});
+    rig.parts.push_back({part, -1, {(static_cast<f32>(i) - 3.5f) * 1.2f, 0.6f, 20}});
   }
   Mesh bomb;
   sphere(bomb, shiny(colour(artkit::kBombBlack), 0.9f), {0, 0, 0}, {0.55f, 0.55f, 0.55f}, 12, 7);
   cylinder(bomb, colour(0.6f, 0.45f, 0.25f), -0.5f, -0.8f, 0.06f, 0.06f, 6);
   sphere(bomb, glow(1.0f, 0.8f, 0.2f), {0, -0.85f, 0}, {0.12f, 0.12f, 0.12f}, 6, 3);
-  rig.parts.push_back({out.part("title-bomb", bomb), -1, {0, -2.2f, 14}});
+  rig.parts.push_back({out.part("title-bomb", bomb), -1, {0, -2.2f, 20}});
   constexpr u32 kTitle = 0x67ab645b;
   rig.sequences = {{kTitle, 0, 2.5f, false}};
   rig.duration = 2.8f;
