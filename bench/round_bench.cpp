@@ -21,9 +21,8 @@
 #include "game/timed_bomb.h"
 #include "game/world.h"
 #include "graphics/sprites/spr3_init.h"
-#include "engine/resources/entry_types.h"
+#include "tests/model_fixtures.h"
 #include "tools/bitpack/bitpack.h"
-#include "tools/bitpack/entry_kinds.h"
 
 namespace {
 
@@ -40,12 +39,7 @@ bitpack::Entry sprite(u32 id, u32 sequence, f32 last, bool loops) {
   s.duration = 20.0f;
   s.pictures.push_back({0.0f, {}});
   s.sequences.push_back({sequence, 0.0f, last, loops ? 1u : 0u});
-  bitpack::Entry e;
-  e.id = id;
-  e.type = ZXbitTypeSprite;
-  e.version = ZXbitVersionSprite;
-  e.data = bitpack::spriteData(s);
-  return e;
+  return kftest::spriteEntry(id, s);
 }
 
 // The models whose time lines the bombs, explosions and flames play.
