@@ -7,6 +7,7 @@
 
 #include "engine/script/names.h"
 #include "game/destructible_block.h"
+#include "game/explosion.h"
 #include "game/g_baer.h"
 #include "game/g_ei.h"
 #include "game/g_geist.h"
@@ -19,6 +20,7 @@
 #include "game/g_robot.h"
 #include "game/g_wizard.h"
 #include "game/monster_bomb.h"
+#include "game/player_figure.h"
 #include "game/timed_bomb.h"
 #include "tests/monster_fixture.h"
 
@@ -331,6 +333,50 @@ TEST_F(Kinds, TheGreenMushroomDiesEarlyAndLaterTransformsWhenTheDieAllows) {
     hit(m);
     EXPECT_EQ(wasKilled(m), transforms ? 0 : 1) << "shielded while it transforms; vulnerable again after";
   }
+}
+
+}  // namespace
+
+namespace {
+
+using MonsterBlasts = kftest::MonsterArena;
+
+// An explosion at the cell centre, as a bomb's makes it.
+void blast(ZS_object* parent, i32 x, i32 y, ZS_object* owner, ZS_object* thrower) {
+  explosion* e = static_cast<explosion*>(ZS_obj_create(explosion_class()));
+  const f32 at[3] = {x + 0.5f, 0.0f, y + 0.5f};
+  explosion_init(e, parent, at, owner, thrower);
+}
+
+TEST_F(MonsterBlasts, TheOwnerScoresTheMonsterFreezesAThrowerSparesIt) {
+  player_figure* owner = static_cast<player_figure*>(ZS_obj_create(player_figure_class()));
+  player_figure_init(owner, nullptr, 1, 1, 0);
+  monster_base* m = monster(15, 5, 5);
+  monster_base* spared = monster(15, 7, 7);
+  arena_addFigure(a, m);
+  arena_addFigure(a, spared);
+  step();
+  const i32 before = owner->score;
+  blast(nullptr, 5, 5, owner, nullptr);
+  EXPECT_EQ(wasKilled(m), 1);
+  EXPECT_EQ(m->isFrozen, 1) << "flung away by the blast";
+  EXPECT_EQ(owner->score, before + 10);
+  // A bomb a monster threw spares the monsters.
+  blast(nullptr, 7, 7, owner, spared);
+  EXPECT_EQ(wasKilled(spared), 0);
+  EXPECT_EQ(spared->dying, 0);
+  EXPECT_EQ(owner->score, before + 10);
+}
+
+TEST_F(MonsterBlasts, AMonstersExplosionBlowsUpNoBlock) {
+  monster_base* m = monster(15, 2, 2);
+  destructible_block* block = static_cast<destructible_block*>(ZS_obj_create(destructible_block_class()));
+  destructible_block_init(block, nullptr, 0xa000fb20, 5, 5);
+  arena_setObject(a, 5, 5, block);
+  blast(m, 5, 5, nullptr, m);
+  EXPECT_EQ(arena_objectAt(a, 5, 5), block);
+  blast(nullptr, 5, 5, nullptr, nullptr);
+  EXPECT_EQ(arena_objectAt(a, 5, 5), nullptr) << "another explosion does";
 }
 
 }  // namespace
