@@ -87,21 +87,25 @@ void menu_list_unlock(menu_list* self) { self->locked = 0; }
 i32 menu_list_isLocked(menu_list* self) { return self->locked; }
 i32 menu_list_getLastDeltaX(menu_list* self) { return self->lastStepX; }
 
+void menu_list_edges(menu_list* self, i32* dx, i32* dy) {
+  if (*dx == self->lastDirX) {
+    *dx = 0;
+  } else {
+    self->lastDirX = *dx;
+  }
+  if (*dy == self->lastDirY) {
+    *dy = 0;
+  } else {
+    self->lastDirY = *dy;
+  }
+}
+
 void menu_list_navigate(menu_list* self) {
   if (self->locked == 1 || self->chosen >= 0) return;
   i32 dx = sign(inputAxisX());
   i32 dy = -sign(inputAxisY());  // up (positive) moves toward the first line
   const bool confirm = inputFire() > 0;
-  if (dx == self->lastDirX) {
-    dx = 0;
-  } else {
-    self->lastDirX = dx;
-  }
-  if (dy == self->lastDirY) {
-    dy = 0;
-  } else {
-    self->lastDirY = dy;
-  }
+  menu_list_edges(self, &dx, &dy);
   self->lastStepX = dx;
   auto chooseAt = ZS_slotAs<i32(ZS_object*, i32, i32)>(self, menu_list_slotChooseAt);
   const i32 before = self->highlight;

@@ -86,6 +86,9 @@ void menu_list_draw(menu_list* self);
 menu_line& menu_list_append(menu_list* self, const ZS_string* text, u32 selectable);
 i32 menu_list_lineCount(const menu_list* self);
 menu_line& menu_list_line(menu_list* self, i32 index);
+// Edge detection of the directions: one equal to the last one read counts
+// as 0, so a held direction steps once.
+void menu_list_edges(menu_list* self, i32* dx, i32* dy);
 // Draws one text at (x, y) of the object's own frame.
 void menu_list_drawText(u32 font, const ZS_string* text, f32 x, f32 y, u32 align);
 // The click of every menu step.

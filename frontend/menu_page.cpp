@@ -62,16 +62,7 @@ void menu_page_navigateAll(menu_page* self) {
     dy += y < 0 ? 1 : (y > 0 ? -1 : 0);
     if (inputValue(inputAction(p, inputOffsetBomb)) > 0) ++confirms;
   }
-  if (dx == self->lastDirX) {
-    dx = 0;
-  } else {
-    self->lastDirX = dx;
-  }
-  if (dy == self->lastDirY) {
-    dy = 0;
-  } else {
-    self->lastDirY = dy;
-  }
+  menu_list_edges(self, &dx, &dy);
   auto chooseAt = ZS_slotAs<i32(ZS_object*, i32, i32)>(self, menu_list_slotChooseAt);
   if (confirms > 0) {
     self->chosen = chooseAt(self, self->highlight, 0);

@@ -14,8 +14,10 @@
 #include "frontend/menu_page.h"
 #include "frontend/script_debugger.h"
 #include "game/arena.h"
+#include "game/destructible_block.h"
 #include "game/input_actions.h"
 #include "game/light_fader.h"
+#include "game/monster_base.h"
 #include "game/player_figure.h"
 #include "game/settings.h"
 #include "game/world_states.h"
@@ -381,10 +383,20 @@ void world_worldAndLevel(world* self, i32* worldIndex, i32* levelIndex) {
   *levelIndex = self->levelIndex;
 }
 
+// The developer's actions; nothing in the game sets a code.
 void world_debugAction(world* self) {
-  // Codes 1 (blow up every block) and 2 (hit every monster) are the
-  // developer's; nothing in the game sets one.
-  (void)self;
+  if (self->debugActionCode != 1 && self->debugActionCode != 2) return;
+  const u32 blockId = destructible_block_class().id(), monsterId = monster_base_class().id();
+  for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i) {
+    if (self->debugActionCode == 1 && ZS_obj_isa(obj, blockId)) {
+      i32 x = 0, y = 0;
+      ZS_slotAs<void(ZS_object*, i32*, i32*)>(obj, destructible_block_slotCell)(obj, &x, &y);
+      ZS_slotAs<void(ZS_object*)>(obj, destructible_block_slotBlowUp)(obj);
+      if (arena* a = currentArena(self)) arena_takeObject(a, x, y);
+    } else if (self->debugActionCode == 2 && ZS_obj_isa(obj, monsterId)) {
+      ZS_slotAs<void(ZS_object*)>(obj, walker_slotHit)(obj);
+    }
+  }
 }
 
 f32 world_sendInterval(world*) { return 0.04f; }

@@ -59,6 +59,9 @@ struct PLdialog {
   std::vector<PLdialogTimer> timers;
 };
 
+// GTK, initialised on first use; false without a display.
+bool PLgtkReady();
+
 // The display side; null views where there is no display.
 PLdialogView* PLdialogViewCreate(PLdialog* dialog);
 void PLdialogViewDestroy(PLdialogView* view);

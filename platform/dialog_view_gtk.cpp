@@ -97,19 +97,6 @@ gboolean onTimer(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-bool gtkReady() {
-  static int state = -1;
-  if (state < 0) {
-    state = 0;
-    if (PLdisplayAvailable()) {
-      // The program's own locale stays "C": GTK would otherwise switch the
-      // number formats of the whole process.
-      gtk_disable_setlocale();
-      state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
-    }
-  }
-  return state == 1;
-}
 
 // Templates give sizes for small fonts; the theme's paddings would not fit.
 std::string styleClassFor(u16 pointSize) {
@@ -219,6 +206,10 @@ GtkWidget* makeWidget(PLdialogView* view, const PLdialogControl& c, size_t index
       gtk_label_set_xalign(GTK_LABEL(w), align == PLssCenter ? 0.5f : align == PLssRight ? 1.0f : 0.0f);
       gtk_label_set_yalign(GTK_LABEL(w), 0.0f);
       gtk_label_set_line_wrap(GTK_LABEL(w), TRUE);
+      // A fixed layout gives a child its natural width: a wrapping label's
+      // would be its whole text on one line. It is held to the control's
+      // width (a dialog unit is a quarter of an average character).
+      gtk_label_set_max_width_chars(GTK_LABEL(w), std::max(1, c.item.cx / 4));
       break;
     }
     case PLcontrolKind::progress:
@@ -271,8 +262,22 @@ int pixelsY(const PLdialogView* v, int units) { return units * v->baseY / 8; }
 
 }  // namespace
 
+bool PLgtkReady() {
+  static int state = -1;
+  if (state < 0) {
+    state = 0;
+    if (PLdisplayAvailable()) {
+      // The program's own locale stays "C": GTK would otherwise switch the
+      // number formats of the whole process.
+      gtk_disable_setlocale();
+      state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+    }
+  }
+  return state == 1;
+}
+
 PLdialogView* PLdialogViewCreate(PLdialog* d) {
-  if (!gtkReady()) return nullptr;
+  if (!PLgtkReady()) return nullptr;
   auto* view = new PLdialogView{d, gtk_window_new(GTK_WINDOW_TOPLEVEL), {}, {}, 0, 0};
   GtkWindow* window = GTK_WINDOW(view->window);
   gtk_style_context_add_class(gtk_widget_get_style_context(view->window), styleClassFor(d->desc.pointSize).c_str());
@@ -305,9 +310,15 @@ PLdialogView* PLdialogViewCreate(PLdialog* d) {
     GtkWidget* w = makeWidget(view, c, i);
     if (w == nullptr) continue;
     view->widgets[i] = w;
-    gtk_widget_set_size_request(w, pixelsX(view, c.item.cx), pixelsY(view, c.item.cy));
+    // A drop-down list's height in a template includes its open list.
+    int height = c.kind == PLcontrolKind::comboBox ? std::min<int>(c.item.cy, 14) : c.item.cy;
+    gtk_widget_set_size_request(w, pixelsX(view, c.item.cx), pixelsY(view, height));
     gtk_fixed_put(GTK_FIXED(fixed), w, pixelsX(view, c.item.x), pixelsY(view, c.item.y));
-    if (c.kind == PLcontrolKind::defaultButton) gtk_window_set_default(window, w);
+    if (c.kind == PLcontrolKind::defaultButton) {
+      // The default button starts with the focus, so that Enter is its click.
+      gtk_window_set_default(window, w);
+      gtk_window_set_focus(window, w);
+    }
     PLdialogViewUpdate(view, *d, i);
   }
   return view;
@@ -453,6 +464,6 @@ void PLdialogViewRunModal(PLdialogView*, const PLdialog& d) {
 }
 
 void PLdialogViewFlush() {
-  if (!gtkReady()) return;
+  if (!PLgtkReady()) return;
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }

@@ -1,7 +1,9 @@
 // Hosting a session: the query responder and the hub that binds every player
 // to its connection and passes messages on.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/net_play.h"
 
@@ -9,6 +11,10 @@ namespace {
 
 constexpr size_t kHostPeers = 32;
 constexpr int kQueriesPerPump = 64;
+// Connections of one address that have not joined yet: a few, so that
+// several players behind one address (or on one machine) join at once,
+// while unanswered connect requests from one sender cannot fill the slots.
+constexpr int kPendingPerAddress = 4;
 
 PLnetConnection* connectionOf(ENetPeer* peer) { return static_cast<PLnetConnection*>(peer->data); }
 
@@ -22,14 +28,17 @@ void refuse(ENetPeer* peer, PLnetResult why) {
   enet_peer_disconnect_later(peer, 0);
 }
 
-// Joined connections and players not yet bound count against the maximum.
-u32 seatsTaken(PLnetPlay* play) {
-  u32 n = static_cast<u32>(play->players.size());
-  for (size_t i = 0; i < play->enet->peerCount; ++i) {
-    PLnetConnection* c = connectionOf(&play->enet->peers[i]);
-    if (c && c->joined && c->playerId == 0) ++n;
-  }
-  return n;
+// Seats are taken by players only, as the session's description counts
+// them; a connection that joins and makes none is dropped in time.
+bool sessionFull(PLnetPlay* play) {
+  return play->desc.maxPlayers != 0 && play->players.size() >= play->desc.maxPlayers;
+}
+
+// Frees a peer slot at once; the other side learns of it by a disconnect.
+void dropConnection(ENetPeer* peer) {
+  delete connectionOf(peer);
+  peer->data = nullptr;
+  enet_peer_disconnect_now(peer, 0);
 }
 
 PLnetWireMessage playerAdded(const PLnetPlayer& p, u8 extraFlags) {
@@ -62,8 +71,7 @@ void onJoin(PLnetPlay* play, ENetPeer* peer, const PLnetWireMessage& m) {
   PLnetConnection* c = connectionOf(peer);
   if (c->joined) return drop(play);
   if (m.application != play->desc.application || m.instance != play->desc.instance ||
-      (play->desc.flags & PLnetSessionJoinDisabled) ||
-      (play->desc.maxPlayers != 0 && seatsTaken(play) >= play->desc.maxPlayers))
+      (play->desc.flags & PLnetSessionJoinDisabled) || sessionFull(play))
     return refuse(peer, PLnetErrJoinRefused);
   c->joined = true;
   PLnetWireMessage a{};
@@ -79,6 +87,8 @@ void onJoin(PLnetPlay* play, ENetPeer* peer, const PLnetWireMessage& m) {
 void onCreatePlayer(PLnetPlay* play, ENetPeer* peer, const PLnetWireMessage& m) {
   PLnetConnection* c = connectionOf(peer);
   if (!c->joined || c->playerId != 0) return drop(play);
+  // Joined while there was a seat, but others made their players first.
+  if (sessionFull(play)) return refuse(peer, PLnetErrJoinRefused);
   PLnetPlayer p{play->nextPlayerId++, m.name, plnet::addressText(peer->address), peer, false};
   if (p.id == 0) p.id = play->nextPlayerId++;
   c->playerId = p.id;
@@ -178,6 +188,7 @@ PLnetResult plnet::hostOpen(PLnetPlay* play, const PLnetSessionDesc* desc) {
   play->desc.currentPlayers = 0;
   play->players.clear();
   play->inbox.clear();
+  play->connectionStarts.clear();
   play->localId = 0;
   play->nextPlayerId = 1;
   play->role = PLnetRole::hosting;
@@ -260,6 +271,36 @@ void plnet::hostEvent(PLnetPlay* play, ENetEvent& ev) {
       break;
     default:
       break;
+  }
+}
+
+void plnet::hostWatchConnections(PLnetPlay* play) {
+  if (play->enet == nullptr) return;
+  const u64 now = nowMs();
+  // A client joins within the join time-out and makes its player within
+  // another; a connection that has no player after both is let go.
+  const u64 deadline = 2ull * PLnetGetSettings().joinTimeoutMs;
+  std::vector<PLnetConnectionStart>& starts = play->connectionStarts;
+  starts.resize(play->enet->peerCount);
+  std::vector<std::pair<u32, int>> pendingByAddress;
+  for (size_t i = 0; i < play->enet->peerCount; ++i) {
+    ENetPeer* peer = &play->enet->peers[i];
+    if (peer->state == ENET_PEER_STATE_DISCONNECTED || peer->state == ENET_PEER_STATE_ZOMBIE) {
+      starts[i] = {};
+      continue;
+    }
+    PLnetConnection* c = connectionOf(peer);
+    if (c && c->playerId != 0) continue;
+    if (starts[i].sinceMs == 0 || starts[i].connectId != peer->connectID) starts[i] = {peer->connectID, now};
+    if (now - starts[i].sinceMs > deadline) {
+      dropConnection(peer);
+      continue;
+    }
+    if (c && c->joined) continue;
+    auto it = std::find_if(pendingByAddress.begin(), pendingByAddress.end(),
+                           [peer](const std::pair<u32, int>& e) { return e.first == peer->address.host; });
+    if (it == pendingByAddress.end()) it = pendingByAddress.insert(pendingByAddress.end(), {peer->address.host, 0});
+    if (++it->second > kPendingPerAddress) dropConnection(peer);
   }
 }
 

@@ -28,6 +28,7 @@ bool enetStarted() {
 constexpr char kProviderName[] = "Internet TCP/IP connection";
 // Messages kept for the caller; player messages beyond are dropped.
 constexpr size_t kInboxMax = 8192;
+constexpr int kEventsPerPump = 256;
 
 // Send completion: the tag rides on the ENet packet and is freed with it.
 struct SendTag {
@@ -70,12 +71,14 @@ void plnet::pump(PLnetPlay* play) {
     else clientCollectReplies(play);
   }
   if (play->enet == nullptr) return;
+  // At most so many events at a time: a flood waits for the next pump.
   ENetEvent ev;
-  while (play->enet && enet_host_service(play->enet, &ev, 0) > 0) {
+  for (int n = 0; n < kEventsPerPump && play->enet && enet_host_service(play->enet, &ev, 0) > 0; ++n) {
     if (play->role == PLnetRole::hosting) hostEvent(play, ev);
     else clientEvent(play, ev);
     if (ev.type == ENET_EVENT_TYPE_RECEIVE && ev.packet->referenceCount == 0) enet_packet_destroy(ev.packet);
   }
+  if (play->role == PLnetRole::hosting) hostWatchConnections(play);
 }
 
 void plnet::pumpAllOnce() {

@@ -39,6 +39,13 @@ struct PLnetConnection {
   u32 playerId = 0;  // the one player bound to this connection, 0 = none yet
 };
 
+// Host: when the connection in a peer slot began (ENet's connect id tells
+// one connection of the slot from the next).
+struct PLnetConnectionStart {
+  u32 connectId = 0;
+  u64 sinceMs = 0;  // 0: no connection seen in the slot
+};
+
 enum class PLnetRole { idle, hosting, joining, joined, lost, closing };
 
 struct PLnetPlay {
@@ -64,6 +71,7 @@ struct PLnetPlay {
   PLnetResult joinResult = PLnetOk;    // why a join attempt ended, while joining
   bool discardCompletions = false;     // set while ENet frees packets on close
   u32 dropped = 0;                     // packets refused as malformed, forged or out of place
+  std::vector<PLnetConnectionStart> connectionStarts;  // host: per peer slot
 };
 
 namespace plnet {
@@ -103,6 +111,9 @@ PLnetResult hostOpen(PLnetPlay* play, const PLnetSessionDesc* desc);
 void hostClose(PLnetPlay* play);
 void hostAnswerQueries(PLnetPlay* play);
 void hostEvent(PLnetPlay* play, ENetEvent& ev);
+// Frees the slots of connections that have not made their player in time
+// and of pending ones beyond the few allowed to one address.
+void hostWatchConnections(PLnetPlay* play);
 std::vector<ENetPeer*> hostPeersExcept(PLnetPlay* play, u32 playerId);
 void hostAnnouncePlayer(PLnetPlay* play, const PLnetPlayer& p, ENetPeer* newcomer);
 void hostBroadcast(PLnetPlay* play, const PLnetWireMessage& m, ENetPeer* except);

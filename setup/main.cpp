@@ -7,6 +7,7 @@
 
 #include "engine/debug/hooks.h"
 #include "platform/system.h"
+#include "setup/backdrop.h"
 #include "setup/setup_inf.h"
 #include "setup/setup_paths.h"
 #include "setup/setup_session.h"
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
   if (session.uninstall) PrepareUninstall();
   if (start.kind == SetupStartKind::autorun && std::string(getString(6)) != "*") RunInstalledProgram();
   InstallAnswersFromEnvironment();
+  OpenBackdrop();
   return RunSetupCommands();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/debug/hooks.h"
 #include "platform/shell_folders.h"
+#include "setup/backdrop.h"
 #include "setup/command_runner.h"
 #include "setup/commands.h"
 #include "setup/fatal_error.h"
@@ -101,6 +102,8 @@ int RunSetupCommands() {
   u64 idle = 0;
   for (;;) {
     const std::vector<SetupCommand>& commands = SetupCommands();
+    // The backdrop's window closed ends setup.
+    if (!PumpBackdropMessages()) return 0;
     if (next >= commands.size()) FatalError("WinMain", "unexpected exit");
     idle = doesNothingOutside(commands[next].type) ? idle + 1 : 0;
     if (idle > kMaxStepsWithoutProgress)

@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/net.h"
 #include "platform/net_wire.h"
@@ -201,6 +203,7 @@ class RawPeer {
     peer_ = enet_host_connect(host_, &a, PLnetChannelCount, 0);
   }
   ~RawPeer() { enet_host_destroy(host_); }
+  bool isConnected() const { return peer_->state == ENET_PEER_STATE_CONNECTED; }
   bool connected() {
     for (int i = 0; i < 2000; ++i) {
       service();
@@ -216,6 +219,12 @@ class RawPeer {
     u8 buf[PLnetWireMaxPacket];
     size_t n = PLnetWireEncode(m, buf, sizeof buf);
     sendRaw(std::vector<u8>(buf, buf + n));
+  }
+  // Services this end only, throwing away what arrives.
+  void pumpOwn() {
+    ENetEvent ev;
+    while (enet_host_service(host_, &ev, 0) > 0)
+      if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
   }
   // Services this end, and every endpoint of the process through an idle
   // one's receive (which takes none of their messages).
@@ -373,6 +382,73 @@ TEST_F(NetPlatform, HostilePacketsAreDroppedWithoutHarm) {
   auto after = host.until(NetTestIsData());
   ASSERT_TRUE(after);
   EXPECT_EQ(after->data, bytes("still here"));
+}
+
+// Services every raw peer and, through the host's receive, every endpoint,
+// for about ms of real time.
+void serviceAll(std::vector<std::unique_ptr<RawPeer>>& raws, NetTestPeer& any, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    for (auto& r : raws) r->pumpOwn();
+    any.collect({}, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int stillConnected(const std::vector<std::unique_ptr<RawPeer>>& raws) {
+  int n = 0;
+  for (const auto& r : raws) n += r->isConnected();
+  return n;
+}
+
+TEST_F(NetPlatform, ConnectionsThatNeverJoinHoldFewSlotsAndNotForLong) {
+  PLnetSettings s = PLnetGetSettings();
+  s.joinTimeoutMs = 400;  // join and player within twice this
+  PLnetSetSettings(s);
+  ASSERT_TRUE(host.host("arena", 8, kApp, "Hoster"));
+  auto reply = ask(s.queryPort, kApp);
+  ASSERT_TRUE(reply);
+  // Forty connections from one address that never join: more than the host's slots.
+  std::vector<std::unique_ptr<RawPeer>> flood;
+  for (int i = 0; i < 40; ++i) flood.push_back(std::make_unique<RawPeer>(reply->sessionPort));
+  serviceAll(flood, host, 300);
+  EXPECT_LE(stillConnected(flood), 4) << "a few pending connections of one address";
+  serviceAll(flood, host, 900);
+  EXPECT_EQ(stillConnected(flood), 0) << "none past the deadline";
+  ASSERT_TRUE(client.initialize("127.0.0.1"));
+  EXPECT_TRUE(client.joinFirst(kApp, "Guest"));
+}
+
+TEST_F(NetPlatform, SeatsAreTakenByPlayersAndConnectionsWithoutOneAreLetGo) {
+  PLnetSettings s = PLnetGetSettings();
+  s.joinTimeoutMs = 1000;
+  PLnetSetSettings(s);
+  ASSERT_TRUE(host.host("arena", 8, kApp, "Hoster"));  // the host and seven guests
+  auto reply = ask(s.queryPort, kApp);
+  ASSERT_TRUE(reply);
+  // Seven connections join, one after the other, and make no player.
+  std::vector<std::unique_ptr<RawPeer>> idle;
+  for (int i = 0; i < 7; ++i) {
+    idle.push_back(std::make_unique<RawPeer>(reply->sessionPort));
+    ASSERT_TRUE(idle.back()->connected());
+    PLnetWireMessage join{};
+    join.kind = PLnetWireKind::join;
+    join.application = kApp;
+    join.instance = reply->instance;
+    idle.back()->send(join);
+    bool accepted = false;
+    for (int k = 0; k < 2000 && !accepted; ++k)
+      for (const auto& got : idle.back()->service()) accepted |= got.kind == PLnetWireKind::accept;
+    ASSERT_TRUE(accepted) << i;
+  }
+  auto now = ask(s.queryPort, kApp);
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->currentPlayers, 1u);
+  ASSERT_TRUE(client.initialize("127.0.0.1"));
+  EXPECT_TRUE(client.joinFirst(kApp, "Guest")) << "a free seat is a seat";
+  serviceAll(idle, host, 2500);
+  EXPECT_EQ(stillConnected(idle), 0) << "let go for making no player";
+  EXPECT_EQ(playerNames(host.play), (std::vector<std::string>{"Hoster", "Guest"}));
 }
 
 // Every kind encodes and decodes to itself; a cut or lengthened packet does not decode.

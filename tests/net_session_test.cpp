@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "engine/net/net_module.h"
 #include "engine/net/net_send.h"
@@ -108,6 +110,23 @@ TEST_F(NetSession, GuaranteedAndUnguaranteedMessagesAndAPlayerLeaving) {
   PLnetClose(unlisted.play);
   NetTestKeepUp(200, [&] { return !ZXnetReceive(); });
   EXPECT_TRUE(got.empty());
+}
+
+TEST_F(NetSession, AFloodOfUnguaranteedMessagesIsTakenOverSeveralFrames) {
+  NetTestPeer peer;
+  engineHostsAndPeerJoins(peer);
+  ZXnetSetHandler(ZXnetTypeCatchAll, NetRecordHandler);
+  for (int i = 0; i < 1500; ++i) ASSERT_EQ(peer.send(0, {30, static_cast<u8>(i)}, false), PLnetOk);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // all in the host's socket
+
+  auto& got = NetRecordedMessages();
+  got.clear();
+  ASSERT_TRUE(ZXnetReceive());
+  const size_t first = got.size();
+  EXPECT_GT(first, 0u);
+  EXPECT_LE(first, ZXnetReceiveMessagesMax) << "one frame's share";
+  NetTestKeepUp(2000, [&] { return ZXnetReceive() && got.size() >= 2 * ZXnetReceiveMessagesMax; });
+  EXPECT_GE(got.size(), 2 * ZXnetReceiveMessagesMax) << "the rest in the frames that follow";
 }
 
 TEST_F(NetSession, ClientFindsJoinsAndLeaves) {

@@ -10,7 +10,9 @@
 #include "engine/script/classes/base_nocam.h"
 #include "engine/script/key_queue.h"
 #include "engine/script/objects.h"
+#include "engine/shell/shell.h"
 #include "frontend/script_debugger.h"
+#include "tests/support/test_program.h"
 
 namespace {
 
@@ -111,6 +113,30 @@ TEST_F(ScriptDebugger, DataViewReturnsWhenItsObjectIsDeleted) {
   ZS_obj_delete(others[0]);
   step();
   EXPECT_EQ(debugger->stateId, script_debugger_stateObjectList);
+}
+
+// In the real frame loop the debugger runs only in the engine's debug pause.
+TEST(ScriptDebuggerPause, RunsOnlyWhileTheEngineIsPaused) {
+  ASSERT_TRUE(kftest::startTestProgram());
+  auto frame = [] { ASSERT_TRUE(kftest::runTestFrame()); };
+  ZXconsoleClear();
+  ZS_object* debugger = ZS_obj_create(script_debugger_class());
+  ZS_slotAs<ZS_object*(ZS_object*)>(debugger, ZS_slotInit)(debugger);
+  EXPECT_EQ(row(0, 31), "ZS debugger V0.002 alpha active") << "the banner at once, paused or not";
+  ZXkeyClear();
+  ZXkeyPush('s', 0);
+  frame();
+  EXPECT_EQ(debugger->stateId, ZS_mainStateId) << "not run outside the pause";
+  ZXshell.pauseRequest = 1;
+  frame();
+  frame();
+  EXPECT_EQ(debugger->stateId, script_debugger_stateObjectList);
+  EXPECT_EQ(row(0, 26), "List of objects and states");
+  EXPECT_EQ(ZXconsoleAttributeAt(0, 1), kSelected);
+  EXPECT_EQ(row(1, 8), "initexit") << "object 0 of the started program";
+  kftest::endTestProgram();
+  ZXshell.debugPause = 0;
+  ZXshell.consoleShown = 1;
 }
 
 }  // namespace

@@ -19,5 +19,5 @@ inline i32 ZXtruncToI32(f32 v) { return ZXfitsI32(v) ? static_cast<i32>(v) : std
 inline i32 ZXfloorToI32(f32 v) {
   if (!ZXfitsI32(v)) return std::numeric_limits<i32>::min();
   const i32 t = static_cast<i32>(v);
-  return v < static_cast<f32>(t) ? t - 1 : t;
+  return t - static_cast<i32>(v < static_cast<f32>(t));  // without a branch: which way goes at random
 }

@@ -77,7 +77,7 @@ bool ZXnetReceive() {
   if (st.connectionLost) return false;
   if (st.dp.get() == nullptr) return false;
   if (ZXnetSim().on && !ZXnetPoolReleaseDue()) return false;
-  for (;;) {
+  for (u32 handled = 0; handled < ZXnetReceiveMessagesMax; ++handled) {
     u32 from = 0, to = st.ownId, size = ZXnetReceiveBufferSize;
     PLnetSystemMessage sys{};
     PLnetResult r = PLnetReceive(st.dp.get(), &from, &to, PLnetReceiveAll | PLnetReceiveToPlayer, g_receiveBuffer,
@@ -101,4 +101,5 @@ bool ZXnetReceive() {
     // A handler may have left the session; the loop goes on with the fresh object.
     if (st.dp.get() == nullptr) return true;
   }
+  return true;
 }

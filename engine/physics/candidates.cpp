@@ -74,12 +74,14 @@ void ZXcandidateIndex::collect(ZXstepObjects& objects, u32 self, const f32* lo, 
   out->clear();
   const f32 y = objects.at(self)->position[1];
   const f32 xTo = hi[0] + r, xFrom = lo[0] - r, zTo = hi[2] + r, zFrom = lo[2] - r;
+  // Every test is taken and the results combined without a branch each:
+  // which of them fails goes at random.
   auto consider = [&](u32 place) {
     const Entry& o = entries_[place];
-    if (place != self && objects.at(place) != nullptr && o.radius != 0.0f &&
-        std::fabs(o.y - y) <= kCandidateHeight && o.x - o.radius <= xTo && o.x + o.radius >= xFrom &&
-        o.z - o.radius <= zTo && o.z + o.radius >= zFrom)
-      out->push_back(place);
+    const bool meets = (place != self) & (objects.at(place) != nullptr) & (o.radius != 0.0f) &
+                       (std::fabs(o.y - y) <= kCandidateHeight) & (o.x - o.radius <= xTo) &
+                       (o.x + o.radius >= xFrom) & (o.z - o.radius <= zTo) & (o.z + o.radius >= zFrom);
+    if (meets) out->push_back(place);
   };
 
   const i32 x0 = cellLine(xFrom - kLookAround), x1 = cellLine(xTo + kLookAround);
@@ -90,5 +92,5 @@ void ZXcandidateIndex::collect(ZXstepObjects& objects, u32 self, const f32* lo, 
       if (!entries_[byCell_[i]].apart) consider(byCell_[i]);
   }
   for (u32 place : apart_) consider(place);
-  std::sort(out->begin(), out->end());
+  if (out->size() > 1) std::sort(out->begin(), out->end());
 }

@@ -1,6 +1,7 @@
 #include "engine/physics/walls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/float_to_int.h"
 
@@ -92,7 +93,13 @@ bool ZXwallFirstActing(const ZXarenaCells& cells, f32 px, f32 pz, f32 r, f32 sx,
   const i32 z0 = std::max(ZXfloorToI32(pz - r - kReachMargin), -1);
   const i32 z1 = std::min(ZXfloorToI32(pz + r + kReachMargin), cells.height);
   for (i32 x = x0; x <= x1; ++x) {
+    // A cell's walls lie on its -x edge (the line at x) and its -z edge (the
+    // line at z), and a wall acts only within r of its line: distance
+    // (px - x or pz - z, exact) beyond r on both lines means no wall of the
+    // cell acts, and the cell's flags need not be read.
+    const bool nearX = std::fabs(px - static_cast<f32>(x)) <= r;
     for (i32 z = z0; z <= z1; ++z) {
+      if (!nearX && !(std::fabs(pz - static_cast<f32>(z)) <= r)) continue;
       CellWalls cell = wallsOfCell(cells, x, z);
       for (int i = 0; i < cell.count; ++i) {
         if (ZXwallActs(cell.walls[i], px, pz, r, sx, sz)) {

@@ -8,6 +8,7 @@
 #include "graphics/software/float_convert.h"
 #include "graphics/software/rasteriser.h"
 #include "graphics/software/span_loops.h"
+#include "graphics/software/span_walks.h"
 
 ZXswrSpanPools ZXswrPools;
 
@@ -19,13 +20,15 @@ constexpr f32 kBackgroundZ = -999999.0f;
 constexpr f32 kBackgroundSpanZ = -99999.0f;
 
 // An edge of the sweep's active list, which is kept in an array sorted by x.
+// Sixteen bytes: edges that cross move in the array one load and store each.
 struct ActiveEdge {
   i32 x;  // 16.16 at the current line
   i32 step;
-  u32 layer;
   i32 lastLine;
-  u8 leading;
+  u32 layer : 31;
+  u32 leading : 1;
 };
+static_assert(sizeof(ActiveEdge) == 16);
 
 // A surface as the sweep sees it: its depth plane, its place in the stack
 // of the surfaces covering the current position (linked by index, nearest
@@ -183,7 +186,7 @@ size_t mergeNewEdges(i32 v, size_t count) {
   ActiveEdge* to = g.merged.data();
   for (; e; e = e->next) {
     while (from != end && from->x < e->x) *to++ = *from++;
-    *to++ = {e->x, e->step, e->surface + 1, e->lastLine, e->leading};
+    *to++ = {e->x, e->step, e->lastLine, e->surface + 1, e->leading};
   }
   while (from != end) *to++ = *from++;
   g.active.swap(g.merged);
@@ -261,6 +264,7 @@ void drawAffine(const ZXswrSurface& s) {
     ZXswrSpanTex.lightStep = ZXswrTrunc(s.dldx);
   }
   ZXswrSpanLoop loop = loopOf(s);
+  const bool plain = loop == ZXswrSpanAffine;  // that loop's walk runs inline
   const i32 du = ZXswrTrunc(s.dudx), dv = ZXswrTrunc(s.dvdx);
   forEachSpan(s, [&](const ZXswrSpan& span) {
     f32 x = static_cast<f32>(span.column), y = static_cast<f32>(span.line);
@@ -274,7 +278,8 @@ void drawAffine(const ZXswrSurface& s) {
     holdAffine(start.u, start.du, span.count, ZXswrSpanTex.uMax);
     holdAffine(start.v, start.dv, span.count, ZXswrSpanTex.vMax);
     if (Lit) lightFor(s, span, start);
-    loop(span.lineAddress, span.column, &start, span.count);
+    if (plain) ZXswrAffineWalk(span.lineAddress, span.column, &start, span.count, ZXswrWriteTexel{});
+    else loop(span.lineAddress, span.column, &start, span.count);
   });
 }
 
@@ -292,6 +297,7 @@ void drawPerspective(const ZXswrSurface& s) {
     t.lightStep = ZXswrTrunc(s.dldx);
   }
   ZXswrSpanLoop loop = loopOf(s);
+  const bool plain = loop == ZXswrSpanPersp;  // that loop's walk runs inline
   forEachSpan(s, [&](const ZXswrSpan& span) {
     f32 x = static_cast<f32>(span.column), y = static_cast<f32>(span.line);
     ZXswrSpanStart start;
@@ -299,7 +305,8 @@ void drawPerspective(const ZXswrSurface& s) {
     start.uz = x * s.dudx + y * s.dudy + s.uOrigin;
     start.vz = x * s.dvdx + y * s.dvdy + s.vOrigin;
     if (Lit) lightFor(s, span, start);
-    loop(span.lineAddress, span.column, &start, span.count);
+    if (plain) ZXswrPerspectiveWalk(span.lineAddress, span.column, &start, span.count, ZXswrWriteTexel{});
+    else loop(span.lineAddress, span.column, &start, span.count);
   });
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "graphics/software/float_convert.h"
+#include "graphics/software/span_walks.h"
 
 ZXswrSpanTexture ZXswrSpanTex;
 ZXswrColourTables ZXswrColours;
@@ -19,26 +20,7 @@ namespace {
 ZXswrLightTables g_lightSet0;
 u8 g_lightSet = 0;
 
-// The texture values a loop reads, copied once per span so that the pixel
-// writes cannot make the compiler read them again.
-struct Texture {
-  const u16* texels;
-  u32 log2Width;
-  u16 key;
-  explicit Texture(const ZXswrSpanTexture& t) : texels(t.texels), log2Width(t.log2Width), key(t.colourKey) {}
-  u16 at(i32 u, i32 v) const {
-    return texels[(static_cast<u32>(v >> 16) << log2Width) + static_cast<u32>(u >> 16)];
-  }
-};
-
-// Steps in 32-bit wrap-around arithmetic.
-inline i32 step(i32 value, i32 by) { return static_cast<i32>(static_cast<u32>(value) + static_cast<u32>(by)); }
-
 // ---------------------------------------------------------------- what a pixel gets
-
-struct WriteTexel {
-  void operator()(u16* p, u16 texel) const { *p = texel; }
-};
 
 struct WriteUnlessKey {
   u16 key;
@@ -81,82 +63,12 @@ struct WriteLit {
   void operator()(u16* p, u16 texel) {
     i32 level = std::clamp(light >> 8, 0, ZXswrLightLevels - 1);
     *p = static_cast<u16>(tables->lo[level][texel & 0xFF] + tables->hi[level][texel >> 8]);
-    light = step(light, lightStep);
+    light = ZXswrStep(light, lightStep);
   }
 };
 
 WriteLit litWriter(const ZXswrSpanStart* start) {
   return {&g_lightSet0, start->light, ZXswrSpanTex.lightStep};
-}
-
-// ---------------------------------------------------------------- affine and perspective walks
-
-template <class Pixel>
-void affineSpan(u16* line, i32 column, const ZXswrSpanStart* start, i32 count, Pixel pixel) {
-  Texture t(ZXswrSpanTex);
-  u16* p = line + column;
-  i32 u = start->u, v = start->v;
-  const i32 du = start->du, dv = start->dv;
-  for (i32 i = 0; i < count; ++i) {
-    pixel(p + i, t.at(u, v));
-    u = step(u, du);
-    v = step(v, dv);
-  }
-}
-
-// The mapped coordinate at u/z over 1/z, with its bias, held inside the texture.
-inline i32 mapped(f32 numerator, f32 reciprocal, i32 bias, i32 largest) {
-  i32 value = ZXswrTrunc(numerator * reciprocal);
-  value = value == INT32_MIN ? value : value + bias;
-  return std::clamp(value, 0, largest);
-}
-
-template <class Pixel>
-void perspectiveSpan(u16* line, i32 column, const ZXswrSpanStart* start, i32 count, Pixel pixel) {
-  const ZXswrSpanTexture& s = ZXswrSpanTex;
-  Texture t(s);
-  const f32 uzStep16 = s.uzStep16, vzStep16 = s.vzStep16, zStep16 = s.zStep16;
-  const i32 uBias = s.uBias, vBias = s.vBias, uMax = s.uMax, vMax = s.vMax;
-  u16* p = line + column;
-  f32 uz = start->uz, vz = start->vz, z = start->z;
-  f32 reciprocal = 1.0f / z;
-  i32 u = mapped(uz, reciprocal, uBias, uMax), v = mapped(vz, reciprocal, vBias, vMax);
-
-  for (i32 blocks = count >> 4; blocks > 0; --blocks) {
-    uz += uzStep16;
-    vz += vzStep16;
-    z += zStep16;
-    reciprocal = 1.0f / z;
-    i32 uEnd = mapped(uz, reciprocal, uBias, uMax), vEnd = mapped(vz, reciprocal, vBias, vMax);
-    // Steps toward zero, so that no pixel of the block lies beyond its end.
-    i32 du = (uEnd - u) / 16, dv = (vEnd - v) / 16;
-    for (int i = 0; i < 16; ++i) {
-      pixel(p++, t.at(u, v));
-      u += du;
-      v += dv;
-    }
-    u = uEnd;
-    v = vEnd;
-  }
-
-  i32 rest = count & 15;
-  if (rest > 1) {
-    f32 pixels = static_cast<f32>(rest) * (1.0f / 16.0f);
-    uz += uzStep16 * pixels;
-    vz += vzStep16 * pixels;
-    z += zStep16 * pixels;
-    reciprocal = 1.0f / z;
-    i32 uEnd = mapped(uz, reciprocal, uBias, uMax), vEnd = mapped(vz, reciprocal, vBias, vMax);
-    f32 share = ZXswrReciprocals[static_cast<size_t>(rest)];
-    i32 du = ZXswrTrunc(static_cast<f32>(uEnd - u) * share), dv = ZXswrTrunc(static_cast<f32>(vEnd - v) * share);
-    for (i32 i = 0; i < rest; ++i) {
-      pixel(p++, t.at(u, v));
-      u += du;
-      v += dv;
-    }
-  } else if (rest == 1) {
-    pixel(p, t.at(u, v));
-  }
 }
 
 }  // namespace
@@ -177,42 +89,42 @@ void ZXswrSpanFlatHalf(u16* line, i32 column, const ZXswrSpanStart* start, i32 c
 // ---------------------------------------------------------------- affine kinds
 
 void ZXswrSpanAffine(u16* line, i32 column, const ZXswrSpanStart* start, i32 count) {
-  affineSpan(line, column, start, count, WriteTexel{});
+  ZXswrAffineWalk(line, column, start, count, ZXswrWriteTexel{});
 }
 
 void ZXswrSpanTexKeyed(u16* line, i32 column, const ZXswrSpanStart* start, i32 count) {
-  affineSpan(line, column, start, count, WriteUnlessKey{ZXswrSpanTex.colourKey});
+  ZXswrAffineWalk(line, column, start, count, WriteUnlessKey{ZXswrSpanTex.colourKey});
 }
 
 void ZXswrSpanAffineKeyedHalf(u16* line, i32 column, const ZXswrSpanStart* start, i32 count) {
-  affineSpan(line, column, start, count,
+  ZXswrAffineWalk(line, column, start, count,
              WriteHalfUnlessKey{ZXswrSpanTex.colourKey, ZXswrColours.halfMask, ZXswrColours.halfMaskShifted});
 }
 
 void ZXswrSpanAffineAlpha4(u16* line, i32 column, const ZXswrSpanStart* start, i32 count) {
-  affineSpan(line, column, start, count, WriteAlpha4{ZXswrColours.colour12});
+  ZXswrAffineWalk(line, column, start, count, WriteAlpha4{ZXswrColours.colour12});
 }
 
 void ZXswrSpanAffineLit(u16* line, i32 column, const ZXswrSpanStart* start, i32 count) {
-  affineSpan(line, column, start, count, litWriter(start));
+  ZXswrAffineWalk(line, column, start, count, litWriter(start));
 }
 
 // ---------------------------------------------------------------- perspective kinds
 
 void ZXswrSpanPersp(u16* line, i32 column, const ZXswrSpanStart* start, i32 count) {
-  perspectiveSpan(line, column, start, count, WriteTexel{});
+  ZXswrPerspectiveWalk(line, column, start, count, ZXswrWriteTexel{});
 }
 
 void ZXswrSpanPerspKeyed(u16* line, i32 column, const ZXswrSpanStart* start, i32 count) {
-  perspectiveSpan(line, column, start, count, WriteUnlessKey{ZXswrSpanTex.colourKey});
+  ZXswrPerspectiveWalk(line, column, start, count, WriteUnlessKey{ZXswrSpanTex.colourKey});
 }
 
 void ZXswrSpanPerspAlpha4(u16* line, i32 column, const ZXswrSpanStart* start, i32 count) {
-  perspectiveSpan(line, column, start, count, WriteAlpha4{ZXswrColours.colour12});
+  ZXswrPerspectiveWalk(line, column, start, count, WriteAlpha4{ZXswrColours.colour12});
 }
 
 void ZXswrSpanPerspLit(u16* line, i32 column, const ZXswrSpanStart* start, i32 count) {
-  perspectiveSpan(line, column, start, count, litWriter(start));
+  ZXswrPerspectiveWalk(line, column, start, count, litWriter(start));
 }
 
 // ---------------------------------------------------------------- tables

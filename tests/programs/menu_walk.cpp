@@ -4,6 +4,8 @@
 // multiplayer choice, and Exit. It prints every state the front end enters
 // ("front end <id>") and, at the end, the exit code of the run.
 //
+// With the argument "options" it walks through every options screen and
+// changes one value on each before it exits (the test reads options.txt).
 // With the argument "screenshot" it stops at the main menu instead, writes
 // a screenshot there (dump001.tga in its folder) and ends.
 
@@ -89,10 +91,50 @@ bool walk() {
   return false;
 }
 
+bool taps(u8 key, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!tap(key)) return false;
+  return true;
+}
+
+// From the main menu (each new page starts on its first item) to a screen.
+bool open(u8 key, int n, u32 state) { return taps(key, n) && tap(PLkeyReturn) && waitFor(state); }
+
+bool walkOptions() {
+  for (int i = 0; i < 2; ++i)
+    if (!frame() || !tap(PLkeySpace)) return false;
+  if (!waitFor(front_end_stateMainMenuWait) || !open(PLkeyDown, 3, front_end_stateOptions)) return false;
+  // Game: one step right, confirmed with Back.
+  if (!open(PLkeyDown, 0, front_end_stateGameOptions) || !tap(PLkeyRight)) return false;
+  for (int i = 0; i < 20; ++i)
+    if (!frame()) return false;
+  if (!tap(PLkeyReturn) || !waitFor(front_end_stateOptions)) return false;
+  // Graphics: lower detail, grid on, Escape.
+  if (!open(PLkeyDown, 1, front_end_stateGraphicsOptions) || !tap(PLkeyReturn) || !tap(PLkeyDown) ||
+      !tap(PLkeyReturn) || !tap(PLkeyEscape) || !waitFor(front_end_stateOptions))
+    return false;
+  // Sound: CD music off.
+  if (!open(PLkeyDown, 2, front_end_stateSoundOptions) || !taps(PLkeyDown, 3) || !tap(PLkeyReturn) ||
+      !tap(PLkeyEscape) || !waitFor(front_end_stateOptions))
+    return false;
+  // Controls: up wraps to Back, then the run-diagonally line.
+  if (!open(PLkeyDown, 3, front_end_stateControlConfig) || !taps(PLkeyUp, 2) || !tap(PLkeyReturn) ||
+      !tap(PLkeyEscape) || !waitFor(front_end_stateOptions))
+    return false;
+  // The other language, then Back to the main menu and Exit.
+  if (!taps(PLkeyDown, 4) || !tap(PLkeyReturn) || !frame() || !tap(PLkeyUp) || !tap(PLkeyReturn) ||
+      !waitFor(front_end_stateMainMenuWait) || !taps(PLkeyDown, 5) || !tap(PLkeyReturn))
+    return false;
+  for (int i = 0; i < 100; ++i)
+    if (!frame()) return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool screenshot = argc > 1 && std::strcmp(argv[1], "screenshot") == 0;
+  const char* mode = argc > 1 ? argv[1] : "";
+  const bool screenshot = std::strcmp(mode, "screenshot") == 0;
   PLtestClockInstall();
   if (!ZXstartup(nullptr)) return 3;
   ZXinitDisplay();
@@ -101,12 +143,13 @@ int main(int argc, char** argv) {
   int rc = 0;
   if (screenshot) {
     bool ok = frame() && tap(PLkeySpace) && frame() && tap(PLkeySpace) && waitFor(front_end_stateMainMenuWait);
-    // Let the backdrop play into its loop and the page settle.
-    for (int i = 0; ok && i < 150; ++i) ok = frame();
+    // Let the backdrop play into its loop, the page settle
+    // and the version caption (shown for ten seconds) go.
+    for (int i = 0; ok && i < 600; ++i) ok = frame();
     if (ok) ZXrenderScreenshot();
     rc = ok ? 0 : 4;
   } else {
-    const bool walked = walk();
+    const bool walked = std::strcmp(mode, "options") == 0 ? walkOptions() : walk();
     std::printf("walked: %s\n", walked ? "yes" : "no");
     rc = walked ? 0 : 5;
   }
