@@ -115,19 +115,17 @@ void setGridObject(arena* a, i32 x, i32 y, ZS_object* obj) {
   ZS_objref_assign(&a->objectGrid[arena_cellIndex(x, y)], obj);
 }
 
-void readOption(arena* a, const LevelReader& r, const std::string& line, size_t eq) {
-  ZS_stringOf<254> keyText;
-  keyText.init();
-  ZS_str_set(keyText, line.data(), eq);
-  stripBlanks(keyText);
-  const std::string key(keyText.text, keyText.length);
-  const std::string value = line.substr(eq + 1);
-  ZS_string* v = zs(value);
-  auto invalid = [&]() { fail({raw(r.name), lit(": ung\xfcltige Option "), raw(line), lit("["), raw(key), lit("/"), raw(value), lit("]")}); };
-  if (key.empty()) invalid();
+[[noreturn]] void invalidOption(const LevelReader& r, const std::string& line, const std::string& key,
+                                const std::string& value) {
+  fail({raw(r.name), lit(": ung\xfcltige Option "), raw(line), lit("["), raw(key), lit("/"), raw(value), lit("]")});
+}
+
+// Reads one option into the arena; returns false for a key it does not know.
+bool takeOption(arena* a, const std::string& key, ZS_string* v) {
+  if (key.empty()) return false;
   switch (key[0]) {
     case 'd': {
-      if (key.size() < 7 || key.compare(1, 3, "eko") != 0 || key[4] < '1' || key[4] > '9') invalid();
+      if (key.size() < 7 || key.compare(1, 3, "eko") != 0 || key[4] < '1' || key[4] > '9') return false;
       arena_decoration& d = a->decorations[key[4] - '1'];
       const std::string field = key.substr(5, kFieldChars);
       if (field == "bit") d.bit = static_cast<u32>(parseHex(v));
@@ -135,26 +133,37 @@ void readOption(arena* a, const LevelReader& r, const std::string& line, size_t 
       else if (field == "ho") d.ho = parseFirstDecimal(v);
       else if (field == "collide") d.collide = parseFirstDecimal(v) != 0;
       else if (field == "explo") d.explo = parseFirstDecimal(v);
-      else invalid();
-      return;
+      else return false;
+      return true;
     }
     case 'g':
       for (i32 k = 0; k < arena_monsterKinds; ++k)
-        if (key == kMonsterKeys[k]) return void(a->monsterCounts[k] = parseFirstDecimal(v));
-      invalid();
+        if (key == kMonsterKeys[k]) return a->monsterCounts[k] = parseFirstDecimal(v), true;
+      return false;
     case 'n':
-      if (key == "numexplo") return void(a->blockCount = parseFirstDecimal(v));
-      invalid();
+      if (key != "numexplo") return false;
+      a->blockCount = parseFirstDecimal(v);
+      return true;
     case 't':
-      if (key == "time") return void(a->roundTimeLeft = static_cast<f32>(parseFirstDecimal(v)));
-      invalid();
+      if (key != "time") return false;
+      a->roundTimeLeft = static_cast<f32>(parseFirstDecimal(v));
+      return true;
     case 'u':
       for (i32 k = 0; k < 15; ++k)
-        if (key == kUpgradeKeys[k]) return void(a->upgradeCounts[k] = parseFirstDecimal(v));
-      invalid();
-    default:
-      invalid();
+        if (key == kUpgradeKeys[k]) return a->upgradeCounts[k] = parseFirstDecimal(v), true;
+      return false;
   }
+  return false;
+}
+
+void readOption(arena* a, const LevelReader& r, const std::string& line, size_t eq) {
+  ZS_stringOf<254> keyText;
+  keyText.init();
+  ZS_str_set(keyText, line.data(), eq);
+  stripBlanks(keyText);
+  const std::string key(keyText.text, keyText.length);
+  const std::string value = line.substr(eq + 1);
+  if (!takeOption(a, key, zs(value))) invalidOption(r, line, key, value);
 }
 
 void decoration(arena* a, const LevelReader& r, i32 n, i32 x, i32 y) {

@@ -60,13 +60,21 @@ bool PLmediaNextFrame(PLmediaStream& m) {
   if (!m.codec) return false;
   for (;;) {
     const int got = avcodec_receive_frame(m.codec, m.frame);
-    if (got == 0) return true;
+    if (got == 0) {
+      // A picture the decoder had to patch up (concealed or lost parts).
+      if (m.frame->decode_error_flags != 0 || (m.frame->flags & AV_FRAME_FLAG_CORRUPT)) m.damaged = true;
+      return true;
+    }
     if (got == AVERROR_EOF || m.draining) return false;
     // A decoder error: it starts afresh with the next packet.
-    if (got != AVERROR(EAGAIN)) avcodec_flush_buffers(m.codec);
+    if (got != AVERROR(EAGAIN)) {
+      m.damaged = true;
+      avcodec_flush_buffers(m.codec);
+    }
     // Feed the next packet of the stream; at the end of the file, drain.
     for (;;) {
-      if (av_read_frame(m.format, m.packet) < 0) {
+      if (const int read = av_read_frame(m.format, m.packet); read < 0) {
+        if (read != AVERROR_EOF) m.damaged = true;
         m.draining = true;
         avcodec_send_packet(m.codec, nullptr);
         break;
@@ -75,6 +83,7 @@ bool PLmediaNextFrame(PLmediaStream& m) {
       const int sent = ours ? avcodec_send_packet(m.codec, m.packet) : 0;
       av_packet_unref(m.packet);
       if (ours && (sent == 0 || sent == AVERROR(EAGAIN))) break;
+      if (ours) m.damaged = true;
     }
   }
 }

@@ -15,6 +15,7 @@ struct PLmediaStream {
   AVFrame* frame = nullptr;  // the last decoded frame
   int index = -1;            // of the stream in the file
   bool draining = false;     // the file is read to its end; the decoder gives what it still holds
+  bool damaged = false;      // a read or a decoding failed on the way (what followed was skipped)
   const char* error = "";    // why the open failed
 };
 

@@ -17,6 +17,7 @@ struct PLvideo {
   f64 firstMs = 0.0;   // time of the first picture in the stream's clock
   f64 lastMs = 0.0;    // time of the last picture, from the first
   f64 frameMs = 40.0;  // one frame's duration, for pictures without a time
+  i64 pictures = 0;    // decoded so far
 };
 
 namespace {
@@ -95,8 +96,15 @@ bool PLvideoNextFrame(PLvideo* v, f64* timeMs) {
   }
   v->lastMs = at;
   v->hasPicture = true;
+  ++v->pictures;
   *timeMs = at;
   return true;
+}
+
+bool PLvideoWasWhole(const PLvideo* v) {
+  if (!v || v->stream.damaged) return false;
+  const i64 announced = v->stream.format->streams[v->stream.index]->nb_frames;
+  return announced <= 0 || v->pictures >= announced;
 }
 
 bool PLvideoDrawFrame(PLvideo* v, u8* pixels, i32 pitch, u32 width, u32 height, const PLpixelFormat& format) {

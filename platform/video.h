@@ -24,6 +24,10 @@ const char* PLvideoError();
 // Decodes the next picture; false at the end of the video. timeMs receives
 // when it is due, counted from the first picture.
 bool PLvideoNextFrame(PLvideo* video, f64* timeMs);
+// After the last picture: whether the video was whole, every packet read and
+// decoded and as many pictures as its header announces (a file that is cut
+// off or damaged plays what it has and is not whole).
+bool PLvideoWasWhole(const PLvideo* video);
 // Scales the last decoded picture onto the whole buffer: 16 bits (565 or
 // 555), 24 or 32 bits by the format's masks. False for other formats (a
 // palette) and before the first picture.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/debug/hooks.h"
@@ -24,37 +25,21 @@ namespace {
   FatalError("UninstallStart", what.c_str());
 }
 
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Copies the running program to a new file of the temporary folder.
 std::string copyProgram() {
-  int in = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-  if (in < 0) failed("can't read", "/proc/self/exe");
   const char* tmp = std::getenv("TMPDIR");
   std::string path = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/DelXXXXXX";
   int out = mkostemp(path.data(), O_CLOEXEC);
   if (out < 0) failed("can't create", path);
-  bool ok = fchmod(out, 0700) == 0;
-  char buffer[65536];
-  for (ssize_t n; ok && (n = read(in, buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0 && writeAll(out, buffer, static_cast<size_t>(n));
-  }
-  int saved = errno;
-  close(in);
-  if (close(out) != 0) ok = false;
+  close(out);
+  // The copy takes the program's mode; only its owner may run it.
+  std::error_code ec;
+  bool ok = std::filesystem::copy_file("/proc/self/exe", path, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ok) std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+  ok = ok && !ec;
   if (!ok) {
     unlink(path.c_str());
-    errno = saved;
+    errno = ec ? ec.value() : errno;
     failed("can't write", path);
   }
   return path;

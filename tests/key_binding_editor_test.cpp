@@ -16,18 +16,14 @@
 #include "engine/options/record_buffer.h"
 #include "engine/resources/archives.h"
 #include "engine/script/objects.h"
-#include "engine/shell/shell.h"
-#include "engine/stats/clock.h"
 #include "frontend/key_binding_editor.h"
 #include "frontend/key_binding_list.h"
 #include "game/input_actions.h"
-#include "platform/clock.h"
 #include "platform/input_formats.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_driver.h"
-#include "tests/support/test_world.h"
+#include "tests/support/test_program.h"
 
 namespace {
 
@@ -44,13 +40,7 @@ class KeyBindingEditor : public ::testing::Test {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     stick = PLvirtualJoystickAttach(PLvirtualJoystickKind::joystick, 2, 4, 0);
     ASSERT_GE(stick, 0) << SDL_GetError();
-    PLtestClockInstall();
-    testDriverRegister(true);
-    ZXshell.worldClass = &test_world_class();
-    ASSERT_TRUE(ZXstartup(nullptr));
-    ZXinitDisplay();
-    ZXstartObjects();
-    ZXgameTimeBase = ZXtimeMs();
+    ASSERT_TRUE(kftest::startTestProgram());
     ZXbitScan(KF_BINARY_DIR "/knallfix.bit");  // the game's fonts, which the list draws with
     setupInputActions();
     editor = key_binding_editor_create(0);
@@ -58,16 +48,11 @@ class KeyBindingEditor : public ::testing::Test {
     frame();
   }
   void TearDown() override {
-    ZXexitSequence();
+    kftest::endTestProgram();
     ZXinputRelease();
     PLvirtualJoystickDetach(stick);
-    PLtestClockRemove();
   }
-  void frame() {
-    PLtestClockAdvance(20);
-    ASSERT_TRUE(ZXpumpMessages(false));
-    ZXrunFrame();
-  }
+  void frame() { ASSERT_TRUE(kftest::runTestFrame()); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }

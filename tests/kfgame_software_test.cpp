@@ -24,14 +24,15 @@ namespace {
 // The game copied into the folder without the publisher video, started
 // with the arguments, and ended by SIGTERM once it reached the main menu
 // (frames run a second after the renderer choice was stored).
-int runCopy(const kftest::TempFolder& home, const std::vector<std::string>& args, std::string* err = nullptr) {
+int runCopy(const kftest::TempFolder& home, const std::vector<std::string>& args, std::string* err = nullptr,
+            int settleMs = 1000) {
   std::filesystem::copy_file(KF_BINARY_DIR "/kfgame", home / "kfgame");
   std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
   const std::string renderer = home / "config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Knallfix/Renderer.value";
   ChildProcess game(home / "kfgame", args);
   for (int i = 0; i < 200 && !kftest::fileExists(renderer); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
   game.signal(SIGTERM);
   int rc = game.finish();
   if (err) *err = game.err();
@@ -75,7 +76,9 @@ TEST(KfgameOpenGl, RunsItsFrameLoopThroughTheOpenGlDeviceWhenItIsChosen) {
 }
 
 // The command-line modes: the "-player:" name is kept as its first seven
-// characters in the name field of the mode, which options.txt keeps.
+// characters in the name field of the mode, which options.txt keeps. The mode
+// starts once the title scene has played (about seven seconds of the game's
+// title models).
 TEST(KfgameModes, TheCommandLineNameGoesIntoOptionsCutToSevenCharacters) {
   struct Case {
     std::vector<std::string> args;
@@ -91,7 +94,7 @@ TEST(KfgameModes, TheCommandLineNameGoesIntoOptionsCutToSevenCharacters) {
     kftest::ScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
     kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet");
     std::string err;
-    EXPECT_EQ(runCopy(home, c.args, &err), 0) << err;
+    EXPECT_EQ(runCopy(home, c.args, &err, 9500), 0) << err;
     EXPECT_NE(kftest::readFile(home / "options.txt").find(c.line), std::string::npos) << c.line;
   }
 }

@@ -237,12 +237,13 @@ TEST_F(LevelFiles, EveryGridCharacterBuildsItsCell) {
   EXPECT_EQ(right & 0x3c000000u, 0x10000000u | 0x04000000u) << "the * wall beside it counts too";
   EXPECT_EQ(below & 0x3c000000u, 0x20000000u);
   // The igloo's two by two footprint from (6, 13) toward +x and -y.
-  for (i32 fx : {6, 7})
+  for (i32 fx : {6, 7}) {
     for (i32 fy : {13, 12}) {
       EXPECT_EQ(cell(fx, fy), cellBlocked) << fx << "," << fy;
       EXPECT_EQ(overlay(fx, fy), overlaySolid);
       EXPECT_EQ(object(fx, fy), object(6, 13));
     }
+  }
   EXPECT_EQ(object(6, 13)->model, 0xa0007204u);
   EXPECT_TRUE(ZS_obj_isa(object(2, 6), destructible_block_class().id())) << "a destructible decoration";
   // The barrier at (8, 10) marks its neighbours; the "." after it keeps flags 1.
@@ -318,8 +319,8 @@ TEST_F(LevelFiles, OnePlacementWithAFixedSeed) {
   for (i32 x = 0; x < 17; ++x)
     for (i32 y = 0; y < 17; ++y) {
       ZS_object* o = a->objectGrid[arena_cellIndex(x, y)];
-      if (ZS_obj_isa(o, destructible_block_class().id()))
-        got << "block " << x << "," << y << " item " << ZS_slotAs<i32(ZS_object*)>(o, destructible_block_slotHiddenItem)(o)
+      if (!ZS_obj_isa(o, destructible_block_class().id())) continue;
+      got << "block " << x << "," << y << " item " << ZS_slotAs<i32(ZS_object*)>(o, destructible_block_slotHiddenItem)(o)
             << "\n";
     }
   const std::string expected = kftest::readFile(KF_SOURCE_DIR "/tests/reference/level_placement.txt");
@@ -372,7 +373,8 @@ void expectAllReachable(const arena* a, const std::string& what) {
       const bool placeable = !(a->cellFlags[c] & cellBlocked) && (a->cellFlags[c] & cellFree) &&
                              (a->overlayGrid[c] == overlayNone || a->overlayGrid[c] == overlayStart);
       const bool exit = ZS_obj_isa(a->objectGrid[c], level_exit_class().id());
-      if (placeable || exit) EXPECT_TRUE(seen[c]) << what << ": cell " << x << "," << y << " out of reach";
+      if (!placeable && !exit) continue;
+      EXPECT_TRUE(seen[c]) << what << ": cell " << x << "," << y << " out of reach";
     }
   for (i32 i = 0; i < ZS_vec_count(a->figures); ++i) {
     const auto* f = static_cast<const base*>(ZS_vec_at<ZS_objref>(a->figures, i));

@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "engine/resources/archives.h"
 #include "platform/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tga_image.h"
 
 namespace {
 
@@ -58,6 +61,29 @@ TEST(MenuWalk, EveryOptionsScreenChangesASettingThatOptionsTxtKeeps) {
   const char* expected[] = {"useGrid +1\n", "game_power +6\n", "polycount +1\n", "cd_off +1\n",
                             "schraeg_verboten +1\n", "eigene_sprache +1\n", "language +0\n"};
   for (const char* line : expected) EXPECT_TRUE(std::regex_search(options, std::regex(line))) << line << "\n" << options;
+}
+
+// The main menu over its backdrop through the software driver, against the
+// reference image tests/reference/main_menu.tga (KF_UPDATE_REFERENCES=1
+// writes it anew). It needs the backdrop's model in the game's archive.
+TEST(MenuWalk, TheMainMenuMatchesItsReference) {
+  ZXbitScan(KF_BINARY_DIR "/knallfix.bit");
+  const bool hasBackdrop = ZXbitExists(0xa000fb60, 0);
+  ZXbitReset();
+  if (!hasBackdrop) GTEST_SKIP() << "no backdrop model in the archive yet";
+  MenuWalkFolder folder;
+  ChildProcess shot(folder.home / "menu_walk", {"screenshot"});
+  ASSERT_EQ(shot.finish(60000), 0) << shot.out() << shot.err();
+  const kftest::TgaImage frame = kftest::readTga(kftest::readFile(folder.home / "dump001.tga"));
+  ASSERT_GT(frame.width, 0);
+  const std::string path = std::string(KF_SOURCE_DIR) + "/tests/reference/main_menu.tga";
+  if (const char* update = std::getenv("KF_UPDATE_REFERENCES"); update && std::string(update) == "1") {
+    kftest::writeFile(path, kftest::tgaBytes(frame));
+    return;
+  }
+  if (!kftest::fileExists(path)) GTEST_SKIP() << path << " not stored yet";
+  const kftest::TgaImage reference = kftest::readTga(kftest::readFile(path));
+  EXPECT_LE(kftest::pixelsApart(frame, reference, 8), 200u);
 }
 
 }  // namespace

@@ -11,11 +11,8 @@
 #include "engine/script/key_queue.h"
 #include "engine/script/objects.h"
 #include "engine/shell/shell.h"
-#include "engine/stats/clock.h"
 #include "frontend/script_debugger.h"
-#include "platform/clock.h"
-#include "tests/support/test_driver.h"
-#include "tests/support/test_world.h"
+#include "tests/support/test_program.h"
 
 namespace {
 
@@ -120,18 +117,8 @@ TEST_F(ScriptDebugger, DataViewReturnsWhenItsObjectIsDeleted) {
 
 // In the real frame loop the debugger runs only in the engine's debug pause.
 TEST(ScriptDebuggerPause, RunsOnlyWhileTheEngineIsPaused) {
-  PLtestClockInstall();
-  testDriverRegister(true);
-  ZXshell.worldClass = &test_world_class();
-  ASSERT_TRUE(ZXstartup(nullptr));
-  ZXinitDisplay();
-  ZXstartObjects();
-  ZXgameTimeBase = ZXtimeMs();
-  auto frame = [] {
-    PLtestClockAdvance(20);
-    ASSERT_TRUE(ZXpumpMessages(false));
-    ZXrunFrame();
-  };
+  ASSERT_TRUE(kftest::startTestProgram());
+  auto frame = [] { ASSERT_TRUE(kftest::runTestFrame()); };
   ZXconsoleClear();
   ZS_object* debugger = ZS_obj_create(script_debugger_class());
   ZS_slotAs<ZS_object*(ZS_object*)>(debugger, ZS_slotInit)(debugger);
@@ -147,10 +134,9 @@ TEST(ScriptDebuggerPause, RunsOnlyWhileTheEngineIsPaused) {
   EXPECT_EQ(row(0, 26), "List of objects and states");
   EXPECT_EQ(ZXconsoleAttributeAt(0, 1), kSelected);
   EXPECT_EQ(row(1, 8), "initexit") << "object 0 of the started program";
-  ZXexitSequence();
+  kftest::endTestProgram();
   ZXshell.debugPause = 0;
   ZXshell.consoleShown = 1;
-  PLtestClockRemove();
 }
 
 }  // namespace

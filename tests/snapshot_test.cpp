@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
+#include "engine/script/classes/base.h"
 #include "engine/script/names.h"
 #include "engine/script/objrefs.h"
 #include "engine/script/shared_ops.h"
@@ -56,18 +57,25 @@ void waiting(ZS_object*) {}
 i32 lookup(u32 id) { return id == ZS_mainStateId ? ZS_slotMain : id == kStateWaiting ? kSlotWaiting : -1; }
 
 template <class T, auto Destroy>
-const ZS_class& makeClass() {
+const ZS_class& makeClass(std::initializer_list<ZS_pointerWords> pointerFields) {
   static const ZS_class cls(kName, sizeof(T), 2, nullptr,
                             {{ZS_slotMain, ZS_fn<ZXnop>()},
                              {ZS_slotInit, ZS_fn<ZS_init_empty>()},
                              {ZS_slotDestroy, ZS_fn<Destroy>()},
                              {ZS_slotLookupState, ZS_fn<lookup>()},
-                             {kSlotWaiting, ZS_fn<waiting>()}});
+                             {kSlotWaiting, ZS_fn<waiting>()}},
+                            pointerFields);
   return cls;
 }
-const ZS_class& holderClass() { return makeClass<holder, holder_destroy>(); }
-const ZS_class& grownClass() { return makeClass<holder_grown, holder_destroy>(); }
-const ZS_class& shrunkClass() { return makeClass<holder_shrunk, shrunk_destroy>(); }
+const ZS_class& holderClass() {
+  return makeClass<holder, holder_destroy>(
+      {ZS_pointerField(&holder::one), ZS_pointerField(&holder::refs), ZS_pointerField(&holder::groups)});
+}
+const ZS_class& grownClass() {
+  return makeClass<holder_grown, holder_destroy>(
+      {ZS_pointerField(&holder::one), ZS_pointerField(&holder::refs), ZS_pointerField(&holder::groups)});
+}
+const ZS_class& shrunkClass() { return makeClass<holder_shrunk, shrunk_destroy>({ZS_pointerField(&holder_shrunk::one)}); }
 
 holder* make() { return static_cast<holder*>(ZS_obj_create(holderClass())); }
 holder* at(i32 i) { return static_cast<holder*>(ZS_obj_by_index(i)); }
@@ -212,6 +220,31 @@ TEST_F(Snapshot, GrownClassStartsNewWordsAtZeroAndShrunkClassDropsItsFields) {
   std::snprintf(line, sizeof line, "$$$ load obj %08x shrunk from %i to %i\n", id, size,
                 static_cast<int>(shrunkClass().head().sizeWords));
   EXPECT_TRUE(traces.has(line)) << line;
+}
+
+TEST_F(Snapshot, ReferenceAndVectorWordsThatNoFixupFillsLoadAsNull) {
+  // Saved with the reference and the vectors empty: no fix-up names them.
+  holder* a = make();
+  a->value = 5;
+  make();
+  std::vector<u32> block = save();
+  const size_t first = layoutOf(block).objects[0] + 1;  // the object's word 0
+  // A hand-edited block: addresses written into the empty fields (two cells a word).
+  for (const ZS_pointerWords& f : holderClass().pointerFields())
+    for (u32 w = f.first; w < f.first + f.count; ++w) block[first + 2 * w] = 0xDEAD0000u + w;
+  ASSERT_TRUE(load(block));
+  EXPECT_EQ(at(0)->one, nullptr);
+  EXPECT_EQ(at(0)->refs, nullptr);
+  EXPECT_EQ(at(0)->groups, nullptr);
+  EXPECT_EQ(at(0)->value, 5) << "other words as stored";
+  EXPECT_TRUE(ZS_obj_delete(at(0))) << "its destroy unlinks and empties nothing stray";
+
+  // The engine's classes name theirs; a derived class keeps its parent's.
+  EXPECT_EQ(holderClass().pointerFields()[0].first, 7u) << "the first word after the header";
+  ASSERT_EQ(base_class().pointerFields().size(), 2u);
+  EXPECT_EQ(base_class().pointerFields()[1].count, 4u) << "the four children";
+  static const ZS_class derived("snapshot_test_derived", sizeof(base), 1, &base_class(), {});
+  EXPECT_EQ(derived.pointerFields().size(), 2u);
 }
 
 TEST_F(Snapshot, UnknownStateIdGivesTheMainState) {

@@ -204,6 +204,29 @@ TEST_F(VideoPlaybackTest, WhatCannotStartReturnsFalseAtOnce) {
   EXPECT_EQ(g_play.pictures, 0);
 }
 
+TEST_F(VideoPlaybackTest, ACutOffOrDamagedVideoShowsWhatItHasAndDidNotPlayToItsEnd) {
+  kftest::TempFolder folder;
+  const std::string intro = kftest::readFile(kIntro);
+  kftest::writeFile(folder / "cut.avi", intro.substr(0, intro.size() * 3 / 5));
+  std::string damaged = intro;
+  const size_t middle = damaged.size() / 2;
+  for (size_t i = middle; i < middle + 3000; ++i) damaged[i] = static_cast<char>(damaged[i] ^ (i * 37 % 251));
+  kftest::writeFile(folder / "damaged.avi", damaged);
+
+  open(0, 0);
+  for (const char* name : {"cut.avi", "damaged.avi"}) {
+    SCOPED_TRACE(name);
+    g_play = {};
+    kftest::TraceCapture trace;
+    EXPECT_FALSE(play(folder / name));
+    EXPECT_GT(g_play.pictures, 0);
+    EXPECT_LT(g_play.pictures, introvideo::kIntroFrames + 1);
+    EXPECT_EQ(trace.lines().size(), 1u);
+  }
+  g_play = {};
+  EXPECT_TRUE(play(kIntro)) << "the whole file";
+}
+
 TEST_F(VideoPlaybackTest, TheScriptEntryPlaysInRealTime) {
   kftest::TempFolder folder;
   introvideo::VideoSpec spec;

@@ -17,6 +17,10 @@
 #include "engine/stats/clock.h"
 #include "engine/text/language.h"
 #include "frontend/menu_list.h"
+#include "frontend/menu_backdrop.h"
+#include "game/arena.h"
+#include "game/level_light.h"
+#include "game/light_fader.h"
 #include "game/input_actions.h"
 #include "game/settings.h"
 #include "game/world.h"
@@ -124,9 +128,13 @@ TEST_F(WorldFrames, PauseAndQuitDialogKeepObjectsFrozenUntilBothAreLifted) {
   record_reader* reader = nullptr;
   ZS_object* lamp = ZS_obj_create(light_class());
   ZS_slotAs<ZS_object*(ZS_object*)>(lamp, ZS_slotInit)(lamp);
-  g_gameWorldPlan.players = 0;
+  // Kept running: classes derived from the skipped ones too.
+  ZS_object* fader = createLevelLight(0);
+  ZS_object* backdrop = menu_backdrop_create();
   ZS_vec_grow(&w->players, player_record_desc(), 1);
   reader = recordReader(0, 3.5f, 2.5f);
+  a->roundTime = a->roundTimeLeft = 100.0f;
+  ZS_slotAs<void(ZS_object*)>(a, arena_slotStartFastMonsters)(a);
   frame();
 
   for (int order = 0; order < 2; ++order) {
@@ -139,10 +147,19 @@ TEST_F(WorldFrames, PauseAndQuitDialogKeepObjectsFrozenUntilBothAreLifted) {
     EXPECT_NE(w->menu, nullptr);
     EXPECT_EQ(mover->frozen, 2);
     EXPECT_EQ(lamp->frozen, 0);
+    EXPECT_EQ(fader->frozen, 0);
+    EXPECT_EQ(backdrop->frozen, 0);
+    EXPECT_EQ(fader->stateId, light_fader_stateDim) << "the quit dialog dims the level light";
     EXPECT_EQ(mover->velocity[0], 0.0f);
     const i32 framesBefore = reader->frames;
     const f32 xBefore = mover->position[0];
+    const f32 timeBefore = a->roundTimeLeft, fastBefore = a->fastMonsterTimer;
+    ASSERT_NE(a->pauseLabel, nullptr);
+    const ZS_string* label = menu_list_line(static_cast<menu_list*>(a->pauseLabel), 0).text.str();
+    EXPECT_EQ(std::string(label->chars(), ZS_str_len(label)), "PAUSED");
     press(PLkeyEscape);  // the dialog closes; the pause holds
+    EXPECT_EQ(a->roundTimeLeft, timeBefore) << "the round time stands";
+    EXPECT_EQ(a->fastMonsterTimer, fastBefore);
     EXPECT_EQ(w->menu, nullptr);
     EXPECT_EQ(mover->frozen, 1);
     EXPECT_EQ(reader->frames, framesBefore);
@@ -154,7 +171,18 @@ TEST_F(WorldFrames, PauseAndQuitDialogKeepObjectsFrozenUntilBothAreLifted) {
     frame();
     EXPECT_GT(reader->frames, framesBefore);
     EXPECT_GT(mover->position[0], xBefore);
+    EXPECT_LT(a->roundTimeLeft, timeBefore);
   }
+}
+
+TEST_F(WorldFrames, ThePhysicsStepStopsAMoverAtTheFixtureArenasWall) {
+  auto* mover = static_cast<base*>(ZS_obj_create(base_class()));
+  const f32 start[3] = {6.5f, 0.0f, 2.5f};
+  base_init(mover, 0xa000fb00, start, 0.4f);
+  mover->velocity[0] = 3.0f;
+  for (int i = 0; i < 90; ++i) frame();
+  EXPECT_GT(mover->position[0], 7.0f);
+  EXPECT_LE(mover->position[0], 8.0f - 0.4f + 0.001f) << "the wall cells at x = 8 hold it";
 }
 
 TEST_F(WorldFrames, TheQuitDialogSpeaksTheLanguageAndBackGoesOnPlaying) {

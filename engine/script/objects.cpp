@@ -61,7 +61,7 @@ static_assert(kFrameDt.seconds[kFrameDtCapMs] == 0.1f, "a gap of 100 ms is exact
 // ---------------------------------------------------------------- classes
 
 ZS_class::ZS_class(const char* name, size_t objectBytes, int runLevel, const ZS_class* parent,
-                   std::initializer_list<ZS_slotDef> slots)
+                   std::initializer_list<ZS_slotDef> slots, std::initializer_list<ZS_pointerWords> pointerFields)
     : name_(name) {
   if (runLevel < ZS_runLevelMin || runLevel > ZS_runLevelMax)
     ZXfatal("ZS: class %s has run level %i", name, runLevel);
@@ -82,8 +82,16 @@ ZS_class::ZS_class(const char* name, size_t objectBytes, int runLevel, const ZS_
   ancestors_ = {parent ? parent->vtable() : nullptr, static_cast<u32>(ancestorIds_.size()),
                 ancestorIds_.data()};
 
+  const size_t sizeWords = (objectBytes + sizeof(ZSword) - 1) / sizeof(ZSword);
+  if (parent) pointerFields_ = parent->pointerFields_;
+  for (const ZS_pointerWords& f : pointerFields) {
+    if (f.first < sizeof(ZS_object) / sizeof(ZSword) || f.first + f.count > sizeWords)
+      ZXfatal("ZS: class %s names pointer words %u to %u outside its fields", name, f.first, f.first + f.count);
+    pointerFields_.push_back(f);
+  }
+
   words_.reserve(static_cast<size_t>(count) + 5);
-  words_.push_back((objectBytes + sizeof(ZSword) - 1) / sizeof(ZSword));
+  words_.push_back(sizeWords);
   words_.push_back(reinterpret_cast<ZSword>(&ancestors_));
   words_.push_back(static_cast<ZSword>(runLevel));
   words_.push_back(ZXnameRegister(ZXnameIntern(name)));

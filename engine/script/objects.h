@@ -100,13 +100,34 @@ struct ZS_slotDef {
   ZS_slot fn;
 };
 
+// Words of a class's own fields that hold object references (ZS_objref,
+// also arrays of them) or vector pointers (ZS_vector): a snapshot's loader
+// nulls every such word that no fix-up of the snapshot fills, so that a
+// damaged or hand-edited snapshot never leaves a stray address in one.
+struct ZS_pointerWords {
+  u32 first;  // word offset in the object
+  u32 count;
+};
+
+// The pointer words of a field, named by its member pointer (&bomb::owner).
+template <class T, class F>
+ZS_pointerWords ZS_pointerField(F T::*member) {
+  static_assert(sizeof(F) % sizeof(ZSword) == 0, "a reference or vector field is made of whole words");
+  // Objects are plain data; the member's place is read off a zeroed block.
+  alignas(T) static const unsigned char storage[sizeof(T)] = {};
+  const T* object = reinterpret_cast<const T*>(storage);
+  const auto at = reinterpret_cast<const unsigned char*>(&(object->*member)) - storage;
+  return {static_cast<u32>(static_cast<size_t>(at) / sizeof(ZSword)), static_cast<u32>(sizeof(F) / sizeof(ZSword))};
+}
+
 // A class: descriptor and table of slots in one block, built once. A derived
 // class keeps every slot of its parent in its place, replaces those it names
-// and appends its own after them.
+// and appends its own after them. `pointerFields` lists the class's own
+// reference and vector fields (ZS_pointerField); the parent's are kept.
 class ZS_class {
  public:
   ZS_class(const char* name, size_t objectBytes, int runLevel, const ZS_class* parent,
-           std::initializer_list<ZS_slotDef> slots);
+           std::initializer_list<ZS_slotDef> slots, std::initializer_list<ZS_pointerWords> pointerFields = {});
   ~ZS_class();
   ZS_class(const ZS_class&) = delete;
   ZS_class& operator=(const ZS_class&) = delete;
@@ -116,9 +137,12 @@ class ZS_class {
   u32 id() const { return static_cast<u32>(head().classId); }
   int slotCount() const { return static_cast<int>(words_.size()) - 5; }
   const char* name() const { return name_; }
+  // The reference and vector fields of the class and its ancestors.
+  const std::vector<ZS_pointerWords>& pointerFields() const { return pointerFields_; }
 
  private:
   const char* name_;
+  std::vector<ZS_pointerWords> pointerFields_;
   std::vector<ZSword> words_;  // head, slots, end marker
   std::vector<u32> ancestorIds_;
   ZS_ancestors ancestors_;

@@ -450,6 +450,10 @@ ZS_object* loadObject(const Snapshot& s, const ObjectEntry& e) {
   for (u32 w = 1; w < std::min(e.words, classWords); ++w) words[w] = s.word(e.at + w * kCellsPerWord);
   obj->lastRunMs = 0;
   obj->backRefs = nullptr;  // built from the references below
+  // Reference and vector words hold what the fix-ups below put there, or null:
+  // a stored word is never taken as an address.
+  for (const ZS_pointerWords& f : cls.pointerFields())
+    std::fill(words + f.first, words + f.first + f.count, ZSword{0});
   i32 slot = ZS_slotAs<i32(u32)>(obj, ZS_slotLookupState)(obj->stateId);
   if (slot < 0 || slot >= cls.slotCount()) {
     slot = ZS_slotMain;

@@ -84,6 +84,10 @@ bool ZXvideoPlay(const ZXcomHolder* target, const char* name, ZXvideoStopTest st
       break;
     }
   } while (PLvideoNextFrame(video, &timeMs));
+  if (toTheEnd && !PLvideoWasWhole(video)) {
+    ZXtrace("$$$ ZXvideoPlay: %s: cut off or damaged, not played to its end", name);
+    toTheEnd = false;
+  }
   PLvideoSoundStop(sound);
   PLvideoClose(video);
   return toTheEnd;

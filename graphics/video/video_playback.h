@@ -16,7 +16,8 @@ bool ZXplayVideo(const ZS_string* name);
 bool ZXvideoKeyPressed();
 // Plays the file (a Windows-1252 name) stretched onto the whole target
 // surface, its sound through the sound device. True when it played to its
-// end; false when the stop test ended it, or at once when it cannot start:
+// end; false when the stop test ended it, when the file turned out to be cut
+// off or damaged (after what it holds was shown), or at once when it cannot start:
 // no target surface, no DirectDraw object in use, a missing or damaged file,
 // no picture in it.
 bool ZXvideoPlay(const ZXcomHolder* target, const char* name, ZXvideoStopTest stop);

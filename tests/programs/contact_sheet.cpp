@@ -25,6 +25,7 @@
 #include "graphics/software/software_driver.h"
 #include "graphics/sprites/spr3_queries.h"
 #include "graphics/surfaces/pixel_buffer.h"
+#include "graphics/xform_context.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "tests/support/resource_test_env.h"
@@ -32,15 +33,19 @@
 
 namespace {
 
-constexpr int kTileW = 128, kTileH = 96, kColumns = 12;
+constexpr int kTileW = 128, kTileH = 96, kColumns = 14;
 constexpr u32 kWalk = 0xc89d04fe;
+
+// How a tile looks at its model: framed from the front and above, straight
+// on (overlays), or as the game's own scenes place it.
+enum class View { model, overlay, backdrop, title, path, intro };
 
 struct Tile {
   u32 model;
   f32 frame;
   f32 size;    // the extent the camera frames
   f32 pitch;   // degrees looking down
-  bool overlay;
+  View view;
   f32 centreX = 0, centreZ = 0, lift = 0.4f;
 };
 
@@ -49,11 +54,11 @@ std::vector<std::vector<Tile>> rows() {
   auto walker = [&](u32 id, u32 death) {
     f32 first = 0, last = 0;
     u32 flags = 0;
-    std::vector<Tile> row = {{id, 0, 1.1f, 25, false}};
+    std::vector<Tile> row = {{id, 0, 1.1f, 25, View::model}};
     if (ZXspr3GetSequence(id, kWalk, &first, &last, &flags))
-      for (int k = 0; k < 4; ++k) row.push_back({id, first + (last - first) * k / 4, 1.1f, 25, false});
-    if (ZXspr3GetSequence(id, death, &first, &last, &flags)) row.push_back({id, last, 1.1f, 25, false});
-    row.push_back({id + 0x30, 0, 1.1f, 25, false});
+      for (int k = 0; k < 4; ++k) row.push_back({id, first + (last - first) * k / 4, 1.1f, 25, View::model});
+    if (ZXspr3GetSequence(id, death, &first, &last, &flags)) row.push_back({id, last, 1.1f, 25, View::model});
+    row.push_back({id + 0x30, 0, 1.1f, 25, View::model});
     return row;
   };
   // Figures, two a row (each: rest, four walk pictures, a death, low detail).
@@ -75,44 +80,49 @@ std::vector<std::vector<Tile>> rows() {
   }
   // Items, crown and the kind-15 outcome; their icons.
   std::vector<Tile> items, icons;
-  for (u32 k = 0; k < 14; ++k) items.push_back({0xa000fb10 + k, 0, 0.8f, 40, false});
-  items.push_back({0xa000fb25, 0, 0.8f, 40, false});
-  items.push_back({0xa0006051, 0, 0.8f, 40, false});
-  for (u32 k = 0; k < 14; ++k) icons.push_back({0xa000fb40 + k, 0, 1.2f, 0, true});
-  for (u32 id : {0xa000fb4eu, 0xa000fb4fu, 0xa000fb50u, 0xa000fb55u, 0xa0006081u}) icons.push_back({id, 0, 1.2f, 0, true});
+  for (u32 k = 0; k < 14; ++k) items.push_back({0xa000fb10 + k, 0, 0.8f, 40, View::model});
+  items.push_back({0xa000fb25, 0, 0.8f, 40, View::model});
+  items.push_back({0xa0006051, 0, 0.8f, 40, View::model});
+  for (u32 k = 0; k < 14; ++k) icons.push_back({0xa000fb40 + k, 0, 1.2f, 0, View::overlay});
+  for (u32 id : {0xa000fb4eu, 0xa000fb4fu, 0xa000fb50u, 0xa000fb55u, 0xa0006081u}) icons.push_back({id, 0, 1.2f, 0, View::overlay});
   r.push_back(std::vector<Tile>(items.begin(), items.begin() + 12));
   r.push_back(std::vector<Tile>(items.begin() + 12, items.end()));
   r.push_back(std::vector<Tile>(icons.begin(), icons.begin() + 12));
   r.push_back(std::vector<Tile>(icons.begin() + 12, icons.end()));
   // Portraits, team bars, the highlight frame.
   std::vector<Tile> hud;
-  for (u32 i = 0; i < 8; ++i) hud.push_back({0xa0006035 + i, 0, 1.2f, 0, true});
-  for (u32 t = 0; t < 4; ++t) hud.push_back({0xa0006060 + t, 0, 1.2f, 0, true});
+  for (u32 i = 0; i < 8; ++i) hud.push_back({0xa0006035 + i, 0, 1.2f, 0, View::overlay});
+  for (u32 t = 0; t < 4; ++t) hud.push_back({0xa0006060 + t, 0, 1.2f, 0, View::overlay});
   r.push_back(hud);
-  r.push_back({{0xa0006033, 0, 1.2f, 0, true}});
+  r.push_back({{0xa0006033, 0, 1.2f, 0, View::overlay}});
   // Gameplay objects.
-  r.push_back({{0xa000fb00, 0, 0.9f, 30, false},      {0xa000fa0f, 0.15f, 1.4f, 30, false},
-               {0xa000fa0f, 0.6f, 1.4f, 30, false},    {0xa000fa10, 0.3f, 2.0f, 50, false, 0.5f},
-               {0xa000fa13, 0.5f, 5.0f, 60, false, 2.0f}, {0xa000fb21, 0, 1.2f, 35, false},
-               {0xa000fb22, 0, 1.2f, 50, false},       {0xa000fb23, 0, 1.2f, 50, false},
-               {0xa000fb24, 0, 3.2f, 50, false},       {0xa000fa20, 0, 1.2f, 40, false},
-               {0xa000fb30, 0, 1.4f, 30, false},       {0xa000fb30, 100, 1.4f, 30, false}});
-  r.push_back({{0xa0001020, 0, 0.6f, 30, false}, {0xa0001021, 0, 0.6f, 30, false},
-               {0xa0006240, 0, 0.5f, 30, false}, {0xa0006241, 0, 0.5f, 30, false}, {0xa0006242, 0, 0.5f, 30, false}});
+  r.push_back({{0xa000fb00, 0, 0.9f, 30, View::model},      {0xa000fa0f, 0.15f, 1.4f, 30, View::model},
+               {0xa000fa0f, 0.6f, 1.4f, 30, View::model},    {0xa000fa10, 0.3f, 2.0f, 50, View::model, 0.5f},
+               {0xa000fa13, 0.5f, 5.0f, 60, View::model, 2.0f}, {0xa000fb21, 0, 1.2f, 35, View::model},
+               {0xa000fb22, 0, 1.2f, 50, View::model},       {0xa000fb23, 0, 1.2f, 50, View::model},
+               {0xa000fb24, 0, 3.2f, 50, View::model},       {0xa000fa20, 0, 1.2f, 40, View::model},
+               {0xa000fb30, 0, 1.4f, 30, View::model},       {0xa000fb30, 100, 1.4f, 30, View::model}});
+  r.push_back({{0xa0001020, 0, 0.6f, 30, View::model}, {0xa0001021, 0, 0.6f, 30, View::model},
+               {0xa0006240, 0, 0.5f, 30, View::model}, {0xa0006241, 0, 0.5f, 30, View::model}, {0xa0006242, 0, 0.5f, 30, View::model}});
   // Each world: wall, block, ramp, debris, decorations, scenery.
   for (u32 w = 0; w < 4; ++w) {
-    std::vector<Tile> row = {{0xa00051f1 + w * 0x100, 0, 1.3f, 35, false},
-                             {0xa00051f0 + w * 0x100, 0, 1.3f, 35, false},
-                             {0xa00051f2 + w * 0x100, 0, 1.3f, 35, false},
-                             {0xa0006200 + w * 0x10, 0, 0.5f, 35, false}};
-    for (u32 n = 0; n < 6; ++n) row.push_back({0xa0007000 + w * 0x100 + n, 0, n == 4 ? 2.6f : 1.4f, 30, false,
+    std::vector<Tile> row = {{0xa00051f1 + w * 0x100, 0, 1.3f, 35, View::model},
+                             {0xa00051f0 + w * 0x100, 0, 1.3f, 35, View::model},
+                             {0xa00051f2 + w * 0x100, 0, 1.3f, 35, View::model},
+                             {0xa0006200 + w * 0x10, 0, 0.5f, 35, View::model}};
+    for (u32 n = 0; n < 6; ++n) row.push_back({0xa0007000 + w * 0x100 + n, 0, n == 4 ? 2.6f : 1.4f, 30, View::model,
                                                n == 4 ? 0.5f : 0.0f, n == 4 ? -0.5f : 0.0f});
-    row.push_back({0xa0005100 + w * 0x100, 0, 30, 60, false, 8.5f, 8.5f, 0});
-    row.push_back({0xa000510f + w * 0x100 + 0x10, 0, 34, 60, false, 9.5f, 9.5f, 0});
+    row.push_back({0xa0005100 + w * 0x100, 0, 30, 60, View::model, 8.5f, 8.5f, 0});
+    row.push_back({0xa000510f + w * 0x100 + 0x10, 0, 34, 60, View::model, 9.5f, 9.5f, 0});
     r.push_back(row);
   }
   // Scenes: title, camera path, backdrop, world intros, end.
-  r.push_back({{0xa000fb60, 0.2f, 0, 0, true}, {0xa000fb60, 100, 0, 0, true}});
+  r.push_back({{0xa000fa21, 0.6f, 0, 0, View::title},     {0xa000fa21, 2.5f, 0, 0, View::title},
+               {0xa000f008, 0.5f, 0, 0, View::path},      {0xa000f008, 3.9f, 0, 0, View::path},
+               {0xa000fb60, 0.3f, 0, 0, View::backdrop},  {0xa000fb60, 3.0f, 0, 0, View::backdrop},
+               {0xa000fc41, 2.4f, 0, 0, View::intro},     {0xa000fc42, 2.4f, 0, 0, View::intro},
+               {0xa000fc43, 2.4f, 0, 0, View::intro},     {0xa000fc44, 2.4f, 0, 0, View::intro},
+               {0xa000fc45, 2.4f, 0, 0, View::intro}});
   return r;
 }
 
@@ -147,15 +157,52 @@ void drawTile(const Tile& t) {
   const f32 at[3] = {0, 0, 0};
   base_init(b, t.model, at, 0);
   b->frame = t.frame;
-  if (t.model == 0xa000fb60) {  // the menu backdrop before the menu camera
-    b->position[2] = 1.5f;
-    c->halfWidth = 0.1333f;
-    c->halfHeight = 0.1f;
-    return;
-  }
-  if (t.overlay) {  // in the x-y plane, seen straight on
-    c->position[2] = -t.size / (2 * 0.3f);
-    return;
+  switch (t.view) {
+    case View::backdrop:  // before the menu camera
+      b->position[2] = 1.5f;
+      c->halfWidth = 1.333f;
+      c->halfHeight = 1.0f;
+      return;
+    case View::title:  // at (0, 0, -10) before the scene camera at the origin
+      b->position[2] = -10;
+      c->halfWidth = 1.333f;
+      c->halfHeight = 1.0f;
+      return;
+    case View::path: {  // the camera on the path the model carries
+      ZXxformContext root;
+      root.setIdentity();
+      const i32 keys[2] = {0, 1};
+      f32 p[6] = {};
+      ZXspr3CalcCheck(t.model, t.frame, root, 2, keys, p, 0, nullptr);
+      const f32 d[3] = {p[3] - p[0], p[4] - p[1], p[5] - p[2]};
+      for (int a = 0; a < 3; ++a) c->position[a] = p[a];
+      // As the title scene turns its camera: about y by the way's heading,
+      // then about x by its pitch in the turned frame.
+      const f32 ry = -std::atan2(d[0], d[2]);
+      const f32 turnedZ = -std::sin(ry) * d[0] + std::cos(ry) * d[2];
+      c->angle[1] = ry * 57.29578f;
+      c->angle[0] = std::atan2(d[1], turnedZ) * 57.29578f;
+      c->halfWidth = 1.333f;
+      c->halfHeight = 1.0f;
+      return;
+    }
+    case View::intro: {  // the world intro's camera, with figure 0 at a tenth of its size
+      b->position[1] = 0.5f;
+      c->position[1] = -0.3f;
+      c->position[2] = -0.3f;
+      c->angle[0] = 20;
+      c->halfWidth = 1.333f;
+      c->halfHeight = 1.0f;
+      base* f = make<base>(base_class());
+      base_init(f, 0xa000f000, at, 0);
+      f->scale = 0.1f;
+      f->angle[1] = 180;
+      return;
+    }
+    case View::overlay:  // in the x-y plane, seen straight on
+      c->position[2] = -t.size / (2 * 0.3f);
+      return;
+    case View::model: break;
   }
   b->angle[1] = 200;  // the figure's front, a little from the side
   const f32 pitch = t.pitch * 3.14159265f / 180;

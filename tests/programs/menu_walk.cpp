@@ -143,8 +143,9 @@ int main(int argc, char** argv) {
   int rc = 0;
   if (screenshot) {
     bool ok = frame() && tap(PLkeySpace) && frame() && tap(PLkeySpace) && waitFor(front_end_stateMainMenuWait);
-    // Let the backdrop play into its loop and the page settle.
-    for (int i = 0; ok && i < 150; ++i) ok = frame();
+    // Let the backdrop play into its loop, the page settle
+    // and the version caption (shown for ten seconds) go.
+    for (int i = 0; ok && i < 600; ++i) ok = frame();
     if (ok) ZXrenderScreenshot();
     rc = ok ? 0 : 4;
   } else {

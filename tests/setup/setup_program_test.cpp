@@ -115,6 +115,14 @@ TEST(SetupProgram, UninstallStartRunsACopyThatRemovesItself) {
   EXPECT_FALSE(Exists(box.registryKey("HKEY_CURRENT_USER", "Software/Halmberg/Setup")));
   EXPECT_TRUE(WaitFor([&] { return std::filesystem::is_empty(box.tmp()); }));
   EXPECT_TRUE(Exists(box.medium() + "/setup"));
+
+  // A start that cannot make its copy says so and fails.
+  box.env()["TMPDIR"] = box.path("missing");
+  ProgramRun failed = box.setup({"-u"});
+  EXPECT_EQ(failed.exitCode, 250);
+  EXPECT_NE(failed.errors.find("UninstallStart: can't create '" + box.path("missing") + "/Del"),
+            std::string::npos)
+      << failed.errors;
 }
 
 }  // namespace

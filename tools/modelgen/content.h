@@ -42,6 +42,8 @@ struct FigureParts {
   u32 body, head, armL, armR, legL, legR;
 };
 const FigureParts& figureParts(int figure);
+// Decoration n of a world (data/decorations.md), as the arena and the world intros show it.
+Mesh decorationModel(int world, int n);
 Rig figureRig(const FigureParts& parts);
 
 }  // namespace modelgen

@@ -20,7 +20,7 @@ constexpr f32 kHip = -0.26f, kShoulder = -0.47f, kNeck = -0.53f;
 
 void headgear(Mesh& m, const artkit::FigureLook& look, bool fine) {
   const Material main = colour(look.main), second = colour(look.second);
-  const int seg = fine ? 10 : 6;
+  const int seg = fine ? 10 : 4;
   const std::string g = look.headgear;
   if (g == "cap") {
     sphere(m, main, {0, -0.22f, -0.01f}, {0.175f, 0.11f, 0.175f}, seg, fine ? 4 : 3);
@@ -29,16 +29,16 @@ void headgear(Mesh& m, const artkit::FigureLook& look, bool fine) {
     sphere(m, shiny(main), {0, -0.16f, 0}, {0.2f, 0.19f, 0.2f}, seg, fine ? 5 : 3);
     box(m, second, {-0.15f, -0.2f, 0.14f}, {0.15f, -0.13f, 0.2f});
   } else if (g == "bow") {
-    cylinder(m, second, 0, 0.16f, 0.0f, 0.08f, fine ? 6 : 4, translate(0, -0.33f, 0) * rotateZ(kPi / 2));
-    cylinder(m, second, 0, 0.16f, 0.0f, 0.08f, fine ? 6 : 4, translate(0, -0.33f, 0) * rotateZ(-kPi / 2));
+    cylinder(m, second, 0, 0.16f, 0.0f, 0.08f, fine ? 6 : 3, translate(0, -0.33f, 0) * rotateZ(kPi / 2));
+    cylinder(m, second, 0, 0.16f, 0.0f, 0.08f, fine ? 6 : 3, translate(0, -0.33f, 0) * rotateZ(-kPi / 2));
   } else if (g == "antenna") {
-    cylinder(m, colour(look.second), -0.46f, -0.28f, 0.025f, 0.025f, 4, {}, false);
-    sphere(m, colour(1.0f, 0.2f, 0.2f), {0, -0.48f, 0}, {0.06f, 0.06f, 0.06f}, fine ? 6 : 4, 3);
+    cylinder(m, colour(look.second), -0.38f, -0.28f, 0.025f, 0.025f, 4, {}, false);
+    sphere(m, colour(1.0f, 0.2f, 0.2f), {0, -0.4f, 0}, {0.05f, 0.05f, 0.05f}, fine ? 6 : 4, 3);
   } else if (g == "hat") {
     cylinder(m, second, -0.3f, -0.27f, 0.28f, 0.28f, seg, {}, true, false);
     cylinder(m, second, -0.46f, -0.3f, 0.14f, 0.14f, seg, {}, true, false);
   } else if (g == "headband") {
-    torus(m, second, 0.175f, 0.035f, seg, 4, translate(0, -0.2f, 0));
+    torus(m, second, 0.175f, 0.035f, fine ? seg : 6, fine ? 4 : 3, translate(0, -0.2f, 0));
     box(m, second, {-0.03f, -0.22f, -0.3f}, {0.03f, -0.12f, -0.17f});
   } else if (g == "ears") {
     sphere(m, second, {0.13f, -0.33f, 0}, {0.07f, 0.09f, 0.04f}, fine ? 6 : 4, 3);
@@ -68,8 +68,8 @@ FigureParts buildParts(Output& out, int i, bool fine) {
     sphere(head, eye, {0.065f, -0.16f, 0.145f}, {0.03f, 0.045f, 0.02f}, 6, 3);
     sphere(head, eye, {-0.065f, -0.16f, 0.145f}, {0.03f, 0.045f, 0.02f}, 6, 3);
   } else {
-    sphere(head, skin, {0, -0.14f, 0}, {0.17f, 0.16f, 0.16f}, 6, 4);
-    box(head, eye, {-0.1f, -0.19f, 0.14f}, {0.1f, -0.14f, 0.16f});
+    sphere(head, skin, {0, -0.14f, 0}, {0.17f, 0.16f, 0.16f}, 6, 3);
+    quad(head, eye, {-0.1f, -0.19f, 0.16f}, {0.1f, -0.19f, 0.16f}, {0.1f, -0.14f, 0.16f}, {-0.1f, -0.14f, 0.16f}, {0, 0, 1});
   }
   headgear(head, look, fine);
   p.head = out.part(tag + "-head", head);

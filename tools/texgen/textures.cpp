@@ -1,5 +1,6 @@
 // The game's palettes and textures: tiles, walls, crates and the like of each
 // world, the shared ice and belt patterns, the item icons and the portraits.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -27,14 +28,18 @@ class Writer {
     desc_ += line;
     palettes_[number] = p;
   }
-  // A keyed texture of three levels (one for tiny ones) through palette `number`.
-  void texture(u32 id, u8 number, const std::string& name, const Canvas& c, int levels = 3) {
+  // A texture of three levels through palette `number`, colour-keyed (index
+  // 0) only when it has transparent texels: keyed textures are drawn unlit
+  // and far to near, so opaque ones stay plain.
+  void texture(u32 id, u8 number, const std::string& name, const Canvas& c) {
     const std::string file = name + ".tex";
-    save(file, c.indices(palettes_[number]));
+    const std::vector<u8> texels = c.indices(palettes_[number]);
+    save(file, texels);
+    const bool keyed = std::find(texels.begin(), texels.end(), 0) != texels.end();
     char line[256];
     std::snprintf(line, sizeof line,
-                  "texture 0x%08x palette=%u width=%d height=%d levels=%d flags=1 file=%s method=2 name=\"textures/%s\"\n",
-                  id, number, c.width(), c.height(), levels, file.c_str(), name.c_str());
+                  "texture 0x%08x palette=%u width=%d height=%d levels=3 flags=%d file=%s method=2 name=\"textures/%s\"\n",
+                  id, number, c.width(), c.height(), keyed ? 1 : 0, file.c_str(), name.c_str());
     desc_ += line;
   }
   bool finish(std::string& error) {
@@ -221,8 +226,8 @@ Canvas ground(int world) {
 
 Canvas icon(int kind) {
   Canvas c(64, 64);
-  c.ellipse(32, 32, 29, 29, {0.82f, 0.9f, 0.98f});
-  c.ellipse(30, 30, 25, 25, {0.92f, 0.96f, 1.0f});
+  c.ellipse(32, 32, 29, 29, {0.45f, 0.6f, 0.9f});
+  c.ellipse(31, 31, 25, 25, {0.22f, 0.3f, 0.55f});
   c.symbol(artkit::itemSymbol(kind), 0.72f);
   c.outline(kDark, 2);
   return c;

@@ -55,6 +55,7 @@ const ZS_class& base_class() {
                                 {base_slotAttachChild, ZS_fn<base_attachChild>()},
                                 {base_slotSetAnimation, ZS_fn<base_setAnimation>()},
                                 {base_slotTouch, ZS_fn<base_touch>()},
-                            });
+                            },
+                            {ZS_pointerField(&base::parent), ZS_pointerField(&base::children)});
   return cls;
 }

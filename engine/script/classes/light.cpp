@@ -17,6 +17,7 @@ const ZS_class& light_class() {
                                 {ZS_slotInit, ZS_fn<light_init>()},
                                 {ZS_slotDestroy, ZS_fn<light_destroy>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_default>()},
-                            });
+                            },
+                            {ZS_pointerField(&light::parent)});
   return cls;
 }

@@ -27,6 +27,7 @@ const ZS_class& particle_class() {
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_none>()},
                                 {particle_slotSpare0, ZS_fn<ZXnop>()},
                                 {particle_slotSpare1, ZS_fn<ZXnop>()},
-                            });
+                            },
+                            {ZS_pointerField(&particle::parent), ZS_pointerField(&particle::records)});
   return cls;
 }

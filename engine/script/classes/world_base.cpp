@@ -11,6 +11,7 @@ const ZS_class& world_base_class() {
                                 {ZS_slotInit, ZS_fn<ZS_init_empty>()},
                                 {ZS_slotDestroy, ZS_fn<world_base_destroy>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_default>()},
-                            });
+                            },
+                            {ZS_pointerField(&world_base::arena)});
   return cls;
 }

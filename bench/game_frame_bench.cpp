@@ -1,0 +1,186 @@
+// One whole game frame: a local round for eight players on a shipped 21 x 21
+// arena of the first world (mp-3.txt, set up as the game sets it up, with
+// its blocks), ten monsters, the figures walking and laying bombs, whose
+// flames follow. A frame is what the frame loop does: the scene pass drawn
+// by the driver and shown, the physics step, then every object's logic. The
+// software driver draws at 640 x 480, the OpenGL device at 1280 x 1024; the
+// rates are frames per second, and logic_ms, physics_ms and drawing_ms the
+// milliseconds of each part per frame. The measured frames begin when the
+// first bombs go off (170 frames into the round); after 240 of them (about
+// four seconds of play) the round is set up anew, outside the measured time,
+// so that the figures keep walking and the flames keep coming.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/random.h"
+#include "engine/input/poll.h"
+#include "engine/memory/cache.h"
+#include "engine/physics/physics_step.h"
+#include "engine/resources/archives.h"
+#include "engine/script/engine_vars.h"
+#include "engine/script/objects.h"
+#include "game/arena.h"
+#include "game/game_camera.h"
+#include "game/input_actions.h"
+#include "game/level_light.h"
+#include "game/level_setup.h"
+#include "game/monster_base.h"
+#include "graphics/d3d7/dx7_enumerate.h"
+#include "graphics/render/render_driver.h"
+#include "graphics/scene/scene_pass.h"
+#include "graphics/software/software_driver.h"
+#include "graphics/sprites/spr3_init.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+#include "tests/support/game_world.h"
+
+namespace {
+
+constexpr i32 kFigures = 8;
+constexpr i32 kMonsters = 10;
+constexpr i32 kWarmUpFrames = 170;  // the first flames
+constexpr i32 kFramesPerRound = kWarmUpFrames + 240;
+constexpr i32 kFrameMs = 16;
+constexpr f32 kFrame = 0.016f;
+constexpr const char* kArenaFile = "mp-3.txt";  // world 1, 21 x 21
+
+using Clock = std::chrono::steady_clock;
+f64 msSince(Clock::time_point t) { return std::chrono::duration<f64, std::milli>(Clock::now() - t).count(); }
+
+// The round: the world, the arena from its file, the monsters on free cells
+// away from the figures, the camera on every figure, the world's light.
+struct Round {
+  i32 timeMs = 0;
+  i32 frames = 0;
+
+  void begin() {
+    ZXrandomSeed(2024);
+    g_gameWorldPlan = GameWorldPlan{};
+    g_gameWorldPlan.players = kFigures;
+    g_gameWorldPlan.gameType = world_gameLocal;
+    world* w = gameWorldBegin();
+    w->mpMode = 1;
+    auto* a = static_cast<arena*>(arena_create(kArenaFile));
+    ZS_objref_assign(&w->arena, a);
+    // Cells in a fixed scattered order (8 is prime to the 441 cells).
+    for (i32 placed = 0, tried = 0, c = 0; placed < kMonsters && tried < arena_gridCells;
+         ++tried, c = (c + 8) % arena_gridCells) {
+      const i32 x = c / arena_gridSide, y = c % arena_gridSide;
+      if (!arena_inField(a, x, y) || (a->cellFlags[c] & cellBlocked) || !(a->cellFlags[c] & cellFree) ||
+          a->objectGrid[c] != nullptr || arena_tooCloseToPlayer(a, x + 0.5f, y + 0.5f))
+        continue;
+      createMonster(a, placed++ % monster_kindCount, x, y);
+    }
+    auto* camera = static_cast<game_camera*>(ZS_obj_create(game_camera_class()));
+    game_camera_init(camera);
+    for (i32 i = 0; i < kFigures; ++i)
+      if (a->players[i]) game_camera_addTarget(camera, a->players[i]);
+    ZS_objref_assign(&w->currentCamera, camera);
+    createLevelLight(a->worldIndex);
+    timeMs = 0;
+    frames = 0;
+    f64 unmeasured = 0;
+    while (frames < kWarmUpFrames) frame(&unmeasured, &unmeasured, &unmeasured);
+  }
+  void end() { gameWorldEnd(); }
+
+  // Each figure walks a direction of its own, turning every second, and
+  // lays a bomb now and then.
+  void steer() {
+    f32* axes = ZXinputAxes();
+    for (i32 p = 0; p < kFigures; ++p) {
+      const i32 turn = (frames / 60 + p) % 4;
+      axes[inputAction(p, inputOffsetX)] = turn == 0 ? 1.0f : turn == 2 ? -1.0f : 0.0f;
+      axes[inputAction(p, inputOffsetY)] = turn == 1 ? 1.0f : turn == 3 ? -1.0f : 0.0f;
+      axes[inputAction(p, inputOffsetBomb)] = (frames + 13 * p) % 90 == 0 ? 1.0f : 0.0f;
+    }
+  }
+
+  // One frame in the frame loop's order, the parts' times added up.
+  void frame(f64* drawing, f64* physics, f64* logic) {
+    steer();
+    timeMs += kFrameMs;
+    ++frames;
+    Clock::time_point t = Clock::now();
+    ZXrenderFrame();
+    ZXrenderPresent(0, 0);
+    *drawing += msSince(t);
+    t = Clock::now();
+    ZXphysicsStep(timeMs, kFrame);
+    *physics += msSince(t);
+    t = Clock::now();
+    ZS_run_levels(timeMs, 1, 6);
+    *logic += msSince(t);
+  }
+};
+
+// The driver's mode of that size (line mode 0), or -1.
+i32 modeOf(i32 driver, i32 width, i32 height) {
+  const ZXrenderDriver* d = ZXrenderGetDriver(driver);
+  for (size_t i = 0; d && i < d->modes.size(); ++i)
+    if (d->modes[i].width == width && d->modes[i].height == height && d->modes[i].lineMode == 0)
+      return static_cast<i32>(i);
+  return -1;
+}
+
+void GameFrame(benchmark::State& state, bool software, i32 width, i32 height) {
+  std::string folder = (std::filesystem::temp_directory_path() / "kf-bench-frame-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return state.SkipWithError("no scratch folder");
+  std::filesystem::copy_file(std::string(KF_BINARY_DIR "/") + kArenaFile, folder + "/" + kArenaFile);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);  // options.txt and the arena file live here
+  ZXmemInit(128u << 20);
+  ZXbitReset();
+  ZXspr3Init();
+  ZXbitScan(KF_BINARY_DIR "/knallfix.bit");
+
+  PLwindow* window = PLwindowCreate("game frame bench", PLdefWindowProc);
+  ZXrenderDriversFree();
+  const bool registered = window != nullptr && (software ? ZXswrRegister() : ZXdx7Enumerate(1));
+  const i32 driver = software ? ZXrenderDriverCount() - 1 : 0;
+  // Full screen where the display offers the size, else in a window of it
+  // (the headless display offers 1024 x 768 at most).
+  const i32 mode = registered ? modeOf(driver, width, height) : -1;
+  const bool open = registered && (mode >= 0 ? ZXrenderSetMode(window, driver, mode, ZXrenderOpenZBuffer)
+                                             : ZXrenderSetModeWindowed(window, driver, width, height, ZXrenderOpenZBuffer));
+  if (!open) {
+    state.SkipWithError("the driver's mode could not be opened");
+  } else {
+    ZXvarSet("render_tex_size", 2);
+    Round round;
+    round.begin();
+    f64 drawing = 0, physics = 0, logic = 0;
+    for (auto _ : state) {
+      if (round.frames == kFramesPerRound) {
+        state.PauseTiming();
+        round.end();
+        round.begin();
+        state.ResumeTiming();
+      }
+      round.frame(&drawing, &physics, &logic);
+    }
+    round.end();
+    const f64 frames = static_cast<f64>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["drawing_ms"] = drawing / frames;
+    state.counters["physics_ms"] = physics / frames;
+    state.counters["logic_ms"] = logic / frames;
+  }
+  ZXrenderShutdown();
+  if (window) PLwindowDestroy(window);
+  ZXbitReset();
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+
+void SoftwareGameFrame(benchmark::State& state) { GameFrame(state, true, 640, 480); }
+void Dx7GameFrame(benchmark::State& state) { GameFrame(state, false, 1280, 1024); }
+BENCHMARK(SoftwareGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Dx7GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Gameplay objects: the explosion and its flame arms, the items, the crown,
+// the level exit, the teleporter pad, the conveyor belt, the ice tile, the
+// turnstile, the special block and its debris, and the monsters' bombs.
+#include <cmath>
+#include <string>
+
+#include "tools/modelgen/content.h"
+#include "tools/modelgen/timeline.h"
+
+namespace modelgen {
+
+namespace {
+
+using artkit::Rgb;
+
+const Rgb kFireCore = {1.0f, 0.97f, 0.75f}, kFireMid = {1.0f, 0.72f, 0.15f}, kFireOuter = {1.0f, 0.4f, 0.05f};
+const Rgb kSmoke = {0.35f, 0.33f, 0.32f};
+
+Mesh puff(const Rgb& c, f32 opacity, int seg = 8, int rings = 5) {
+  Mesh m;
+  sphere(m, glow(c, opacity), {0, 0, 0}, {0.5f, 0.5f, 0.5f}, seg, rings);
+  return m;
+}
+
+// The explosion centre: a fireball that swells in 0.1 s to about 0.9 of a
+// cell, holds and flickers, then shrinks into a puff of smoke by the end.
+// Everything is opaque and self-lit: the fire reads the same under any light.
+void explosion(Output& out) {
+  const u32 core = out.part("fire-core", puff(kFireCore, 1)), mid = out.part("fire-mid", puff(kFireMid, 1)),
+            smoke = out.part("smoke", puff(kSmoke, 1, 8, 4));
+  Rig rig;
+  rig.parts = {{mid, -1, {0, -0.1f, 0}}, {core, -1, {0, -0.1f, 0}}, {smoke, -1, {0, -0.25f, 0}}};
+  rig.sequences = {{kFuse, 0, kExplosionEnd, false}};
+  rig.duration = kExplosionEnd + 0.2f;
+  rig.step = 0.04f;
+  rig.pose = [](f32 t, std::vector<PartPose>& p, std::vector<V3>&) {
+    const f32 u = t / kExplosionEnd;
+    const f32 swell = ease(t, 0, 0.1f), flicker = 1 + 0.06f * std::sin(t * 70);
+    const f32 fade = 1 - ease(u, 0.55f, 1.0f);
+    p[0].size = V3{1, 1, 1} * (0.95f * swell * flicker * (0.5f + 0.5f * fade));
+    p[0].hidden = fade <= 0.01f;
+    p[1].size = V3{1, 1, 1} * (0.6f * swell / flicker * fade);
+    p[1].hidden = fade <= 0.05f;
+    const f32 s = ease(u, 0.35f, 0.7f);
+    p[2].size = V3{1, 0.8f, 1} * (0.5f + 0.6f * s);
+    p[2].move.y = -0.3f * u;
+    p[2].size = p[2].size * (s * (1 - ease(u, 0.75f, 1.0f)));
+    p[2].hidden = p[2].size.x <= 0.01f;
+  };
+  out.sprite(0xa000fa0f, "explosion", rig);
+}
+
+// A flame arm of n cells along +x: puffs at every half cell that appear as
+// the reach t x 1.98 n / E passes them (full at half the end), flicker, and
+// shrink away over the last quarter.
+void flames(Output& out) {
+  const u32 outer = out.part("flame-outer", puff(kFireOuter, 1, 6, 4)),
+            inner = out.part("flame-inner", puff(kFireMid, 1, 6, 4));
+  for (int n = 1; n <= 8; ++n) {
+    Rig rig;
+    const int puffs = 2 * n;
+    for (int k = 0; k < puffs; ++k) {
+      const f32 x = 0.5f * (k + 1);
+      rig.parts.push_back({outer, -1, {x, -0.3f, 0}});
+      rig.parts.push_back({inner, -1, {x, -0.3f, 0}});
+    }
+    rig.sequences = {{kBurn, 0, kFlameEnd, false}};
+    rig.duration = kFlameEnd + 0.2f;
+    rig.step = 0.03f;
+    rig.pose = [n, puffs](f32 t, std::vector<PartPose>& p, std::vector<V3>&) {
+      const f32 reach = t * 1.98f * n / kFlameEnd;
+      const f32 end = 1 - ease(t, 0.75f * kFlameEnd, kFlameEnd);
+      for (int k = 0; k < puffs; ++k) {
+        const f32 x = 0.5f * (k + 1);
+        const f32 grow = std::min(1.0f, std::max(0.0f, (reach - x + 0.5f) / 0.5f));
+        const f32 flicker = 1 + 0.1f * std::sin(t * 50 + k * 1.7f);
+        const f32 bright = 1 - 0.35f * x / n;  // brightest near the centre
+        const f32 s = grow * end * flicker * (0.55f + 0.2f * bright);
+        p[2 * k].size = V3{1.25f, 1, 1} * s;
+        p[2 * k + 1].size = V3{1.1f, 0.9f, 0.9f} * (s * 0.6f);
+        p[2 * k].hidden = p[2 * k + 1].hidden = s < 0.02f;
+      }
+    };
+    out.sprite(0xa000fa0f + n, "flame" + std::to_string(n), rig);
+  }
+}
+
+// An item: a pastel disc 0.15 above the floor carrying its symbol, extruded
+// and lying face up.
+Mesh itemModel(int kind) {
+  Mesh m;
+  const Rgb disc = kind == 14 ? Rgb{1.0f, 0.95f, 0.7f} : Rgb{0.72f, 0.85f, 1.0f};
+  cylinder(m, shiny(colour(disc), 0.4f), -0.15f, -0.2f, 0.24f, 0.24f, 8, {}, true, true);
+  const artkit::Symbol sym = artkit::itemSymbol(kind);
+  int layer = 0;
+  for (const artkit::Shape& s : sym) {
+    // At most eight corners a shape: round shapes are sampled more coarsely.
+    std::vector<P2> pts;
+    const size_t step = (s.points.size() + 7) / 8;
+    for (size_t i = 0; i < s.points.size(); i += step) pts.push_back({s.points[i].x * 0.44f, s.points[i].y * 0.44f});
+    const f32 y = -0.2f - 0.01f - 0.012f * layer++;
+    // The symbol's y (down in the icon) runs toward the item's +z, lying flat.
+    extrude(m, shiny(colour(s.colour), 0.3f), pts, 0, 0.04f, translate(0, y, 0) * rotateX(kPi / 2));
+  }
+  return m;
+}
+
+void items(Output& out) {
+  for (int k = 0; k < 14; ++k) out.object(0xa000fb10 + k, "item" + std::to_string(k), itemModel(k));
+  out.object(0xa0006051, "item-auto-lay", itemModel(15));
+  // The crown: a gold band with points and a red jewel (the pickup and the
+  // carrier's crown alike).
+  Mesh crown;
+  const Material gold = shiny(colour(artkit::kGold), 0.8f);
+  cylinder(crown, gold, 0, -0.12f, 0.17f, 0.18f, 10, {}, false);
+  for (int k = 0; k < 5; ++k)
+    cylinder(crown, gold, -0.12f, -0.26f, 0.045f, 0, 4, translate(0.16f * std::sin(k * 1.2566f), 0, 0.16f * std::cos(k * 1.2566f)));
+  sphere(crown, shiny(colour(artkit::kRed)), {0, -0.07f, 0.18f}, {0.04f, 0.04f, 0.03f}, 6, 3);
+  Mesh lifted;
+  lifted.add(crown, translate(0, -0.15f, 0));
+  out.object(0xa000fb25, "crown", lifted);
+}
+
+// The exit: two posts with an arch and two doors that swing open.
+void exitGate(Output& out) {
+  Mesh frame, doorL, doorR;
+  const Material stone = colour(0.75f, 0.62f, 0.4f), wood = colour(0.6f, 0.35f, 0.15f), gold = colour(artkit::kGold);
+  box(frame, stone, {-0.5f, -0.95f, -0.12f}, {-0.36f, 0, 0.12f});
+  box(frame, stone, {0.36f, -0.95f, -0.12f}, {0.5f, 0, 0.12f});
+  box(frame, colour(0.85f, 0.2f, 0.15f), {-0.5f, -1.05f, -0.14f}, {0.5f, -0.92f, 0.14f});
+  sphere(frame, glow(artkit::kGold), {0, -1.12f, 0}, {0.08f, 0.08f, 0.08f}, 6, 3);
+  box(doorL, wood, {0, -0.85f, -0.04f}, {0.36f, 0, 0.04f});
+  box(doorL, gold, {0.26f, -0.5f, -0.06f}, {0.32f, -0.4f, 0.06f});
+  box(doorR, wood, {-0.36f, -0.85f, -0.04f}, {0, 0, 0.04f});
+  box(doorR, gold, {-0.32f, -0.5f, -0.06f}, {-0.26f, -0.4f, 0.06f});
+  Rig rig;
+  rig.parts = {{out.part("exit-frame", frame), -1, {0, 0, 0}},
+               {out.part("exit-door-l", doorL), -1, {-0.36f, 0, 0}},
+               {out.part("exit-door-r", doorR), -1, {0.36f, 0, 0}}};
+  constexpr u32 kClosed = 0x2bbc5d43, kOpening = 0xa47083a4, kOpen = 0x09b629c8, kClosing = 0x130181c4;
+  rig.sequences = {{kClosed, 0, 1, true}, {kOpening, 1.5f, 2.3f, false}, {kOpen, 2.5f, 3.5f, true},
+                   {kClosing, 4.0f, 4.8f, false}};
+  rig.duration = 5.0f;
+  rig.pose = [](f32 t, std::vector<PartPose>& p, std::vector<V3>&) {
+    f32 open = 0;
+    if (t >= 1.5f && t <= 2.3f) open = ease(t, 1.5f, 2.3f);
+    if (t >= 2.5f && t <= 3.5f) open = 1;
+    if (t >= 4.0f) open = 1 - ease(t, 4.0f, 4.8f);
+    p[1].turn.y = -1.6f * open;
+    p[2].turn.y = 1.6f * open;
+  };
+  out.sprite(0xa000fb30, "exit", rig);
+}
+
+// The teleporter pad: a glowing ring on a disc; idle it pulses gently, and
+// activated it flashes a column of light.
+void teleporter(Output& out) {
+  Mesh pad, ring, beam;
+  cylinder(pad, colour(0.35f, 0.35f, 0.45f), 0, -0.05f, 0.45f, 0.42f, 12);
+  Material glowDisc = textured(artkit::globalAnimation(artkit::kTeleporterSlot));
+  glowDisc.emissive = {1, 1, 1};
+  glowDisc.colour = {0, 0, 0};
+  quad(pad, glowDisc, {-0.38f, -0.055f, 0.38f}, {0.38f, -0.055f, 0.38f}, {0.38f, -0.055f, -0.38f},
+       {-0.38f, -0.055f, -0.38f}, {0, -1, 0});
+  torus(ring, glow(0.3f, 0.95f, 1.0f), 0.4f, 0.04f, 12, 4);
+  cylinder(beam, glow(0.6f, 0.95f, 1.0f, 0.45f), 0, -1.2f, 0.35f, 0.3f, 10, {}, false);
+  Rig rig;
+  rig.parts = {{out.part("teleporter-pad", pad), -1, {0, 0, 0}},
+               {out.part("teleporter-ring", ring), -1, {0, -0.08f, 0}},
+               {out.part("teleporter-beam", beam), -1, {0, 0, 0}}};
+  rig.sequences = {{0xdc24b515, 0, 1, false}, {0xb192ae5c, 1.5f, 2.3f, false}};
+  rig.duration = 2.5f;
+  rig.pose = [](f32 t, std::vector<PartPose>& p, std::vector<V3>&) {
+    p[1].move.y = -0.04f * std::sin(2 * kPi * std::min(t, 1.0f));
+    const bool active = t >= 1.5f;
+    const f32 u = active ? (t - 1.5f) / 0.8f : 0;
+    p[1].move.y -= active ? 0.9f * u : 0;
+    p[1].size = V3{1, 1, 1} * (active ? 1 + 0.3f * u : 1);
+    p[2].hidden = !active || u > 0.98f;
+    p[2].opacity = active ? std::sin(kPi * u) : 0;
+    p[2].size = {1, 0.3f + 0.7f * ease(u, 0, 0.3f), 1};
+  };
+  out.sprite(0xa000fa20, "teleporter", rig);
+}
+
+void floorPieces(Output& out) {
+  // The conveyor belt: its stripes run toward local -z by the global
+  // texture animation of slot 0x31.
+  Mesh belt;
+  Material stripes = textured(artkit::globalAnimation(artkit::kConveyorSlot));
+  quad(belt, stripes, {-0.5f, -0.03f, 0.5f}, {0.5f, -0.03f, 0.5f}, {0.5f, -0.03f, -0.5f}, {-0.5f, -0.03f, -0.5f},
+       {0, -1, 0}, 0, 0, 1, 1);
+  box(belt, colour(0.5f, 0.5f, 0.55f), {-0.5f, -0.06f, -0.5f}, {-0.44f, 0, 0.5f});
+  box(belt, colour(0.5f, 0.5f, 0.55f), {0.44f, -0.06f, -0.5f}, {0.5f, 0, 0.5f});
+  out.object(0xa000fb23, "conveyor", belt);
+  // Ice: a glossy tile over the floor.
+  Mesh ice;
+  quad(ice, shiny(textured(artkit::kIceTexture), 0.9f), {-0.5f, -0.01f, -0.5f}, {0.5f, -0.01f, -0.5f},
+       {0.5f, -0.01f, 0.5f}, {-0.5f, -0.01f, 0.5f}, {0, -1, 0});
+  out.object(0xa000fb22, "ice", ice);
+  // The turnstile: a post and two arms along local +-x, one cell each.
+  Mesh bar;
+  const Material red = colour(0.9f, 0.2f, 0.15f), white = colour(0.95f, 0.95f, 0.95f);
+  cylinder(bar, colour(0.5f, 0.5f, 0.55f), 0, -0.8f, 0.14f, 0.12f, 8);
+  for (int side = -1; side <= 1; side += 2)
+    for (int k = 0; k < 4; ++k) {
+      const f32 x0 = side * (0.12f + 0.345f * k), x1 = side * (0.12f + 0.345f * (k + 1));
+      box(bar, k % 2 ? white : red, {std::min(x0, x1), -0.6f, -0.07f}, {std::max(x0, x1), -0.46f, 0.07f});
+    }
+  out.object(0xa000fb24, "turnstile", bar);
+  // The special block: a mossy, spotted block, and its debris.
+  Mesh special;
+  box(special, textured(artkit::kBlockSpecialTexture), {-0.45f, -0.75f, -0.45f}, {0.45f, 0, 0.45f});
+  Rig rig;
+  rig.parts = {{out.part("block-special", special), -1, {0, 0, 0}}};
+  rig.sequences = {{kFuse, 0, 1, true}};
+  rig.duration = 1.5f;
+  rig.pose = [](f32, std::vector<PartPose>&, std::vector<V3>&) {};
+  out.sprite(0xa000fb21, "block-special", rig);
+  for (int k = 0; k < 3; ++k) {
+    Mesh piece;
+    const V3 h = k == 0 ? V3{0.1f, 0.2f, 0.1f} : (k == 1 ? V3{0.14f, 0.08f, 0.06f} : V3{0.07f, 0.22f, 0.07f});
+    box(piece, textured(artkit::kBlockSpecialTexture), {-h.x, -h.y, -h.z}, {h.x, 0, h.z}, {}, true);
+    out.object(0xa0006240 + k, "block-special-debris" + std::to_string(k), piece);
+  }
+}
+
+void monsterBombs(Output& out) {
+  Mesh snowball;  // thrown by the robot and the snowman
+  sphere(snowball, colour(0.95f, 0.97f, 1.0f), {0, 0, 0}, {0.14f, 0.14f, 0.14f}, 8, 5);
+  sphere(snowball, glow(1.0f, 0.5f, 0.1f), {0, -0.12f, 0}, {0.05f, 0.05f, 0.05f}, 6, 3);
+  out.object(0xa0001020, "monster-bomb", snowball);
+  Mesh spell;  // the wizard's: a glowing purple orb with a star
+  sphere(spell, glow(0.7f, 0.3f, 1.0f, 0.85f), {0, 0, 0}, {0.14f, 0.14f, 0.14f}, 8, 5);
+  sphere(spell, glow(1.0f, 0.95f, 0.6f), {0, 0, 0}, {0.06f, 0.06f, 0.06f}, 6, 3);
+  out.object(0xa0001021, "wizard-bomb", spell);
+}
+
+}  // namespace
+
+void makeGameplay(Output& out) {
+  explosion(out);
+  flames(out);
+  items(out);
+  exitGate(out);
+  teleporter(out);
+  floorPieces(out);
+  monsterBombs(out);
+}
+
+}  // namespace modelgen

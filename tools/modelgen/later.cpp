@@ -1,8 +1,0 @@
-#include "tools/modelgen/content.h"
-namespace modelgen {
-void makeMonsters(Output&) {}
-void makeArena(Output&) {}
-void makeGameplay(Output&) {}
-void makeOverlays(Output&) {}
-void makeScenes(Output&) {}
-}
