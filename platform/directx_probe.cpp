@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <string>
+
+#include "platform/text_encoding.h"
+
 namespace {
 
 constexpr u32 kNone = 0;
@@ -35,14 +39,22 @@ class Subsystem {
   bool started_ = false;
 };
 
+// SDL's error of the step that failed (Windows-1252, as every text inside
+// the programs), kept beyond the next SDL call.
+const char* sdlReason() {
+  static std::string reason;
+  reason = PLutf8ToCp1252(SDL_GetError());
+  return reason.c_str();
+}
+
 }  // namespace
 
 PLdirectXAnswer PLdirectXProbe() {
   Subsystem video(SDL_INIT_VIDEO);
-  if (!video.up()) return {kNone, "Couldn't create DDraw\r\n"};
+  if (!video.up()) return {kNone, "Couldn't create DDraw\r\n", sdlReason()};
   Subsystem events(SDL_INIT_EVENTS);
-  if (!events.up()) return {kWithoutInput, "Couldn't LoadLibrary DInput\r\n"};
-  if (SDL_GL_LoadLibrary(nullptr) != 0) return {kWithout3d, nullptr};
+  if (!events.up()) return {kWithoutInput, "Couldn't LoadLibrary DInput\r\n", sdlReason()};
+  if (SDL_GL_LoadLibrary(nullptr) != 0) return {kWithout3d, nullptr, sdlReason()};
   SDL_GL_UnloadLibrary();
-  return {kComplete, nullptr};
+  return {kComplete, nullptr, ""};
 }

@@ -11,6 +11,7 @@
 struct PLdirectXAnswer {
   u32 version;          // major << 8 | minor: 0, 0x200, 0x600 or 0x700
   const char* failure;  // the diagnostic of what is missing, or null
+  const char* reason;   // the platform's own words on what failed (SDL's error), "" when nothing did
 };
 
 // Opens what it asks for and closes it again before it returns.

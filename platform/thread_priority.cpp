@@ -3,12 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 
-void PLthreadSetPriority(PLthreadPriority priority) {
+void PLthreadSetPriority(PLthreadPriority) {
   sched_param param{};
-  if (priority == PLthreadPriority::lowest) {
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
-    return;
-  }
-  param.sched_priority = sched_get_priority_max(SCHED_RR);
-  pthread_setschedparam(pthread_self(), SCHED_RR, &param);
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
 }

@@ -1,8 +1,7 @@
 // Scheduling priority of the calling thread.
 #pragma once
 
-enum class PLthreadPriority { lowest, timeCritical };
+enum class PLthreadPriority { lowest };
 
-// Best effort: a priority the process may not take (real-time scheduling
-// without the right to it) leaves the thread as it is.
+// Best effort: a priority the process may not take leaves the thread as it is.
 void PLthreadSetPriority(PLthreadPriority priority);

@@ -53,6 +53,10 @@ class Dx7BatchTest : public Dx7Test {
     a.entries.push_back(texture(0x300 + 0x2000000, 16, 0x10000, 9));
     a.entries.back().typeHeader[0] = 32;  // 32 x 16: not square, not used
     a.entries.push_back(texture(0x400, 16, 0, 3));  // palettised
+    bitpack::Entry wide = texture(0x500, 1, 0, 5);  // palettised, one level of 20000 x 1: never created
+    wide.typeHeader[0] = u8(20000 & 0xFF), wide.typeHeader[1] = u8(20000 >> 8);
+    wide.data.assign(20000, 5);
+    a.entries.push_back(wide);
   }
 };
 
@@ -145,6 +149,19 @@ TEST_F(Dx7BatchTest, TexturesByIdAndVariant) {
   EXPECT_EQ(ZXdx7GetTexture(0, 0, nullptr), nullptr) << "id 0 with variant 0: no texture";
   ZXrenderEndFrame();
   ZXvarSet("render_tex_bits", 0);
+}
+
+TEST_F(Dx7BatchTest, ATextureThatCannotBeCreatedEvictsNothing) {
+  ZXrenderSetTransMode(0);
+  for (u32 id : {0x101u, 0x102u, 0x500u, 0x103u, 0x500u}) {
+    ZXrenderBeginFrame();
+    ZXrenderSetTexture(id, 0);
+    ZXrenderDraw2D(ZXprimTriangleList, triangles(1).data(), 3);
+    ZXrenderEndFrame();
+  }
+  EXPECT_EQ(ZXdx7TextureCacheCount(), 3u);
+  EXPECT_NE(ZXdx7FindCached(0x101, 0), nullptr);
+  EXPECT_EQ(ZXdx7FindCached(0x500, 0), nullptr);
 }
 
 TEST_F(Dx7BatchTest, OutOfMemoryEvictsTheLeastRecentlyUsedAndThenGoesWithoutTexture) {

@@ -1,10 +1,12 @@
 // The game archive's bomb (0xa000fb00, built from data/ by our writer) drawn
-// by the scene pass through the software driver in a test world: posed at
-// two times of its time line, lit by an ambient and a directional light with
-// highlights, its spark's texture animation stepping with the test clock.
-// Each frame is read from the drawing surface and compared with a stored
-// reference image (tests/reference/, 24-bit TGA), which KF_UPDATE_REFERENCES=1
-// writes anew.
+// by the scene pass in a test world, through the software driver and through
+// the OpenGL device: posed at two times of its time line, lit by an ambient
+// and a directional light with highlights, its spark's texture animation
+// stepping with the test clock. Each frame is read from the drawing surface
+// and compared with the driver's stored reference image (tests/reference/,
+// 24-bit TGA), which KF_UPDATE_REFERENCES=1 writes anew. The body alone shows
+// the lighting: shaded by the software driver, which draws no highlights, and
+// with its highlight by the OpenGL device.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/resources/archives.h"
 #include "engine/resources/providers.h"
@@ -22,6 +25,7 @@
 #include "engine/shell/shell.h"
 #include "game/world.h"
 #include "graphics/entries/load_hook.h"
+#include "graphics/d3d7/dx7_enumerate.h"
 #include "graphics/render/render_driver.h"
 #include "graphics/scene/scene_pass.h"
 #include "graphics/software/software_driver.h"
@@ -35,6 +39,7 @@
 namespace {
 
 constexpr u32 kBomb = 0xa000fb00;
+constexpr u32 kBombBody = 0xa000fb01;
 constexpr u32 kFuseSequence = 0x83cb6c7b;
 constexpr int kWidth = 160, kHeight = 120;
 // Pixels may differ by a little more than one step of the 5-bit channels
@@ -42,7 +47,14 @@ constexpr int kWidth = 160, kHeight = 120;
 constexpr int kChannelTolerance = 12;
 constexpr size_t kPixelsAllowedApart = kWidth * kHeight / 200;
 
-class LitModelReference : public ::testing::Test {
+struct Driver {
+  const char* test;
+  bool software;
+  const char* referenceSuffix;  // of the reference files' names
+};
+const Driver kDrivers[] = {{"SoftwareDriver", true, ""}, {"OpenGlDevice", false, "-opengl"}};
+
+class LitModelReference : public ::testing::TestWithParam<Driver> {
  protected:
   void SetUp() override {
     kftest::resetResources();
@@ -51,7 +63,7 @@ class LitModelReference : public ::testing::Test {
     PLtestClockInstall();
 
     ZXrenderDriversFree();
-    ASSERT_TRUE(ZXswrRegister());
+    ASSERT_TRUE(GetParam().software ? ZXswrRegister() : ZXdx7Enumerate(1));
     window = PLwindowCreate("lit model test", PLdefWindowProc);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(ZXrenderSetModeWindowed(window, ZXrenderDriverCount() - 1, kWidth, kHeight, ZXrenderOpenZBuffer));
@@ -91,7 +103,8 @@ class LitModelReference : public ::testing::Test {
   }
 
   // The frame at a time of the bomb's time line and a clock this far on, as
-  // the drawing surface holds it (565 pixels widened to 8 bits a channel).
+  // the drawing surface holds it (565 pixels widened to 8 bits a channel,
+  // other formats by their channels' top bits).
   kftest::TgaImage frameAt(f32 time, f64 clockMs) {
     bomb->frame = time;
     ZXrenderFrame();  // sets the spark's animation slot up
@@ -105,19 +118,27 @@ class LitModelReference : public ::testing::Test {
     image.height = screen->height;
     for (int y = 0; y < image.height; ++y)
       for (int x = 0; x < image.width; ++x) {
-        u16 p;
-        std::memcpy(&p, screen->pixels + static_cast<size_t>(y) * screen->pitch + 2 * x, 2);
-        const u32 r = p >> 11, g = p >> 5 & 0x3F, b = p & 0x1F;
-        image.pixels.push_back((r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2));
+        const u8* at = screen->pixels + static_cast<size_t>(y) * screen->pitch + x * screen->bytesPerPixel;
+        u32 v = 0;
+        std::memcpy(&v, at, static_cast<size_t>(screen->bytesPerPixel));
+        if (screen->bytesPerPixel == 2) {
+          const u32 r = v >> 11, g = v >> 5 & 0x3F, b = v & 0x1F;
+          image.pixels.push_back((r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2));
+        } else {
+          u32 rgb = 0;
+          for (int c = 0; c < 3; ++c) rgb = rgb << 8 | (((v >> screen->shift[c]) << screen->loss[c]) & 0xFF);
+          image.pixels.push_back(rgb);
+        }
       }
     screen->unlock();
     delete screen;
     return image;
   }
 
-  void compare(const kftest::TgaImage& frame, const char* name) {
+  void compare(const kftest::TgaImage& frame, const char* stem) {
     ASSERT_EQ(frame.width, kWidth);
     ASSERT_EQ(frame.height, kHeight);
+    const std::string name = std::string(stem) + GetParam().referenceSuffix + ".tga";
     const std::string path = std::string(KF_SOURCE_DIR) + "/tests/reference/" + name;
     if (const char* update = std::getenv("KF_UPDATE_REFERENCES"); update && std::string(update) == "1") {
       kftest::writeFile(path, kftest::tgaBytes(frame));
@@ -132,7 +153,20 @@ class LitModelReference : public ::testing::Test {
   base* bomb = nullptr;
 };
 
-TEST_F(LitModelReference, TheBombAtTwoTimesOfItsFuse) {
+// The brightest and the darkest pixel of what is drawn (not black), as the
+// sums of their channels.
+std::pair<u32, u32> brightestAndDarkest(const kftest::TgaImage& image) {
+  u32 brightest = 0, darkest = 3 * 255;
+  for (u32 c : image.pixels) {
+    if (c == 0) continue;
+    const u32 sum = (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
+    brightest = std::max(brightest, sum);
+    darkest = std::min(darkest, sum);
+  }
+  return {brightest, darkest};
+}
+
+TEST_P(LitModelReference, TheBombAtTwoTimesOfItsFuse) {
   f32 first = 0, last = 0;
   u32 flags = 0;
   ASSERT_TRUE(ZXspr3GetSequence(kBomb, kFuseSequence, &first, &last, &flags));
@@ -140,26 +174,27 @@ TEST_F(LitModelReference, TheBombAtTwoTimesOfItsFuse) {
 
   // Past the version caption's ten seconds; the spark shows its first frame.
   const kftest::TgaImage settled = frameAt(0.25f, 10200.0);
-  compare(settled, "bomb-settled.tga");
+  compare(settled, "bomb-settled");
   // Half a second later on the clock (five tenths: the other spark frame),
   // the body swollen and the fuse swayed the other way.
   const kftest::TgaImage swollen = frameAt(0.75f, 500.0);
-  compare(swollen, "bomb-swollen.tga");
+  compare(swollen, "bomb-swollen");
   EXPECT_GT(kftest::pixelsApart(settled, swollen, kChannelTolerance), 50u) << "the pose and the spark differ";
-
-  // Lit: the highlight on the upper left is brighter than the shaded lower right.
-  auto brightness = [&](int x, int y) {
-    const u32 c = settled.pixels[size_t(y) * kWidth + x];
-    return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
-  };
-  u32 brightest = 0, darkest = 3 * 255;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      if (settled.pixels[size_t(y) * kWidth + x] != 0) {
-        brightest = std::max(brightest, brightness(x, y));
-        darkest = std::min(darkest, brightness(x, y));
-      }
-  EXPECT_GT(brightest, darkest + 200);
 }
+
+// The body alone, without the white spark: lit from the upper left.
+TEST_P(LitModelReference, TheBodyIsShadedAndTheOpenGlDeviceAddsItsHighlight) {
+  bomb->model = kBombBody;
+  const auto [brightest, darkest] = brightestAndDarkest(frameAt(0, 10200.0));
+  if (GetParam().software) {
+    EXPECT_GT(brightest, darkest + 100) << "the lit side brighter than the shaded one";
+    EXPECT_LT(brightest, 3 * 160u) << "no highlight: a dark body";
+  } else {
+    EXPECT_GT(brightest, 3 * 200u) << "the highlight, nearly white";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LitModelReference, ::testing::ValuesIn(kDrivers),
+                         [](const ::testing::TestParamInfo<Driver>& info) { return std::string(info.param.test); });
 
 }  // namespace

@@ -37,6 +37,16 @@ TEST(NetSimSettings, FieldsInOrderWithDefaults) {
   }
 }
 
+TEST(NetSimSettings, ExtremeDelaysAreComputedWithoutOverflow) {
+  setenv("INETSIM", "-2147483648,2147483647,0,2147483647", 1);
+  ZXnetSimReadSettings();
+  EXPECT_EQ(ZXnetSimDelay(true, 0), 0u) << "a negative delay is none";
+  EXPECT_EQ(ZXnetSimDelay(true, 99), 2062013797u);
+  EXPECT_EQ(ZXnetSimDelay(false, 99), 2104748722u);
+  unsetenv("INETSIM");
+  ZXnetSimReadSettings();
+}
+
 std::vector<std::string>& traces() {
   static std::vector<std::string> lines;
   return lines;

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/window_sdl.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_driver.h"
 #include "tests/support/test_world.h"
 
@@ -149,6 +150,16 @@ TEST(ShellProcess, FatalScriptErrorGoesThroughTheCrashPath) {
   EXPECT_LT(err.find("callback ran"), err.find("box CRASH")) << "callbacks before the box";
   EXPECT_EQ(err.find("quiet trace"), std::string::npos) << "no trace output before the crash";
   EXPECT_EQ(child.out().find("exit code"), std::string::npos);
+}
+
+TEST(ShellProcess, WithoutAVideoDriverTheBoxSaysWhatIsMissing) {
+  kftest::ScopedEnv video("SDL_VIDEODRIVER", "no_such_driver");
+  ChildProcess child(kShellRun, {"frames", "1"});
+  EXPECT_EQ(child.finish(), 10) << "DirectX too old";
+  const std::string& err = child.err();
+  const size_t box = err.find("Please install DirectX 3 or higher (0. 0)\n\n");
+  ASSERT_NE(box, std::string::npos) << err;
+  EXPECT_NE(err.find("no_such_driver", box), std::string::npos) << "SDL's reason after the text: " << err;
 }
 
 TEST(ShellProcess, FailedModeSetIsFatal) {

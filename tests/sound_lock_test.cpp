@@ -1,10 +1,13 @@
 // The sound lock and the worker thread that takes it every 50 ms.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "engine/sound/sound_lock.h"
 #include "engine/sound/sound_worker.h"
 #include "tests/support/sound_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -118,4 +122,28 @@ TEST_F(SoundLock, TimedOutWaitIsTracedAndReleasesNothing) {
   release = true;
   holder.join();
   EXPECT_TRUE(ZXsoundLock(4).held());
+}
+
+namespace {
+
+// Every thread of the process by its scheduling policy (field 41 of its stat).
+std::vector<int> threadPolicies() {
+  std::vector<int> policies;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    const std::string stat = kftest::readFile((task.path() / "stat").string());
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 41 && rest >> field; ++i) {
+      if (i == 41) policies.push_back(std::stoi(field));
+    }
+  }
+  return policies;
+}
+
+}  // namespace
+
+TEST_F(SoundLock, TheWorkerRunsAtAnOrdinaryPriority) {
+  ASSERT_TRUE(workerCycles(1, 2s));
+  for (int policy : threadPolicies())
+    EXPECT_TRUE(policy != SCHED_FIFO && policy != SCHED_RR) << "a real-time thread, policy " << policy;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/stats/stat_log.h"
 #include "platform/system.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -54,4 +55,20 @@ TEST(StatLogFile, NothingIsWrittenWithoutStatInTheOptions) {
   TempFolder tmp;
   ASSERT_EQ(run(tmp, "nosound"), 0);
   EXPECT_EQ(listTree(tmp.path()), std::vector<std::string>{});
+}
+
+TEST(StatLogFile, LogsWrittenInOneSecondKeepEachOther) {
+  TempFolder tmp;
+  ScopedEnv data("XDG_DATA_HOME", tmp.path().c_str());
+  ZXstatLogStart();
+  ZXstatFrameEnd();  // a frame, so that there is something to write
+  ZXstatDump();
+  ZXstatDump();
+  ZXstatDump();
+  std::vector<std::string> logs;
+  for (const std::string& file : listTree(tmp / "knallfix/stats"))
+    if (file.ends_with(".log")) logs.push_back(file);
+  // Three files whether or not a second turned between them.
+  ASSERT_EQ(logs.size(), 3u);
+  EXPECT_TRUE(std::regex_match(logs[0], std::regex(R"(.*/\d{2}-\d{2}-\d{2}(-2|-3)?\.log)"))) << logs[0];
 }

@@ -9,6 +9,7 @@
 #include "engine/core/text_case.h"
 #include "engine/script/key_queue.h"
 #include "engine/script/utility.h"
+#include "engine/text/translations.h"
 
 namespace {
 
@@ -109,6 +110,21 @@ TEST(Parsing, DecimalAndHexadecimal) {
   EXPECT_EQ(v, 0);
   digitValue(str<4>("12"), &v);
   EXPECT_EQ(v, 0);
+}
+
+TEST(Parsing, DigitsAreTheTranslationsOfOneToNine) {
+  ZXlocaleForgetTexts();
+  ZXlocaleLoadTexts();  // no archive: no translations of its own
+  const char pairs[] = "\"7\" \"VII\"";
+  ZXlocaleParseTexts(pairs, sizeof pairs - 1);
+  i32 v = -1;
+  digitValue(str<4>("VII"), &v);
+  EXPECT_EQ(v, 7);
+  digitValue(str<4>("7"), &v);
+  EXPECT_EQ(v, 0) << "not how this language writes 7";
+  digitValue(str<4>("3"), &v);
+  EXPECT_EQ(v, 3);
+  ZXlocaleForgetTexts();
 }
 
 TEST(Parsing, StripBlanks) {

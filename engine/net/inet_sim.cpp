@@ -1,6 +1,8 @@
 #include "engine/net/inet_sim.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 
 namespace {
@@ -35,7 +37,9 @@ void ZXnetSimReadSettings() {
 }
 
 u32 ZXnetSimDelay(bool guaranteed, i32 r) {
-  i32 lo = guaranteed ? g_sim.guaranteedMinMs : g_sim.unguaranteedMinMs;
-  i32 hi = guaranteed ? g_sim.guaranteedMaxMs : g_sim.unguaranteedMaxMs;
-  return static_cast<u32>(lo + static_cast<i64>(hi - lo) * r * r / 10000);
+  // In 64 bits: the settings may be any i32, and so may their difference not.
+  const i64 lo = guaranteed ? g_sim.guaranteedMinMs : g_sim.unguaranteedMinMs;
+  const i64 hi = guaranteed ? g_sim.guaranteedMaxMs : g_sim.unguaranteedMaxMs;
+  const i64 delay = lo + (hi - lo) * r * r / 10000;
+  return static_cast<u32>(std::clamp<i64>(delay, 0, std::numeric_limits<u32>::max()));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/text_case.h"
 #include "engine/script/key_queue.h"
+#include "engine/text/translations.h"
 
 namespace {
 
@@ -67,8 +68,17 @@ void filterNameChar(i32* key, i32 mode) {
 }
 
 void digitValue(const ZS_string* text, i32* value) {
-  char c = text->length == 1 ? text->chars()[0] : '\0';
-  *value = (c >= '1' && c <= '9') ? c - '0' : 0;
+  // The digits as the chosen language writes them: the translations of "1" to "9".
+  *value = 0;
+  for (char d = '1'; d <= '9'; ++d) {
+    ZS_stringOf<1> digit;
+    digit.init();
+    ZS_str_set(digit, &d, 1);
+    if (ZS_str_equal(text, ZS_translate(digit))) {
+      *value = d - '0';
+      return;
+    }
+  }
 }
 
 i32 parseDecimalText(const ZS_string* text) {

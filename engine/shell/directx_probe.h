@@ -9,6 +9,9 @@ constexpr u32 ZXdirectXRequired = 0x300;
 
 // The version code; the diagnostic of what is missing goes to the trace.
 u32 ZXdxGetVersion();
+// Why the last ZXdxGetVersion found something missing, in the platform's
+// words (SDL's error); "" when nothing failed or a test's probe answered.
+const char* ZXdxFailureReason();
 
 // Tests put an answer of their own in the machine's place (null: the machine's).
 using ZXdxProbe = u32 (*)();

@@ -187,8 +187,12 @@ bool ZXcheckDirectX() {
   }
   u32 code = ZXdxGetVersion();
   if (code >= ZXdirectXRequired) return true;
-  char text[200];
-  std::snprintf(text, sizeof text, format, 3, static_cast<int>(code >> 8), static_cast<int>(code & 0xFF));
+  char text[512];
+  int n = std::snprintf(text, sizeof text, format, 3, static_cast<int>(code >> 8), static_cast<int>(code & 0xFF));
+  // Then what the platform says is missing, so that the player learns what to install.
+  const char* reason = ZXdxFailureReason();
+  if (*reason && n > 0 && static_cast<size_t>(n) < sizeof text)
+    std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "\n\n%s", reason);
   PLmessageBox(text, caption, PLboxIcon::stop);
   return false;
 }

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "engine/sound/sound_lock.h"
-#include "platform/thread_priority.h"
 
 namespace {
 std::thread g_worker;
@@ -18,8 +17,10 @@ std::mutex g_sleepLock;
 std::condition_variable g_wake;
 }  // namespace
 
+// At the priority it was started with: it only takes and releases the lock,
+// which needs no real-time scheduling (that, started as root, would let a
+// busy worker starve the whole machine).
 void ZXsoundThread() {
-  PLthreadSetPriority(PLthreadPriority::timeCritical);
   while (!g_quit) {
     {
       std::unique_lock<std::mutex> sleep(g_sleepLock);

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kLogsPerSecond = 1000;
+
 struct LogCounter {
   std::string name;
   u32 kind = 0;
@@ -185,7 +187,11 @@ void ZXstatDump() {
   if (base.empty()) return;
   std::string folder = base + "/" + localTime("%Y-%m-%d");
   PLmakeFolders(folder);
-  std::FILE* f = std::fopen((folder + "/" + localTime("%H-%M-%S") + ".log").c_str(), "w");
+  // Runs that end in the same second write "<time>.log", "<time>-2.log", ...
+  const std::string stem = folder + "/" + localTime("%H-%M-%S");
+  std::FILE* f = nullptr;
+  for (int n = 1; f == nullptr && n <= kLogsPerSecond; ++n)
+    f = std::fopen((n == 1 ? stem + ".log" : stem + "-" + std::to_string(n) + ".log").c_str(), "wx");
   if (!f) return;
 
   std::vector<const LogCounter*> sorted;

@@ -1,9 +1,10 @@
 // The statistics log: per-frame maxima, totals and keyed counts over the run,
 // written to a text file at exit when ZXOPTIONS holds "stat".
 //
-// The file is "<date>/<time>.log" (local "%Y-%m-%d" and "%H-%M-%S") in the
-// statistics folder, "knallfix/stats" in the user's data folder. When the log
-// is off its functions still count, but nothing is written.
+// The file is "<date>/<time>.log" (local "%Y-%m-%d" and "%H-%M-%S"; a second
+// log of the same second "<time>-2.log", and so on) in the statistics
+// folder, "knallfix/stats" in the user's data folder. When the log is off its
+// functions still count, but nothing is written.
 #pragma once
 
 #include <string>

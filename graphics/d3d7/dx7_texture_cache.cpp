@@ -106,7 +106,8 @@ const ZXconvertedPalette* convertedPalette(i32 cls, u32 index) {
   return p.get();
 }
 
-PLsurface* createSurface(i32 cls, const u8* entry) {
+// Null when the texture cannot be made; *outOfMemory tells whether for want of memory.
+PLsurface* createSurface(i32 cls, const u8* entry, bool* outOfMemory) {
   const i32 first = ZXdx7.sizeReduction - static_cast<i32>(ZXvarGet(ZXdx7TexSizeSlot())) + 2;
   i32 firstOut = 0;
   if (cls < static_cast<i32>(kPalettisedClasses)) {
@@ -116,10 +117,10 @@ PLsurface* createSurface(i32 cls, const u8* entry) {
     const ZXconvertedPalette* palette = convertedPalette(cls, v.paletteIndex);
     ZXmemUnlock(entry);
     return ZXcreateTexSurface(&ZXdx7.dd, ZXdx7.textureCaps, ZXdx7.texFormats[cls], palette, entry, &firstOut, first,
-                              ZXdx7.levelLimit);
+                              ZXdx7.levelLimit, outOfMemory);
   }
   return ZXcreateSurface(&ZXdx7.dd, ZXdx7.textureCaps, ZXdx7.texFormats[cls], entry, &firstOut, first,
-                         ZXdx7.levelLimit);
+                         ZXdx7.levelLimit, outOfMemory);
 }
 
 u32 freeEntry() {
@@ -159,13 +160,16 @@ PLsurface* ZXdx7GetTexture(u32 id, u32 variant, ZXtexCacheEntry** out) {
   const i32 cls = ZXtextureClass(view.flags);
   ZXdx7CountTextureUpload(id, variant, view.width, view.height);
   ZXmemLock(entry);
-  PLsurface* surface = createSurface(cls, entry);
+  bool outOfMemory = false;
+  PLsurface* surface = createSurface(cls, entry, &outOfMemory);
   // Out of memory: the least recently used go until it fits; with nothing
-  // left to evict the geometry is drawn without a texture.
-  while (surface == nullptr && evictOldest()) surface = createSurface(cls, entry);
+  // left to evict the geometry is drawn without a texture. A texture that
+  // cannot be created at all costs the others nothing.
+  while (surface == nullptr && outOfMemory && evictOldest()) surface = createSurface(cls, entry, &outOfMemory);
   ZXmemUnlock(entry);
   if (surface == nullptr) {
-    ZXtrace("$$$ DX7: no memory for texture %08x/%x\n", static_cast<unsigned>(id), static_cast<unsigned>(variant));
+    ZXtrace(outOfMemory ? "$$$ DX7: no memory for texture %08x/%x\n" : "$$$ DX7: texture %08x/%x cannot be created\n",
+            static_cast<unsigned>(id), static_cast<unsigned>(variant));
     return nullptr;
   }
   const u32 index = freeEntry();

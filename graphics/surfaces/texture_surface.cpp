@@ -25,7 +25,7 @@ u32 readU32(const u8* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_ca
 
 u32 roundUpPow2(u32 v) { return std::bit_ceil(std::max(v, 1u)); }
 
-bool outOfMemory(PLddResult r) { return r == PLddOutOfMemory || r == PLddOutOfVideoMemory; }
+bool isOutOfMemory(PLddResult r) { return r == PLddOutOfMemory || r == PLddOutOfVideoMemory; }
 bool tooBig(PLddResult r) { return r == PLddTooBigSize || r == PLddInvalidArgument; }
 
 struct Plan {
@@ -219,7 +219,8 @@ void ZXscaleTexelsAlpha(const ZXconvertedPalette* palette, i32 dpitch, u8* dst, 
 
 PLsurface* ZXcreateTexSurface(ZXcomHolder* dd, u32 textureCaps, const PLpixelFormat& format,
                               const ZXconvertedPalette* palette, const u8* entry, i32* outFirstLevel, i32 firstLevel,
-                              i32 levelLimit) {
+                              i32 levelLimit, bool* outOfMemory) {
+  if (outOfMemory) *outOfMemory = false;
   ZXtextureEntryView e;
   if (!ZXreadTextureEntry(entry, &e)) return nullptr;
   PLsurface* surface = nullptr;
@@ -228,7 +229,10 @@ PLsurface* ZXcreateTexSurface(ZXcomHolder* dd, u32 textureCaps, const PLpixelFor
     p = plan(e, textureCaps, format, firstLevel, levelLimit, true);
     PLddResult r = ZXddCreateSurface(dd, p.desc, &surface);
     if (r == PLddOk) break;
-    if (outOfMemory(r)) return nullptr;
+    if (isOutOfMemory(r)) {
+      if (outOfMemory) *outOfMemory = true;
+      return nullptr;
+    }
     // A size the device refuses: one level smaller, until there is none.
     if (!tooBig(r) || p.first >= static_cast<i32>(e.levelCount) - 1) {
       traceDescription(p.desc);
@@ -275,13 +279,17 @@ PLsurface* ZXcreateTexSurface(ZXcomHolder* dd, u32 textureCaps, const PLpixelFor
 }
 
 PLsurface* ZXcreateSurface(ZXcomHolder* dd, u32 textureCaps, const PLpixelFormat& format, const u8* entry,
-                           i32* outFirstLevel, i32 firstLevel, i32 levelLimit) {
+                           i32* outFirstLevel, i32 firstLevel, i32 levelLimit, bool* outOfMemory) {
+  if (outOfMemory) *outOfMemory = false;
   ZXtextureEntryView e;
   if (!ZXreadTextureEntry(entry, &e)) return nullptr;
   const Plan p = plan(e, textureCaps, format, firstLevel, levelLimit, false);
   PLsurface* surface = nullptr;
   PLddResult r = ZXddCreateSurface(dd, p.desc, &surface);
-  if (outOfMemory(r)) return nullptr;
+  if (isOutOfMemory(r)) {
+    if (outOfMemory) *outOfMemory = true;
+    return nullptr;
+  }
   if (r != PLddOk) {
     traceDescription(p.desc);
     ZXfatal("lpDD->CreateSurface failed");

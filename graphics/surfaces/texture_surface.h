@@ -38,15 +38,18 @@ constexpr u32 ZXpaletteEntryBase = 0xFFFF0400;
 // keep to 256 texels a side.
 void ZXregisterLimit256();
 
-// Palettised classes 0 to 2. Null when the surface cannot be made for want
-// of memory; a size the device refuses is tried again one level smaller.
+// Palettised classes 0 to 2. Null when the surface cannot be made: for want
+// of memory (then *outOfMemory is set, when given), or because no level of
+// the texture can be created; a size the device refuses is tried again one
+// level smaller.
 PLsurface* ZXcreateTexSurface(ZXcomHolder* dd, u32 textureCaps, const PLpixelFormat& format,
                               const ZXconvertedPalette* palette, const u8* entry, i32* outFirstLevel, i32 firstLevel,
-                              i32 levelLimit);
-// Direct-colour classes 3 to 6. Null for want of memory; any other failure
-// ends the program with "lpDD->CreateSurface failed".
+                              i32 levelLimit, bool* outOfMemory = nullptr);
+// Direct-colour classes 3 to 6. Null for want of memory (*outOfMemory set)
+// or an entry that is no texture; any other failure ends the program with
+// "lpDD->CreateSurface failed".
 PLsurface* ZXcreateSurface(ZXcomHolder* dd, u32 textureCaps, const PLpixelFormat& format, const u8* entry,
-                           i32* outFirstLevel, i32 firstLevel, i32 levelLimit);
+                           i32* outFirstLevel, i32 firstLevel, i32 levelLimit, bool* outOfMemory = nullptr);
 
 void ZXscaleTexels(const ZXconvertedPalette* palette, i32 destinationPitch, u8* destination, i32 sourceWidth,
                    i32 sourceHeight, i32 destinationWidth, i32 destinationHeight, i32 sourceRowSize,

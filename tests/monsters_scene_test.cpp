@@ -1,0 +1,59 @@
+// The monsters in the real game program: a test program (monsters_scene) puts
+// one monster of each kind into an arena with a player figure under injected
+// keys, through the real start-up and frame loop with the software driver.
+// Every kind is there after six seconds, the walking kinds have walked, and
+// the screenshots show the scene.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/registry.h"
+#include "tests/support/child_process.h"
+#include "tests/support/resource_test_env.h"
+#include "tests/support/tga_image.h"
+
+namespace {
+
+constexpr int kKinds = 15;
+
+TEST(MonstersScene, EveryKindLivesAndWalksInTheRealFrameLoop) {
+  kftest::ArchiveFolder dir;
+  const std::string config = dir.path() + "/config";
+  kftest::ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
+  kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet nopacing");
+  PLregKey key;
+  ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
+            PLregOk);
+  PLregSetValue(key, "default", PLregText, "KF3", 4);
+  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/monsters_scene", dir.file("monsters_scene"));
+  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
+
+  ChildProcess game(dir.file("monsters_scene"), {});
+  ASSERT_EQ(game.finish(60000), 0) << game.err();
+  std::istringstream lines(game.out());
+  std::string word;
+  int kind = 0, seen = 0, walked = 0;
+  double distance = 0;
+  unsigned state = 0;
+  while (lines >> word >> kind >> distance >> state) {
+    ASSERT_EQ(word, "kind");
+    EXPECT_EQ(kind, seen) << game.out();
+    EXPECT_GE(distance, 0.0) << "kind " << kind << " is gone";
+    walked += distance > 0.1;
+    ++seen;
+  }
+  EXPECT_EQ(seen, kKinds);
+  EXPECT_GE(walked, kKinds - 3) << game.out();
+  for (const char* name : {"dump001.tga", "dump002.tga"}) {
+    const kftest::TgaImage shot = kftest::readTga(dir.read(name));
+    ASSERT_EQ(shot.width, 640) << name;
+    size_t lit = 0;
+    for (u32 p : shot.pixels) lit += p != 0;
+    EXPECT_GT(lit, 640u * 480u / 20) << name;
+  }
+}
+
+}  // namespace
