@@ -114,18 +114,18 @@ void world_mainMenu(world* self) {
     default: break;
   }
   if (auto* st = static_cast<settings*>(self->settings)) settings_selectTrack(st, 2);
-  self->state = reinterpret_cast<ZS_stateFn>(ZS_fn<world_idle>());
+  world_runBody<world_idle>(self);  // idles; the front end selects the next state
   callFrontEnd(self, front_end_slotShowMainMenu);
 }
 
 void world_cmdHost(world* self) {
-  self->state = reinterpret_cast<ZS_stateFn>(ZS_fn<world_idle>());
+  world_runBody<world_idle>(self);  // idles; the front end selects the next state
   if (auto* st = static_cast<settings*>(self->settings)) commandLineName(self, st->dxplay_spiel_name);
   callFrontEnd(self, front_end_slotShowLanNewGame);
 }
 
 void world_cmdJoin(world* self) {
-  self->state = reinterpret_cast<ZS_stateFn>(ZS_fn<world_idle>());
+  world_runBody<world_idle>(self);  // idles; the front end selects the next state
   if (auto* st = static_cast<settings*>(self->settings)) {
     commandLineName(self, st->dxplay_mitspiel_name);
     ZXcmdServerIp(st->serverAddress);

@@ -12,7 +12,6 @@
 #include "frontend/front_end.h"
 #include "frontend/menu_backdrop.h"
 #include "frontend/menu_page.h"
-#include "frontend/script_debugger.h"
 #include "game/arena.h"
 #include "game/destructible_block.h"
 #include "game/input_actions.h"

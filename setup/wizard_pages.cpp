@@ -10,8 +10,8 @@
 #include "platform/dialog.h"
 #include "platform/directx_probe.h"
 #include "platform/disk_names.h"
+#include "platform/display.h"
 #include "platform/shell_folders.h"
-#include "setup/command_runner.h"
 #include "setup/commands.h"
 #include "setup/file_lists.h"
 #include "setup/page_pictures.h"
@@ -461,8 +461,13 @@ i32 RunWizardPage(const std::string& argument) {
   g_state = outer;
   const std::vector<ButtonEntry>& buttons = state.description.buttons;
   if (index < 0 || static_cast<size_t>(index) >= buttons.size()) {
-    // Closed without a button entry (Escape or the window's close button
-    // on a page whose Cancel has none): leave the page as Cancel would.
+    // Closed without a button entry (Escape or the window's close button on
+    // a page whose Cancel has none): leave as Cancel would. Without a
+    // display nobody could answer the page differently: setup leaves.
+    if (!PLdisplayAvailable()) {
+      ZXtrace("$$$ setup: page %i ended without a button of its own\n", state.description.page);
+      return -1;
+    }
     return ConfirmCancel() ? -1 : RunWizardPage(argument);
   }
   return buttons[static_cast<size_t>(index)].target;

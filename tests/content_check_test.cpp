@@ -199,6 +199,8 @@ TEST_F(ContentCheck, EveryModelExistsWithTheTypeAndVersionTheGameLoads) {
       EXPECT_EQ(object(part).level(0).frame(0).uvSet(0).id(), 0u) << std::hex << part;
     }
   }
+  // No entry where the software driver looks for a model's companion.
+  for (const Model& m : models()) EXPECT_FALSE(ZXbitExists(m.id + 0x10000, 0)) << std::hex << m.id;
   EXPECT_EQ(decorations().size(), 24u) << "six decorations a world in data/decorations.md";
   EXPECT_FALSE(ZXbitExists(0xFFFFFFFE, 0)) << "the id sound start-up plays in the belief that none has it";
 }

@@ -51,12 +51,13 @@ void build(arena_world* self) {
   if (self->preloadBackdrop) ZS_obj_delete(self->preloadBackdrop);
   camera* c = static_cast<camera*>(ZS_obj_create(camera_class()));
   camera_init(c);
-  c->position[0] = kSize / 2.0f;
-  c->position[1] = -14.0f;
-  c->position[2] = kSize / 2.0f - 3.8f;
-  c->angle[0] = 75;
-  c->halfWidth = 0.8f;  // the view's half size a unit ahead
-  c->halfHeight = 0.6f;
+  // Where the game's camera overlooks a 17 x 17 arena.
+  c->position[0] = 8.0f;
+  c->position[1] = -13.0f;
+  c->position[2] = 4.7f;
+  c->angle[0] = 77;
+  c->halfWidth = 1.333f;
+  c->halfHeight = 1.0f;
   c->far = 100;
   light* ambient = static_cast<light*>(ZS_obj_create(light_class()));
   light_init(ambient);

@@ -7,6 +7,7 @@
 
 #include "setup/file_lists.h"
 #include "setup/wizard_pages.h"
+#include "setup/wizard_user.h"
 #include "setup_home.h"
 
 namespace {
@@ -189,6 +190,34 @@ TEST_F(WizardPages, FolderBrowserTakesANewFolderAfterYes) {
   EXPECT_EQ(RunWizardPage("120::5=20"), 20);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(TextVariable('P'), home() + "/Apps/New/Setup");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WizardPages, AnswersFromAFile) {
+  std::string answers = write("answers.txt",
+                              "# the folder through the browser, a new one after Yes\n"
+                              "120 1004\n"
+                              "990 1007=\"" + home() + "/My Games/K\" 1\n"
+                              "115 6\n"
+                              "113 ticks=3 2\n"
+                              "114 2\n");
+  setenv("KF_SETUP_ANSWERS", answers.c_str(), 1);
+  InstallAnswersFromEnvironment();
+  unsetenv("KF_SETUP_ANSWERS");
+  EXPECT_EQ(RunWizardPage("120::5=20"), 20);
+  EXPECT_EQ(TextVariable('P'), home() + "/My Games/K");
+  write("medium/big.bin", std::string(400000, 'b'));
+  run({"cld1P", "cl1\"big.bin\"", "clr", "cea=1"});
+  EXPECT_EQ(IntVariable('a'), 0);  // cancelled
+  EXPECT_FALSE(IsThere(home() + "/My Games/K/big.bin"));
+  EXPECT_EQ(FatalText([] { RunWizardPage("190::5=1"); }), "KF_SETUP_ANSWERS: no answer for page 190");
+}
+
+TEST_F(WizardPages, APageThatNoButtonOfItsOwnEndsLeavesHeadless) {
+  EXPECT_EQ(RunWizardPage("190::"), -1);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The game's palettes and textures: tiles, walls, crates and the like of each
 // world, the shared ice and belt patterns, the item icons and the portraits.
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -28,18 +27,16 @@ class Writer {
     desc_ += line;
     palettes_[number] = p;
   }
-  // A texture of three levels through palette `number`, colour-keyed (index
-  // 0) only when it has transparent texels: keyed textures are drawn unlit
-  // and far to near, so opaque ones stay plain.
+  // A texture of three levels through palette `number`, colour-keyed
+  // (index 0): the software driver draws keyed textures at every size, its
+  // lit texture spans leave small triangles out.
   void texture(u32 id, u8 number, const std::string& name, const Canvas& c) {
     const std::string file = name + ".tex";
-    const std::vector<u8> texels = c.indices(palettes_[number]);
-    save(file, texels);
-    const bool keyed = std::find(texels.begin(), texels.end(), 0) != texels.end();
+    save(file, c.indices(palettes_[number]));
     char line[256];
     std::snprintf(line, sizeof line,
-                  "texture 0x%08x palette=%u width=%d height=%d levels=3 flags=%d file=%s method=2 name=\"textures/%s\"\n",
-                  id, number, c.width(), c.height(), keyed ? 1 : 0, file.c_str(), name.c_str());
+                  "texture 0x%08x palette=%u width=%d height=%d levels=3 flags=1 file=%s method=2 name=\"textures/%s\"\n",
+                  id, number, c.width(), c.height(), file.c_str(), name.c_str());
     desc_ += line;
   }
   bool finish(std::string& error) {
