@@ -9,6 +9,7 @@
 // times: a surface that cannot be restored leaves the operation undone.
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "engine/resources/entry_loader.h"
@@ -108,10 +109,22 @@ void unlockDrawing() {
   if (PLsurface* s = drawingSurface()) s->unlock();
 }
 
+// Black is zero bytes in every format, so the fill clears each line with
+// one memset through a lock rather than a colour-fill blit pixel by pixel.
 void fillDrawingBlack() {
   PLsurface* s = drawingSurface();
+  PLsurfaceDesc desc;
   for (int i = 0; s && i < kRetries; ++i) {
-    if (s->blt(nullptr, nullptr, nullptr, PLbltColourFill | PLbltWait, 0) != PLddSurfaceLost) return;
+    const PLddResult r = s->lock(nullptr, &desc, PLlockWait | PLlockNoSysLock);
+    if (r == PLddOk) {
+      const size_t lineBytes = size_t{desc.width} * (desc.format.bitCount / 8);
+      for (u32 y = 0; y < desc.height; ++y)
+        std::memset(static_cast<u8*>(desc.pixels) + static_cast<size_t>(y) * static_cast<size_t>(desc.pitch), 0,
+                    lineBytes);
+      s->unlock();
+      return;
+    }
+    if (r != PLddSurfaceLost) return;
     if (PLsurface* b = surface(g.back)) b->restore();
     s->restore();
   }

@@ -52,6 +52,8 @@ struct SweepState {
   // The active edges of the current line and the room a merge writes into;
   // both as large as the edge pool, so the sweep allocates nothing.
   std::vector<ActiveEdge> active, merged;
+  // Room for one line's new edges while they are sorted.
+  std::vector<ZXswrEdge*> lineEdges, lineScratch;
   std::vector<Layer> layers;  // room for the background and every surface
   u32 top = kBackgroundLayer;  // the nearest layer of the stack
   ZXswrSpanTarget target;
@@ -83,6 +85,8 @@ void sizeSweep() {
   const ZXswrSpanPools& p = ZXswrPools;
   g.active.resize(p.edges.size());
   g.merged.resize(p.edges.size());
+  g.lineEdges.resize(p.edges.size());
+  g.lineScratch.resize(p.edges.size());
   g.layers.resize(p.surfaces.size() + 1);
 }
 
@@ -176,17 +180,49 @@ void leave(u32 layer, i32 column, f32 fu, f32 fv, const Line& line) {
   s.next = s.previous = kNone;
 }
 
-// Merges the new edges of line v (ascending x) into the active ones: a new
-// edge goes before the active edges of the same x. Returns the new count.
+// Sorts a line's new edges by x, keeping the order of those of equal x:
+// runs of 16 by insertion, then merges through the scratch array.
+void sortByX(ZXswrEdge** edges, size_t n, ZXswrEdge** scratch) {
+  constexpr size_t kRun = 16;
+  auto before = [](const ZXswrEdge* a, const ZXswrEdge* b) { return a->x < b->x; };
+  for (size_t start = 0; start < n; start += kRun) {
+    const size_t end = std::min(start + kRun, n);
+    for (size_t i = start + 1; i < end; ++i) {
+      ZXswrEdge* e = edges[i];
+      size_t at = i;
+      for (; at > start && before(e, edges[at - 1]); --at) edges[at] = edges[at - 1];
+      edges[at] = e;
+    }
+  }
+  ZXswrEdge** from = edges;
+  ZXswrEdge** to = scratch;
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t start = 0; start < n; start += 2 * width) {
+      const size_t middle = std::min(start + width, n), end = std::min(start + 2 * width, n);
+      std::merge(from + start, from + middle, from + middle, from + end, to + start, before);
+    }
+    std::swap(from, to);
+  }
+  if (from != edges) std::copy(from, from + n, edges);
+}
+
+// Merges the new edges of line v into the active ones, both in ascending x: a
+// new edge goes before the active edges of the same x, and of new edges of
+// the same x the one added later goes first. Returns the new count.
 size_t mergeNewEdges(i32 v, size_t count) {
   ZXswrEdge* e = g.newEdges[static_cast<size_t>(v)];
   if (e == nullptr) return count;
+  ZXswrEdge** line = g.lineEdges.data();
+  size_t n = 0;
+  for (; e; e = e->next) line[n++] = e;
+  sortByX(line, n, g.lineScratch.data());
   const ActiveEdge* from = g.active.data();
   const ActiveEdge* const end = from + count;
   ActiveEdge* to = g.merged.data();
-  for (; e; e = e->next) {
-    while (from != end && from->x < e->x) *to++ = *from++;
-    *to++ = {e->x, e->step, e->lastLine, e->surface + 1, e->leading};
+  for (size_t k = 0; k < n; ++k) {
+    const ZXswrEdge& a = *line[k];
+    while (from != end && from->x < a.x) *to++ = *from++;
+    *to++ = {a.x, a.step, a.lastLine, a.surface + 1, a.leading};
   }
   while (from != end) *to++ = *from++;
   g.active.swap(g.merged);
@@ -372,12 +408,10 @@ void ZXswrAddEdge(ZXswrSurface* surface, i32 firstLine, i32 lastLine, i32 x, i32
   e->surface = static_cast<u32>(surface - p.surfaces.data());
   e->lastLine = lastLine - 1;
   e->leading = leading ? 1 : 0;
-  // New edges of a line are kept in ascending x, a new one before the first
-  // that is not smaller.
-  ZXswrEdge** link = &g.newEdges[static_cast<size_t>(firstLine)];
-  while (*link && (*link)->x < x) link = &(*link)->next;
-  e->next = *link;
-  *link = e;
+  // The newest edge of a line first; the sweep sorts them by x.
+  ZXswrEdge*& first = g.newEdges[static_cast<size_t>(firstLine)];
+  e->next = first;
+  first = e;
 }
 
 // ---------------------------------------------------------------- sweep and resolve

@@ -42,7 +42,7 @@ struct ZXswrEdge {
   i32 x;     // 16.16 at the first line
   i32 step;  // 16.16 per line
   u32 surface;      // its index in the surface pool
-  ZXswrEdge* next;  // the new-edge list of its first line
+  ZXswrEdge* next;  // the new-edge list of its first line, newest first
   i32 lastLine;     // the last line it covers
   u8 leading;       // the surface starts at it
 };
