@@ -199,6 +199,15 @@ TEST(FigureBombs, RemoteTriggerSetsOffTheOldestThenAll) {
   EXPECT_EQ(laid[0]->hold, 1);
   EXPECT_EQ(laid[1]->hold, 2);
   EXPECT_EQ(laid[2]->hold, 3);
+  // Each laid bomb is recorded for the other machines: what = 0 with its hold.
+  ASSERT_EQ(ZS_vec_count(a->bombEvents), 3);
+  for (i32 i = 0; i < 3; ++i) {
+    const arena_bombEvent& e = ZS_vec_at<arena_bombEvent>(a->bombEvents, i);
+    EXPECT_EQ(e.what, 0);
+    EXPECT_EQ(e.hold, i + 1);
+    EXPECT_EQ(e.x, 1 + 2 * i);
+    EXPECT_EQ(e.range, 1);
+  }
   s.frames(200);
   EXPECT_EQ(bombsOf(f), 3) << "held bombs wait";
   ZS_vec_shrink(&a->explodeEvents, ZS_plainDesc(1).words(), ZS_vec_count(a->explodeEvents));
