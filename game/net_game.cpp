@@ -7,6 +7,7 @@
 #include "engine/script/shared_ops.h"
 #include "frontend/front_end.h"
 #include "game/arena.h"
+#include "game/netevent_arena_layout.h"
 #include "game/netevent_chat.h"
 #include "game/netevent_game_setup.h"
 #include "game/netevent_leave.h"
@@ -34,6 +35,7 @@ ZS_object* initAs(ZS_object* o) {
 // In the order the receivers are created.
 const ReceiverClass kReceivers[] = {
     {netevent_game_setup_class, initAs<netevent_game_setup, netevent_game_setup_init>},
+    {netevent_arena_layout_class, initAs<netevent_arena_layout, netevent_arena_layout_init>},
     {netevent_pause_class, initAs<netevent_pause, netevent_pause_init>},
     {netevent_scores_class, initAs<netevent_scores, netevent_scores_init>},
     {netevent_player_gone_class, initAs<netevent_player_gone, netevent_player_gone_init>},

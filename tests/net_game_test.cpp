@@ -11,7 +11,11 @@
 #include "engine/script/objects.h"
 #include "game/arena.h"
 #include "game/net_game.h"
+#include "game/destructible_block.h"
+#include "game/model_ids.h"
+#include "game/netevent_arena_layout.h"
 #include "game/netevent_game_setup.h"
+#include "game/upgrade_item.h"
 #include "game/netevent_leave.h"
 #include "game/netevent_scores.h"
 #include "game/world.h"
@@ -31,6 +35,11 @@ struct Bytes {
   Bytes& i(i32 v) {
     for (int k = 0; k < 4; ++k) b.push_back(static_cast<u8>(static_cast<u32>(v) >> (8 * k)));
     return *this;
+  }
+  Bytes& f(f32 v) {
+    i32 bits;
+    std::memcpy(&bits, &v, 4);
+    return i(bits);
   }
   Bytes& s(const char* text) {
     b.insert(b.end(), text, text + std::strlen(text) + 1);
@@ -110,7 +119,7 @@ TEST_F(NetGame, RegistryKeepsOneReceiverPerTypeAndCloseRemovesThem) {
       if (ZS_obj_isa(ZS_obj_by_index(i), netevent_class().id())) ++n;
     return n;
   };
-  const i32 types[] = {1, 4, 5, 7, 8, 9, 240};
+  const i32 types[] = {1, 2, 4, 5, 7, 8, 9, 240};
   netRegisterHandlers();
   netRegisterHandlers();
   EXPECT_EQ(receivers(), static_cast<i32>(std::size(types)));
@@ -283,6 +292,78 @@ TEST_F(NetGame, ScoresFromTheHostEndTheClientsRound) {
   auto* receiver = static_cast<netevent_scores*>(ZXnetReceiverGet(netMessageScores));
   EXPECT_EQ(netevent_scores_takeReceived(receiver), 1);
   EXPECT_EQ(netevent_scores_takeReceived(receiver), 0);
+}
+
+destructible_block* placeBlock(arena* a, i32 x, i32 y, i32 item) {
+  auto* block = static_cast<destructible_block*>(ZS_obj_create(destructible_block_class()));
+  destructible_block_init(block, a->scenery, blockModelId(0), x, y);
+  arena_setObject(a, x, y, block);
+  block->hiddenItem = item;
+  return block;
+}
+
+i32 hiddenAt(arena* a, i32 x, i32 y) {
+  ZS_object* o = arena_objectAt(a, x, y);
+  return ZS_obj_isa(o, destructible_block_class().id()) ? static_cast<destructible_block*>(o)->hiddenItem : -99;
+}
+
+i32 objectsOf(const ZS_class& cls) {
+  i32 n = 0;
+  for (i32 i = 0; i < ZS_obj_count(); ++i)
+    if (ZS_obj_isa(ZS_obj_by_index(i), cls.id())) ++n;
+  return n;
+}
+
+TEST_F(NetGame, ArenaLayoutBytesOfTheHost) {
+  FigureScene s(2, world_gameLan, kOpen);
+  player_figure* f[2] = {s.figure(0, 1, 1), s.figure(1, 3, 2)};
+  placeBlock(s.theArena(), 4, 2, -1);
+  placeBlock(s.theArena(), 2, 1, 5);
+  NetTestPeer peer;
+  engineHostsAndPeerJoins(peer);
+  netSendArenaLayout();
+  Bytes m;
+  m.i(2);
+  for (player_figure* fig : f) m.f(fig->position[0]).f(fig->position[1]).f(fig->position[2]);
+  m.i(2).f(2.5f).f(1.5f).f(5.0f).f(4.5f).f(2.5f).f(-1.0f);
+  m.f(-1.0f).f(-1.0f);
+  auto got = peer.until(NetTestIsData(), poll);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->data, stream(2, m.b));
+}
+
+TEST_F(NetGame, ArenaLayoutOnTheClient) {
+  FigureScene s(2, world_gameLan, kOpen);
+  arena* a = s.theArena();
+  player_figure* f[2] = {s.figure(0, 1, 1), s.figure(1, 3, 2)};
+  placeBlock(a, 2, 1, 3);
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
+  netRegisterHandlers();
+  s.theWorld()->netClient = 1;
+  Bytes m;
+  m.i(1).f(5.5f).f(0.0f).f(2.5f);
+  m.i(3).f(2.5f).f(1.5f).f(7.0f);  // a cell that holds a block keeps it
+  m.f(3.5f).f(2.5f).f(4.0f);        // a new block hiding kind 4
+  m.f(50.5f).f(1.5f).f(4.0f);       // outside the arena: skipped
+  m.f(0.0f).f(0.0f);                // a crown at x = 0 is a crown
+  deliver(host, stream(2, m.b));
+  EXPECT_EQ(f[0]->position[0], 5.5f);
+  EXPECT_EQ(f[0]->position[2], 2.5f);
+  EXPECT_EQ(f[1]->position[0], 0.0f) << "beyond the sent positions";
+  EXPECT_EQ(hiddenAt(a, 2, 1), 3);
+  EXPECT_EQ(hiddenAt(a, 3, 2), 4);
+  EXPECT_EQ(objectsOf(destructible_block_class()), 2);
+  EXPECT_EQ(objectsOf(upgrade_item_class()), 1);
+  // Without a crown none is made; a count past the end changes nothing.
+  Bytes none;
+  none.i(0).i(0).f(-1.0f).f(-1.0f);
+  deliver(host, stream(2, none.b));
+  Bytes cut;
+  cut.i(0).i(2).f(1.5f).f(1.5f).f(2.0f).f(-1.0f).f(-1.0f);
+  deliver(host, stream(2, cut.b));
+  EXPECT_EQ(objectsOf(upgrade_item_class()), 1);
+  EXPECT_EQ(objectsOf(destructible_block_class()), 2);
 }
 
 // On the host a leave removes the player's figure and keeps its record;
