@@ -14,6 +14,7 @@
 #include "game/netevent_pause.h"
 #include "game/netevent_player_gone.h"
 #include "game/netevent_round_end.h"
+#include "game/netevent_round_state.h"
 #include "game/netevent_scores.h"
 #include "game/world.h"
 #include "game/world_states.h"
@@ -36,6 +37,7 @@ ZS_object* initAs(ZS_object* o) {
 const ReceiverClass kReceivers[] = {
     {netevent_game_setup_class, initAs<netevent_game_setup, netevent_game_setup_init>},
     {netevent_arena_layout_class, initAs<netevent_arena_layout, netevent_arena_layout_init>},
+    {netevent_round_state_class, initAs<netevent_round_state, netevent_round_state_init>},
     {netevent_pause_class, initAs<netevent_pause, netevent_pause_init>},
     {netevent_scores_class, initAs<netevent_scores, netevent_scores_init>},
     {netevent_player_gone_class, initAs<netevent_player_gone, netevent_player_gone_init>},

@@ -119,7 +119,7 @@ TEST_F(NetGame, RegistryKeepsOneReceiverPerTypeAndCloseRemovesThem) {
       if (ZS_obj_isa(ZS_obj_by_index(i), netevent_class().id())) ++n;
     return n;
   };
-  const i32 types[] = {1, 2, 4, 5, 7, 8, 9, 240};
+  const i32 types[] = {1, 2, 3, 4, 5, 7, 8, 9, 240};
   netRegisterHandlers();
   netRegisterHandlers();
   EXPECT_EQ(receivers(), static_cast<i32>(std::size(types)));
