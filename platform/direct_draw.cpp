@@ -63,6 +63,19 @@ void PLddLoseSurfaces(PLdirectDraw* dd) {
   for (PLsurface* s : dd->surfaces_) s->lost_ = true;
 }
 
+namespace {
+u32 g_backBufferLimit = 0;   // injected: 0 none
+u32 g_failingCreation = 0;   // injected: creations until the one that fails, 0 none
+PLddResult g_failure = PLddOk;
+}  // namespace
+
+void PLddLimitBackBuffers(u32 count) { g_backBufferLimit = count; }
+
+void PLddFailCreation(u32 nth, PLddResult result) {
+  g_failingCreation = nth;
+  g_failure = result;
+}
+
 u32 PLdirectDraw::addRef() { return ++refs_; }
 
 u32 PLdirectDraw::release() {
@@ -115,6 +128,7 @@ PLddResult PLdirectDraw::getCaps(PLddCaps* driver, PLddCaps* emulation) const {
 
 PLddResult PLdirectDraw::createSurface(const PLsurfaceDesc& desc, PLsurface** out) {
   *out = nullptr;
+  if (g_failingCreation != 0 && --g_failingCreation == 0) return g_failure;
   const u32 caps = (desc.flags & PLsdCaps) ? desc.caps : 0;
   u32 width, height, extra = 0;
   PLpixelFormat format;
@@ -127,6 +141,7 @@ PLddResult PLdirectDraw::createSurface(const PLsurfaceDesc& desc, PLsurface** ou
       width = mode_.width, height = mode_.height, format = mode_.format;
       if ((caps & PLcapsFlip) && (desc.flags & PLsdBackBufferCount)) extra = desc.backBufferCount;
       if (extra > kMaxBackBuffers) return PLddInvalidArgument;
+      if (g_backBufferLimit != 0 && extra > g_backBufferLimit) return PLddOutOfVideoMemory;
     } else {
       if (caps & PLcapsFlip) return PLddNoExclusiveMode;
       i32 w = 0, h = 0;

@@ -216,6 +216,13 @@ class PLdirectDraw {
 PLddResult PLddCreate(const PLadapterId* adapter, PLdirectDraw** out);
 // Test injection: every surface of the object becomes lost.
 void PLddLoseSurfaces(PLdirectDraw* dd);
+// Test injection for every object: a flip chain of more back buffers than
+// `count` is refused for want of video memory, as by a display without room
+// for them (0: no limit).
+void PLddLimitBackBuffers(u32 count);
+// Test injection for every object: the nth surface creation from now on
+// (1: the next) fails with `result`; 0 switches it off.
+void PLddFailCreation(u32 nth, PLddResult result);
 // The video memory the layer reports: enough for every mode it offers.
 u32 PLddVideoMemory();
 

@@ -193,6 +193,61 @@ TEST_F(SoftwareDriver, FramesArePacedToTheDisplayUnlessTheOptionsSayNot) {
   }
 }
 
+TEST_F(SoftwareDriver, WithOneBackBufferItDrawsIntoASeparateSurface) {
+  struct Restore {
+    ~Restore() { PLddLimitBackBuffers(0); }
+  } restore;
+  PLddLimitBackBuffers(1);  // a display with room for one back buffer only
+  ASSERT_TRUE(ZXrenderSetMode(window, driver, 0, ZXrenderOpenZBuffer));
+  CXbuf* buffer = ZXrenderGetScreenBuffer();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_TRUE(buffer->surface->caps() & PLcapsSystemMemory) << "the separate drawing surface";
+  EXPECT_EQ(buffer->width, 640);
+  delete buffer;
+  PLsurface* front = ZXsurfaceObject(ZXrenderGetFrontBuffer());
+  PLsurface* back = nullptr;
+  ASSERT_EQ(front->getAttachedSurface(PLcapsBackBuffer, &back), PLddOk);
+  PLsurface* third = nullptr;
+  EXPECT_NE(back->getAttachedSurface(PLcapsBackBuffer, &third), PLddOk) << "a chain of two";
+  back->release();
+
+  // Each frame is copied to the back buffer and flipped onto the front.
+  drawFrame(640, 480);
+  EXPECT_EQ(frontPixel(10, 10), 0xF800);
+  EXPECT_EQ(frontPixel(630, 470), 0);
+  drawFrame(640, 480, 0xFF00FF00);
+  EXPECT_EQ(frontPixel(10, 10), 0x07E0);
+  PLddLoseSurfaces(ZXddObject(ZXddHolder));
+  drawFrame(640, 480, 0xFF0000FF);
+  drawFrame(640, 480, 0xFF0000FF);
+  EXPECT_EQ(frontPixel(10, 10), 0x001F) << "restored after a loss";
+}
+
+TEST_F(SoftwareDriver, AnOpenThatCannotCreateItsSurfacesFailsAndLeavesNothing) {
+  struct Restore {
+    ~Restore() {
+      PLddLimitBackBuffers(0);
+      PLddFailCreation(0, PLddOk);
+    }
+  } restore;
+  ZXswrSetKeepDevice(1);  // the DirectDraw object outlives the close: its memory tells what is left
+  // Creations: the chain of three (refused), the chain of two, the separate surface.
+  for (u32 failing : {2u, 3u}) {
+    SCOPED_TRACE(failing);
+    PLddLimitBackBuffers(1);
+    PLddFailCreation(failing, PLddOutOfVideoMemory);
+    EXPECT_FALSE(ZXswrOpenFullscreen(window, driver, 0, ZXrenderOpenZBuffer));
+    PLddCaps caps = {};
+    ASSERT_NE(ZXddHolder, nullptr);
+    ZXddGetCaps(ZXddHolder, &caps, nullptr);
+    EXPECT_EQ(caps.videoMemoryFree, caps.videoMemoryTotal) << "no surface left behind";
+  }
+  PLddLimitBackBuffers(0);
+  ASSERT_TRUE(ZXrenderSetMode(window, driver, 0, ZXrenderOpenZBuffer)) << "the next open succeeds";
+  drawFrame(640, 480);
+  EXPECT_EQ(frontPixel(10, 10), 0xF800);
+}
+
 TEST_F(SoftwareDriver, AHalfHeightModeDrawsEverySecondLineOfADisplayTwiceAsHigh) {
   const i32 mode = modeIndex(640, 240, 1);
   ASSERT_GE(mode, 0);
