@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/script/classes/base.h"
+#include "engine/script/script_math.h"
 #include "engine/script/shared_ops.h"
 #include "engine/script/utility.h"
 #include "game/world.h"
@@ -16,16 +17,14 @@ constexpr f32 kBoxMargin = 4.0f;
 constexpr f32 kOverviewTilt = 77.0f;
 constexpr f32 kOverviewPosition[3] = {8.0f, -13.0f, 4.7f};
 
-// o := Ry(-angle y) Rx(-angle x) viewOffset.
+// o := Ry(-angle y) Rx(-angle x) viewOffset, through the script's 3 x 3 matrices.
 void rotatedOffset(const game_camera* self, f32* o) {
   const f32 ax = -self->angle[0] * kDegToRad, ay = -self->angle[1] * kDegToRad;
-  const f32* v = self->viewOffset;
-  const f32 x = v[0];
-  const f32 y = v[1] * std::cos(ax) - v[2] * std::sin(ax);
-  const f32 z = v[1] * std::sin(ax) + v[2] * std::cos(ax);
-  o[0] = x * std::cos(ay) + z * std::sin(ay);
-  o[1] = y;
-  o[2] = z * std::cos(ay) - x * std::sin(ay);
+  ZS_mat3 tilt, turn;
+  ZS_mat3_set(&tilt, 1.0f, 0.0f, 0.0f, 0.0f, std::cos(ax), -std::sin(ax), 0.0f, std::sin(ax), std::cos(ax));
+  ZS_mat3_set(&turn, std::cos(ay), 0.0f, std::sin(ay), 0.0f, 1.0f, 0.0f, -std::sin(ay), 0.0f, std::cos(ay));
+  ZS_mat3_mul_vec3(&tilt, o, self->viewOffset);
+  ZS_mat3_mul_vec3(&turn, o, o);
 }
 
 void game_camera_main(game_camera* self) {

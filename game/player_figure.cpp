@@ -113,10 +113,6 @@ template <class R = void, class... A>
 R call(ZS_object* obj, int slot, A... args) {
   return ZS_slotAs<R(ZS_object*, A...)>(obj, slot)(obj, args...);
 }
-template <class R = void, class... A>
-R self_(player_figure* self, int slot, A... args) {
-  return call<R>(self, slot, args...);
-}
 
 void playFromStart(player_figure* self, u32 animation) {
   base_setAnimation(self, animation);
@@ -434,7 +430,7 @@ void player_figure_die(player_figure* self) {
     playSound(kSoundLastLife, 0);
   self->died = 1;
   self->crownAtDeath = self->hasCrown;
-  if (self->hasCrown) self_(self, player_figure_slotLoseCrown);
+  if (self->hasCrown) call(self, player_figure_slotLoseCrown);
   if (self->autoLayTime > 0.0f) self->autoLayTime = 0.0f;
   self->bombCapacity = 2;
   self->flameRange = 1;
@@ -443,7 +439,7 @@ void player_figure_die(player_figure* self) {
   self->throwPhase = 0;
   self->throwCharges = 0;
   self->outOfPlay = 1;
-  self_(self, player_figure_slotCountDeath);
+  call(self, player_figure_slotCountDeath);
   if (singlePlayer()) {
     i32 worldIndex = 0, levelIndex = 0;
     if (w) call(w, world_slotWorldAndLevel, &worldIndex, &levelIndex);
@@ -451,7 +447,7 @@ void player_figure_die(player_figure* self) {
       player_record& r = recordOf(self);
       if (r.items[0] != -1) {
         r.items[0] = -1;
-        self_(self, player_figure_slotTriggerAllBombs);
+        call(self, player_figure_slotTriggerAllBombs);
       } else {
         bool taken = false;
         for (i32 i = 1; i < player_itemCount && !taken; ++i)
@@ -481,13 +477,13 @@ void player_figure_hit(player_figure* self) {
   if (self->outOfPlay || self->stateId == player_figure_stateIdJump || self->stateId == player_figure_stateIdDance ||
       self->shieldTime > 0.0f || self->ghostTime > 0.0f)
     return;
-  if (singlePlayer() && self_<i32>(self, player_figure_slotAbsorbHit)) return;
+  if (singlePlayer() && call<i32>(self, player_figure_slotAbsorbHit)) return;
   if (player_figure_isRemote(self) || self->onBombFrames > 0) return;
   if (self->hearts > 0) {
-    self_(self, player_figure_slotLoseHeart);
-    self_(self, player_figure_slotStartDance);
+    call(self, player_figure_slotLoseHeart);
+    call(self, player_figure_slotStartDance);
   } else {
-    self_(self, player_figure_slotDie);
+    call(self, player_figure_slotDie);
   }
 }
 
@@ -528,13 +524,13 @@ void player_figure_perFrame(player_figure* self) {
   if (self->invertTime > 0.0f) {
     self->invertTime -= ZS_frame_dt;
     if (self->invertTime < 0.0f) {
-      self_(self, player_figure_slotPlayUsedUpSound);
+      call(self, player_figure_slotPlayUsedUpSound);
       self->invertTime = 0.0f;
     }
   }
-  self_(self, player_figure_slotShieldBlink);
-  if (self_<i32>(self, player_figure_slotHasCrown)) self_(self, player_figure_slotCrownTick);
-  self_(self, player_figure_slotRegenerateHealth);
+  call(self, player_figure_slotShieldBlink);
+  if (call<i32>(self, player_figure_slotHasCrown)) call(self, player_figure_slotCrownTick);
+  call(self, player_figure_slotRegenerateHealth);
   updatePlayerHud(self);
 }
 
@@ -568,11 +564,11 @@ void pickUp(player_figure* self, ZS_object* item) {
     case item_extraLife:
       if (world* w = theWorld()) call(w, world_slotAddLife, static_cast<ZS_object*>(self));
       break;
-    case item_invert: self_(self, player_figure_slotToggleInvert); break;
+    case item_invert: call(self, player_figure_slotToggleInvert); break;
     case item_fastMotion:
       if (a) call(a, arena_slotStartFastMonsters);
       break;
-    case item_crown: self_(self, player_figure_slotTakeCrown); break;
+    case item_crown: call(self, player_figure_slotTakeCrown); break;
     case item_autoLay:
       if (self->autoLayTime < 0.0f) self->autoLayTime = 0.0f;
       self->autoLayTime += 5.0f;
@@ -587,8 +583,8 @@ void player_figure_touch(player_figure* self, ZS_object* other) {
   if (self->outOfPlay || other == nullptr) return;
   if (ZS_obj_isa(other, kMonsterClass)) {
     if (!call<i32>(other, kMonsterSlotIsDying)) {
-      self_(self, walker_slotHit);
-      if (self_<i32>(self, player_figure_slotDiedFlag)) call(other, kMonsterSlotDance);
+      call(self, walker_slotHit);
+      if (call<i32>(self, player_figure_slotDiedFlag)) call(other, kMonsterSlotDance);
     }
     return;
   }
@@ -632,8 +628,8 @@ bool runPhases(player_figure* self, arena* a) {
       } else {
         self->scale = 1.0f;
         self->hasGhost = 0;
-        self_(self, player_figure_slotSpecialUsedUp);
-        self_(self, player_figure_slotPlayUsedUpSound);
+        call(self, player_figure_slotSpecialUsedUp);
+        call(self, player_figure_slotPlayUsedUpSound);
         self->flags &= ~noCollision;
         self->flags |= followGround;
       }
@@ -678,7 +674,7 @@ bool runPhases(player_figure* self, arena* a) {
 // The "Extra" action: the special item in use.
 void useSpecial(player_figure* self, arena* a, i32 cx, i32 cz) {
   i32 bits = 0;
-  self_(self, player_figure_slotSpecialItemBits, &bits);
+  call(self, player_figure_slotSpecialItemBits, &bits);
   if (bits & kBitGhost) {
     self->ghostTime = kGhostTime;
   } else if (bits & kBitThrow) {
@@ -689,15 +685,15 @@ void useSpecial(player_figure* self, arena* a, i32 cx, i32 cz) {
     self->throwCharges -= 1;
     self->bombsLaid += 1;
     if (self->throwCharges <= 0) {
-      self_(self, player_figure_slotPlayUsedUpSound);
+      call(self, player_figure_slotPlayUsedUpSound);
       self->hasThrow = 0;
-      self_(self, player_figure_slotSpecialUsedUp);
+      call(self, player_figure_slotSpecialUsedUp);
     }
     ZS_state_leave();
   } else if (bits & kBitKick) {
     if (self->kickPhase != 0 || a == nullptr) return;
     i32 dx = 0, dz = 0;
-    self_(self, player_figure_slotFacingCell, &dx, &dz);
+    call(self, player_figure_slotFacingCell, &dx, &dz);
     const i32 tx = cx + dx;
     const i32 tz = cz + dz;
     if (!arena_inField(a, tx, tz)) return;
@@ -711,9 +707,9 @@ void useSpecial(player_figure* self, arena* a, i32 cx, i32 cz) {
     playFromStart(self, kAnimKickWindUp);
     self->kickCharges -= 1;
     if (self->kickCharges <= 0) {
-      self_(self, player_figure_slotPlayUsedUpSound);
+      call(self, player_figure_slotPlayUsedUpSound);
       self->hasKick = 0;
-      self_(self, player_figure_slotSpecialUsedUp);
+      call(self, player_figure_slotSpecialUsedUp);
     }
     ZS_state_leave();
   } else if (bits & kBitRemote) {
@@ -733,10 +729,10 @@ void useSpecial(player_figure* self, arena* a, i32 cx, i32 cz) {
       explodeBomb(oldest);
     }
     if (self->remoteCharges <= 0) {
-      self_(self, player_figure_slotTriggerAllBombs);
-      self_(self, player_figure_slotPlayUsedUpSound);
+      call(self, player_figure_slotTriggerAllBombs);
+      call(self, player_figure_slotPlayUsedUpSound);
       self->hasRemote = 0;
-      self_(self, player_figure_slotSpecialUsedUp);
+      call(self, player_figure_slotSpecialUsedUp);
     }
   }
 }
@@ -766,7 +762,7 @@ void standIdle(player_figure* self) {
 }
 
 void player_figure_main(player_figure* self) {
-  self_(self, player_figure_slotPerFrame);
+  call(self, player_figure_slotPerFrame);
   world* w = theWorld();
   arena* a = theArena();
   i32 set = recordOf(self).controlSet;
@@ -830,13 +826,13 @@ void player_figure_main(player_figure* self) {
 
   if (self->autoLayTime > 0.0f) {
     self->autoLayTime -= ZS_frame_dt;
-    if (self->autoLayTime >= 0.0f) self_(self, player_figure_slotLayBomb);
+    if (self->autoLayTime >= 0.0f) call(self, player_figure_slotLayBomb);
     else self->autoLayTime = 0.0f;
   }
 
   if (std::fabs(x) > kMoveAbove || std::fabs(y) > kMoveAbove || onIce) {
     i32 dx = 0, dz = 0;
-    self_(self, player_figure_slotFacingCell, &dx, &dz);
+    call(self, player_figure_slotFacingCell, &dx, &dz);
     if (a) {
       if (ZS_object* arm = arena_cellRef(a, cx + dx, cz + dz))
         call(arm, rotating_barrier_arm_slotPush, self->position[0], self->position[2]);
@@ -889,7 +885,7 @@ void player_figure_main(player_figure* self) {
         base_setAnimation(self, player_figure_animIdle);
       } else {
         const f32 v = length3(self->velocity);
-        self_(self, player_figure_slotFootsteps, v);
+        call(self, player_figure_slotFootsteps, v);
         if (v > kRunAbove) base_setAnimation(self, player_figure_animRun);
         else if (v >= kWalkFrom) base_setAnimation(self, player_figure_animWalk);
         else base_setAnimation(self, player_figure_animSlowWalk);
@@ -917,8 +913,8 @@ void player_figure_main(player_figure* self) {
 
   // The cooldown runs down every frame, so that the first press after it
   // lays a bomb.
-  const bool cooled = self_<i32>(self, player_figure_slotBombCooldownOver) != 0;
-  if (inputValue(inputAction(set, inputOffsetBomb)) > 0.0f && cooled) self_(self, player_figure_slotLayBomb);
+  const bool cooled = call<i32>(self, player_figure_slotBombCooldownOver) != 0;
+  if (inputValue(inputAction(set, inputOffsetBomb)) > 0.0f && cooled) call(self, player_figure_slotLayBomb);
   if (inputValue(inputAction(set, inputOffsetExtra)) > 0.0f) useSpecial(self, a, cx, cz);
   self->jumpClock += ZS_frame_dt;
   if (inputValue(inputAction(set, inputOffsetJump)) > 0.0f && self->jumpClock > kJumpEvery) {
@@ -930,7 +926,7 @@ void player_figure_main(player_figure* self) {
 // ---- the other states ---------------------------------------------------------
 
 void player_figure_stateJump(player_figure* self) {
-  self_(self, player_figure_slotPerFrame);
+  call(self, player_figure_slotPerFrame);
   stopAll(self);
   if (self->animation != kAnimJump) playFromStart(self, kAnimJump);
   else if (self->flags & animationFinished) ZS_state_set_by_id(self, player_figure_lookupState, player_figure_stateIdMain);
@@ -947,7 +943,7 @@ void player_figure_stateDance(player_figure* self) {
 }
 
 void player_figure_stateDying(player_figure* self) {
-  self_(self, player_figure_slotPerFrame);
+  call(self, player_figure_slotPerFrame);
   if (!(self->flags & animationFinished)) ZS_state_leave();
   self->frame = self->lastFrame;
   self->firstFrame = self->lastFrame;
@@ -966,13 +962,13 @@ void comeBack(player_figure* self) {
   self->scale = 1.0f;
   self->crownAtDeath = 0;
   self->flags &= ~holdAtEnd;
-  self_(self, player_figure_slotStartRound);
+  call(self, player_figure_slotStartRound);
 }
 
 void player_figure_stateRespawn(player_figure* self) {
   if (!approachValue(&self->scale, 0.0f, ZS_frame_dt)) return;
   comeBack(self);
-  self_(self, player_figure_slotRespawnPosition);
+  call(self, player_figure_slotRespawnPosition);
   ZS_state_set_by_id(self, player_figure_lookupState, player_figure_stateIdMain);
 }
 
@@ -987,7 +983,7 @@ void player_figure_stateHeroWait(player_figure* self) {
 void player_figure_stateFrozen(player_figure* self) { stopAll(self); }
 
 void player_figure_destroy(player_figure* self) {
-  self_(self, player_figure_slotDeleteHud);
+  call(self, player_figure_slotDeleteHud);
   for (ZS_objref& b : self->bombs) ZS_objref_unlink(&b);
   ZS_objref_unlink(&self->hudCounter);
   ZS_objref_unlink(&self->hudPlayer);
@@ -1005,16 +1001,16 @@ ZS_object* player_figure_init(player_figure* self, ZS_object* parent, i32 cellX,
   const player_record& r = player_at(playerIndex);
   walker_init(self, parent, static_cast<u32>(r.figureModel), cellX, cellY);
   self->lastKiller = -1;
-  self_(self, player_figure_slotResetHealth);
+  call(self, player_figure_slotResetHealth);
   self->playerIndex = playerIndex;
   base_setAnimation(self, player_figure_animIdle);
-  self_(self, player_figure_slotStartRound);
-  self_(self, player_figure_slotCreateHud);
+  call(self, player_figure_slotStartRound);
+  call(self, player_figure_slotCreateHud);
   self->idleTime = ZXrandomFloat() * 2.0f;
-  self_(self, player_figure_slotSetShield, ZXrandomFloat() * 0.2f + 3.0f);
+  call(self, player_figure_slotSetShield, ZXrandomFloat() * 0.2f + 3.0f);
   world* w = theWorld();
   self->footstepSet = w ? w->worldIndex : 0;
-  self_(self, player_figure_slotReadDiagonalRule);
+  call(self, player_figure_slotReadDiagonalRule);
   return self;
 }
 

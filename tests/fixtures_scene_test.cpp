@@ -6,15 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 
-#include "platform/registry.h"
-#include "tests/support/child_process.h"
-#include "tests/support/resource_test_env.h"
+#include "tests/game_program.h"
 #include "tests/support/tga_image.h"
 
 namespace {
@@ -41,20 +37,10 @@ double sceneBrightness(const kftest::TgaImage& image) {
 
 TEST(FixturesScene, ABarrierTurnedAPadTakenAndTheLevelLit) {
   kftest::ArchiveFolder dir;
-  const std::string config = dir.path() + "/config";
-  kftest::ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
-  kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet nopacing");
-  PLregKey key;
-  ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
-            PLregOk);
-  PLregSetValue(key, "default", PLregText, "KF3", 4);
-  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/fixtures_scene", dir.file("fixtures_scene"));
-  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
-
-  ChildProcess game(dir.file("fixtures_scene"), {});
-  ASSERT_EQ(game.finish(90000), 0) << game.err();
-  const auto report = reportOf(game.out());
-  EXPECT_DOUBLE_EQ(report.at("barrierAngle"), 90.0) << game.out();
+  const kftest::GameProgramRun game = kftest::runGameProgram(dir, "fixtures_scene", 90000);
+  ASSERT_EQ(game.exitCode, 0) << game.err;
+  const auto report = reportOf(game.out);
+  EXPECT_DOUBLE_EQ(report.at("barrierAngle"), 90.0) << game.out;
   EXPECT_EQ(report.at("armsAlongX"), 0);
   EXPECT_EQ(report.at("teleported"), 1) << "the figure reached another pad of the group";
   const double x = report.at("figureX"), z = report.at("figureZ");

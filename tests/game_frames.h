@@ -6,7 +6,10 @@
 
 #include <cmath>
 
+#include "engine/script/classes/initexit.h"
 #include "engine/script/objects.h"
+#include "game/arena.h"
+#include "game/world.h"
 
 namespace kftest {
 
@@ -23,5 +26,17 @@ struct GameFrames {
     for (i32 n = static_cast<i32>(std::lround(seconds * 1000.0f / kFrameMs)); n > 0; --n) step();
   }
 };
+
+// A fresh object list: object 0, a bare world (no init) as object 1, and a
+// bare arena of size x size cells as its current arena.
+inline arena* worldWithArena(i32 size) {
+  ZS_obj_delete_all();
+  ZS_obj_create(initexit_class());
+  world* w = static_cast<world*>(ZS_obj_create(world_class()));
+  arena* a = static_cast<arena*>(ZS_obj_create(arena_class()));
+  a->width = a->height = size;
+  ZS_objref_assign(&w->arena, a);
+  return a;
+}
 
 }  // namespace kftest

@@ -6,13 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 
-#include "platform/registry.h"
-#include "tests/support/child_process.h"
-#include "tests/support/resource_test_env.h"
+#include "tests/game_program.h"
 #include "tests/support/tga_image.h"
 
 namespace {
@@ -21,32 +18,22 @@ constexpr int kKinds = 15;
 
 TEST(MonstersScene, EveryKindLivesAndWalksInTheRealFrameLoop) {
   kftest::ArchiveFolder dir;
-  const std::string config = dir.path() + "/config";
-  kftest::ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
-  kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet nopacing");
-  PLregKey key;
-  ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
-            PLregOk);
-  PLregSetValue(key, "default", PLregText, "KF3", 4);
-  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/monsters_scene", dir.file("monsters_scene"));
-  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
-
-  ChildProcess game(dir.file("monsters_scene"), {});
-  ASSERT_EQ(game.finish(60000), 0) << game.err();
-  std::istringstream lines(game.out());
+  const kftest::GameProgramRun game = kftest::runGameProgram(dir, "monsters_scene", 60000);
+  ASSERT_EQ(game.exitCode, 0) << game.err;
+  std::istringstream lines(game.out);
   std::string word;
   int kind = 0, seen = 0, walked = 0;
   double distance = 0;
   unsigned state = 0;
   while (lines >> word >> kind >> distance >> state) {
     ASSERT_EQ(word, "kind");
-    EXPECT_EQ(kind, seen) << game.out();
+    EXPECT_EQ(kind, seen) << game.out;
     EXPECT_GE(distance, 0.0) << "kind " << kind << " is gone";
     walked += distance > 0.1;
     ++seen;
   }
   EXPECT_EQ(seen, kKinds);
-  EXPECT_GE(walked, kKinds - 3) << game.out();
+  EXPECT_GE(walked, kKinds - 3) << game.out;
   for (const char* name : {"dump001.tga", "dump002.tga"}) {
     const kftest::TgaImage shot = kftest::readTga(dir.read(name));
     ASSERT_EQ(shot.width, 640) << name;

@@ -164,10 +164,15 @@ TEST_F(RoundEndMessage, BytesAndTheClientsFiguresFinished) {
   player_figure* f[2] = {s.figure(0, 1, 1), s.figure(1, 3, 1)};
   NetTestPeer peer;
   engineHostsAndPeerJoins(peer);
-  netSendRoundEnd();
-  auto m = peer.until(NetTestIsData(), poll);
-  ASSERT_TRUE(m);
-  EXPECT_EQ(m->data, (std::vector<u8>{7, 0, 0, 0, 0}));
+  // Two figures at the limit in one frame: one message 7.
+  s.theWorld()->pointLimit = 100;
+  f[0]->score = f[1]->score = 100;
+  EXPECT_EQ(check(s.theArena()), 1);
+  std::vector<std::vector<u8>> data;
+  for (const NetTestMessage& m : peer.collect(poll, 300))
+    if (NetTestIsData()(m)) data.push_back(m.data);
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_EQ(data[0], (std::vector<u8>{7, 0, 0, 0, 0}));
 
   ZS_object* receiver = ZS_obj_create(netevent_round_end_class());
   netevent_round_end_init(static_cast<netevent_round_end*>(receiver));

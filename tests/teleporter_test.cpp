@@ -36,12 +36,8 @@ const ZS_class& testFigureClass() {
 class Teleporter : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZS_obj_delete_all();
-    ZS_obj_create(initexit_class());
-    w = static_cast<world*>(ZS_obj_create(world_class()));
-    a = static_cast<arena*>(ZS_obj_create(arena_class()));
-    a->width = a->height = 17;
-    ZS_objref_assign(&w->arena, a);
+    a = kftest::worldWithArena(17);
+    w = world_get();
   }
   void TearDown() override { ZS_obj_delete_all(); }
 

@@ -40,6 +40,13 @@ TEST(InstallProcess, InstallsStartsAndUninstallsTheGame) {
 
   const std::string game = box.home() + "/Games/Knallfix";
   for (const char* f : {"kfgame", "knallfix.bit", "setup", "setup.inf"}) EXPECT_TRUE(Exists(game + "/" + f)) << f;
+  // The level files that data/levels holds come along.
+  std::error_code ec;
+  for (const auto& level : std::filesystem::directory_iterator(KF_SOURCE_DIR "/data/levels", ec)) {
+    if (level.path().extension() != ".txt") continue;
+    EXPECT_EQ(ReadBytes(game + "/" + level.path().filename().string()), ReadBytes(level.path().string()))
+        << level.path();
+  }
   const std::string entry =
       box.registryKey("HKEY_LOCAL_MACHINE", "Software/Microsoft/Windows/CurrentVersion/Uninstall/Knallfix");
   EXPECT_EQ(valueText(entry + "/UninstallString.value"), "\"" + game + "/setup\" -u");
@@ -78,7 +85,7 @@ TEST(InstallProcess, InstallsStartsAndUninstallsTheGame) {
   EXPECT_TRUE(WaitFor([&] { return !Exists(entry); }));
   EXPECT_TRUE(WaitFor([&] { return std::filesystem::is_empty(box.tmp()); }));  // no Del* file is left
   EXPECT_TRUE(WaitFor([&] { return !Exists(game + "/setup"); }));
-  for (const char* f : {"kfgame", "knallfix.bit", "setup.inf"}) EXPECT_FALSE(Exists(game + "/" + f)) << f;
+  for (const char* f : {"kfgame", "knallfix.bit", "setup.inf", "sp-1-1.txt"}) EXPECT_FALSE(Exists(game + "/" + f)) << f;
   EXPECT_EQ(ReadBytes(game + "/scores.txt"), "written by the game\n");
   EXPECT_FALSE(Exists(menuLink));
   EXPECT_FALSE(Exists(box.home() + "/.local/share/applications/Halmberg"));
