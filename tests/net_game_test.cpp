@@ -14,6 +14,7 @@
 #include "engine/script/objrefs.h"
 #include "game/arena.h"
 #include "game/bomb_dummy.h"
+#include "game/chat_window.h"
 #include "game/net_game.h"
 #include "game/destructible_block.h"
 #include "game/model_ids.h"
@@ -551,6 +552,75 @@ TEST_F(RoundStateOnTheClient, DummiesFiguresAndForgedRecords) {
   eleven.i(0).i(0).i(0).i(0);
   deliver(host, stream(3, eleven.b));
   EXPECT_EQ(owner->position[0], 4.5f);
+}
+
+std::string lineOf(const chat_window* w, i32 k) {
+  const ZS_string* t = w->lines[k];
+  return std::string(t->chars(), ZS_str_len(t));
+}
+
+std::vector<u8> chat(const char* from, const char* text, const char* to, i32 recipient) {
+  Bytes m;
+  m.s(from).s(text).s(to).i(recipient);
+  std::vector<u8> bytes = {netMessageChat};
+  bytes.insert(bytes.end(), m.b.begin(), m.b.end());
+  return bytes;
+}
+
+// Lines for everybody, for a player of this machine (by name and join tag;
+// two local records of that name show it twice) and for others.
+TEST_F(NetGame, ChatLinesReachTheirRecipients) {
+  FigureScene s(3, world_gameLan, kOpen);
+  arena* a = s.theArena();
+  NetTestPeer peer;
+  engineHostsAndPeerJoins(peer);
+  netRegisterHandlers();
+  const char* names[] = {"ANNA", "ANNA", "BOB"};
+  for (i32 i = 0; i < 3; ++i) {
+    ZS_str_set(player_at(i).name, names[i]);
+    player_at(i).joinTag = i < 2 ? 12 : 40;
+    player_at(i).remote = i < 2 ? 0 : 1;
+  }
+  deliver(peer, chat("BOB", "to the others", "BOB", 12));
+  EXPECT_EQ(a->chatWindow, nullptr) << "no record here has that name";
+  deliver(peer, chat("BOB", "hello", "", -1));
+  ASSERT_NE(a->chatWindow, nullptr);
+  auto* w = static_cast<chat_window*>(static_cast<ZS_object*>(a->chatWindow));
+  EXPECT_EQ(lineOf(w, 8), "BOB:");
+  EXPECT_EQ(lineOf(w, 9), "hello");
+  deliver(peer, chat("BOB", "psst", "ANNA", 12));
+  EXPECT_EQ(lineOf(w, 6), "BOB:");
+  EXPECT_EQ(lineOf(w, 7), "psst");
+  EXPECT_EQ(lineOf(w, 9), "psst") << "once for each of the two ANNAs";
+  deliver(peer, chat("BOB", "wrong machine", "ANNA", 13));
+  EXPECT_EQ(lineOf(w, 9), "psst");
+}
+
+// Three quick messages leave the last two in the four shown lines; eight
+// seconds without a line clear them.
+TEST_F(NetGame, ChatWindowShowsTwoMessagesForEightSeconds) {
+  FigureScene s(1, world_gameLan, kOpen);
+  ZS_object* o = ZS_obj_create(chat_window_class());
+  auto* w = static_cast<chat_window*>(chat_window_init(static_cast<chat_window*>(o)));
+  for (const char* text : {"one", "two", "three"}) {
+    chat_window_addLine(w, ZS_str_temp("X:", 2));
+    chat_window_addLine(w, ZS_str_temp(text, std::strlen(text)));
+  }
+  EXPECT_EQ(lineOf(w, 6), "X:");
+  EXPECT_EQ(lineOf(w, 7), "two");
+  EXPECT_EQ(lineOf(w, 9), "three");
+  EXPECT_EQ(lineOf(w, 5), "one") << "kept, not shown";
+  // Frame times as the frame loop hands them out, summed until the lines clear.
+  f32 shown = 0.0f;
+  while (lineOf(w, 9) == "three" && shown < 20.0f) {
+    s.frame(50);
+    shown += ZS_frame_dt;
+  }
+  EXPECT_NEAR(shown, 8.0f, 0.06f);
+  for (i32 k = 6; k < 10; ++k) EXPECT_EQ(lineOf(w, k), "") << k;
+  EXPECT_EQ(lineOf(w, 3), "two");
+  EXPECT_EQ(w->fadeTimer, 0.0f);
+  ZS_obj_delete(o);
 }
 
 // On the host a leave removes the player's figure and keeps its record;
