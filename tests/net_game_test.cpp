@@ -12,6 +12,8 @@
 #include "engine/net/net_session.h"
 #include "engine/script/objects.h"
 #include "engine/script/objrefs.h"
+#include "frontend/front_end.h"
+#include "frontend/menu_list.h"
 #include "game/arena.h"
 #include "game/bomb_dummy.h"
 #include "game/chat_window.h"
@@ -127,7 +129,7 @@ TEST_F(NetGame, RegistryKeepsOneReceiverPerTypeAndCloseRemovesThem) {
       if (ZS_obj_isa(ZS_obj_by_index(i), netevent_class().id())) ++n;
     return n;
   };
-  const i32 types[] = {1, 2, 3, 4, 5, 7, 8, 9, 240};
+  const i32 types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 240};
   netRegisterHandlers();
   netRegisterHandlers();
   EXPECT_EQ(receivers(), static_cast<i32>(std::size(types)));
@@ -621,6 +623,53 @@ TEST_F(NetGame, ChatWindowShowsTwoMessagesForEightSeconds) {
   EXPECT_EQ(lineOf(w, 3), "two");
   EXPECT_EQ(w->fadeTimer, 0.0f);
   ZS_obj_delete(o);
+}
+
+// The host's results-done message makes a client's results screen go on.
+TEST_F(NetGame, ResultsDoneLetsTheClientsScreenGoOn) {
+  FigureScene s(2, world_gameLan, kOpen);
+  world* w = s.theWorld();
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
+  netRegisterHandlers();
+  w->netClient = 1;
+  ZS_object* own = w->frontEnd;
+  auto* fe = static_cast<front_end*>(ZS_obj_create(front_end_class()));
+  ZS_slotAs<ZS_object*(ZS_object*)>(fe, ZS_slotInit)(fe);
+  ZS_objref_assign(&w->frontEnd, fe);
+  auto page = [] {
+    auto* m = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
+    menu_list_init(m);
+    return m;
+  };
+  const struct {
+    const char* what;
+    u32 state;
+    i32 matchOver, finalShown;
+    bool goesOn, tableKept;
+  } cases[] = {
+      {"the LAN results screen", front_end_stateLanResultsScreen, 1, 1, true, false},
+      {"the internet results screen", front_end_stateInetResultsScreen, 0, 0, true, false},
+      {"another screen, the final table", front_end_stateMainMenuWait, 1, 1, false, true},
+      {"another screen, a round's table", front_end_stateMainMenuWait, 1, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    menu_list* menu = page();
+    ZS_objref_assign(&fe->menu, menu);
+    ZS_objref_assign(&fe->resultsTable, page());
+    fe->matchOver = c.matchOver;
+    fe->finalShown = c.finalShown;
+    ZS_state_set_by_id(fe, front_end_lookupState, c.state);
+    deliver(host, {netMessageResultsDone, 0, 0, 0, 0});
+    EXPECT_EQ(menu->chosen, c.goesOn ? 0 : -1);
+    if (c.goesOn) EXPECT_GE(fe->timeInState, 0.25f);
+    EXPECT_EQ(fe->resultsTable != nullptr, c.tableKept);
+    ZS_obj_delete(menu);
+    if (ZS_object* t = fe->resultsTable) ZS_obj_delete(t);
+  }
+  ZS_objref_assign(&w->frontEnd, own);
+  ZS_obj_delete(fe);
 }
 
 // On the host a leave removes the player's figure and keeps its record;
