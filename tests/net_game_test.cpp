@@ -10,12 +10,14 @@
 
 #include "engine/net/net_message.h"
 #include "engine/net/net_session.h"
+#include "engine/script/key_queue.h"
 #include "engine/script/objects.h"
 #include "engine/script/objrefs.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_list.h"
 #include "game/arena.h"
 #include "game/bomb_dummy.h"
+#include "game/chat_input.h"
 #include "game/chat_window.h"
 #include "game/net_game.h"
 #include "game/destructible_block.h"
@@ -670,6 +672,71 @@ TEST_F(NetGame, ResultsDoneLetsTheClientsScreenGoOn) {
   }
   ZS_objref_assign(&w->frontEnd, own);
   ZS_obj_delete(fe);
+}
+
+// The chat input through the frame loop: typed keys, the recipient chosen
+// with the down key, Enter; what reaches the other machine.
+TEST_F(NetGame, ChatInputSendsTheTypedLine) {
+  FigureScene s(2, world_gameLan, kOpen);
+  NetTestPeer peer;
+  engineHostsAndPeerJoins(peer);
+  ZS_str_set(player_at(0).name, "ANNA");
+  ZS_str_set(player_at(1).name, "BOB");
+  player_at(1).remote = 1;
+  player_at(1).joinTag = 40;
+  const std::string longLine(35, 'a');
+  const struct {
+    const char* what;
+    std::string typed;
+    bool toBob;
+    bool sent;
+    std::string arrives;
+  } cases[] = {
+      {"to all", "hi", false, true, "HI"},  // the line editor writes capitals
+      {"to BOB", "yo", true, true, "YO"},
+      {"more than 30 characters", longLine, false, true, std::string(30, 'A')},
+      {"Enter on an empty line", "", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* input = static_cast<chat_input*>(ZS_obj_create(chat_input_class()));
+    chat_input_init(input, s.theArena());
+    s.frames(2);
+    ASSERT_EQ(input->stateId, chat_input_stateTyping);
+    ASSERT_EQ(input->recipients, 2);
+    const std::string all(input->recipientNames[0].str()->chars(), ZS_str_len(input->recipientNames[0]));
+    if (c.toBob) FigureScene::key(0xD0, true);
+    s.frames(40);
+    if (c.toBob) FigureScene::key(0xD0, false);
+    s.frames(2);
+    EXPECT_EQ(input->chosen, c.toBob ? 1 : 0);
+    for (char ch : c.typed) {
+      ZXkeyPush(static_cast<u8>(ch), 0);
+      s.frame();
+    }
+    ZXkeyPush(13, 0);
+    s.frames(3);
+    EXPECT_EQ(objectsOf(chat_input_class()), 0) << "Enter closes it";
+    std::vector<std::vector<u8>> got;
+    for (const NetTestMessage& m : peer.collect(poll, 200))
+      if (NetTestIsData()(m)) got.push_back(m.data);
+    if (!c.sent) {
+      EXPECT_TRUE(got.empty());
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], chat("ANNA", c.arrives.c_str(), c.toBob ? "BOB" : all.c_str(), c.toBob ? 40 : -1));
+  }
+}
+
+TEST_F(NetGame, ChatInputWaitsWithOnlyLocalPlayers) {
+  FigureScene s(2, world_gameLan, kOpen);
+  auto* input = static_cast<chat_input*>(ZS_obj_create(chat_input_class()));
+  chat_input_init(input, s.theArena());
+  s.frames(5);
+  EXPECT_EQ(input->stateId, ZS_mainStateId);
+  EXPECT_EQ(input->recipients, 0);
+  ZS_obj_delete(input);
 }
 
 // On the host a leave removes the player's figure and keeps its record;
