@@ -184,6 +184,8 @@ void releaseRefs(front_end* self) {
   ZS_objref_unlink(&self->numberPage);
   ZS_objref_unlink(&self->difficultySelector);
   ZS_objref_unlink(&self->keyEditor);
+  ZS_objref_unlink(&self->profileChooser);
+  ZS_objref_unlink(&self->figurePicker);
 }
 
 // The three idle states share this empty body.
@@ -193,7 +195,8 @@ void idle(front_end*) {}
 ZS_slot slotFor(int slot) {
   static const std::array<ZS_slot, methodCount> missing = placeholders(std::make_index_sequence<methodCount>{});
   for (auto slots : {front_end_mainMenuSlots(), front_end_multiplayerSlots(), front_end_optionsSlots(),
-                     front_end_controlsSlots()})
+                     front_end_controlsSlots(), front_end_profileSlots(), front_end_levelEndSlots(),
+                     front_end_gameOverSlots()})
     for (const ZS_slotDef& def : slots)
       if (def.index == slot) return def.fn;
   switch (slot) {

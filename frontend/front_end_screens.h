@@ -48,3 +48,6 @@ std::span<const ZS_slotDef> front_end_mainMenuSlots();
 std::span<const ZS_slotDef> front_end_multiplayerSlots();
 std::span<const ZS_slotDef> front_end_optionsSlots();
 std::span<const ZS_slotDef> front_end_controlsSlots();
+std::span<const ZS_slotDef> front_end_profileSlots();
+std::span<const ZS_slotDef> front_end_levelEndSlots();
+std::span<const ZS_slotDef> front_end_gameOverSlots();
