@@ -13,10 +13,6 @@ namespace {
 
 constexpr i32 kCountSeconds = 10;
 constexpr i32 kCountLine = 2;
-// The high-score store's single-player operations, by slot (the store keeps
-// the tables; a store without them answers 0 here).
-constexpr int kLastInsertPosition = 4;
-constexpr int kSubmitSinglePlayer = 5;
 
 enum GameOverChoice : i32 { playAgain, stop };
 
@@ -39,8 +35,6 @@ constexpr std::array<front_end_line, 7> newHighScoreLines = {{
     {false, "", ""},
     {true, "continue", "Weiter"},
 }};
-
-bool storeHasTables(ZS_object* hs) { return hs && high_scores_class().slotCount() > kSubmitSinglePlayer; }
 
 menu_page* newPageWithoutBackdrop(front_end* self) {
   world* w = front_end_world(self);
@@ -101,7 +95,8 @@ void newHighScore(front_end* self) {
   if (front_end_chosen(self) < 0 && !front_end_backPressed(self)) return;
   front_end_deleteMenu(self);
   ZS_object* hs = front_end_world(self)->highScores;
-  self->scoreHighlightRow = storeHasTables(hs) ? ZS_slotAs<i32(ZS_object*)>(hs, kLastInsertPosition)(hs) : -1;
+  self->scoresReturnToMain = 1;
+  self->scoreHighlightRow = hs ? ZS_slotAs<i32(ZS_object*)>(hs, high_scores_slotLastInsertPosition)(hs) : -1;
   ZS_state_set_by_id(self, front_end_lookupState, ZS_mainStateId);
   front_end_call(self, front_end_slotShowSpHighScores);
 }
@@ -110,7 +105,7 @@ void newHighScore(front_end* self) {
 
 i32 front_end_submitSinglePlayer(front_end* self) {
   ZS_object* hs = front_end_world(self)->highScores;
-  return storeHasTables(hs) ? ZS_slotAs<i32(ZS_object*)>(hs, kSubmitSinglePlayer)(hs) : 0;
+  return hs ? ZS_slotAs<i32(ZS_object*)>(hs, high_scores_slotSubmitSinglePlayer)(hs) : 0;
 }
 
 std::span<const ZS_slotDef> front_end_gameOverSlots() {

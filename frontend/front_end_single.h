@@ -28,5 +28,5 @@ inline void front_end_removePlayers(front_end* self) {
 ZS_object* front_end_playerFigure(front_end* self);
 
 // The single-player table of the world's high-score store: 1 when player
-// record 0 made it into the ten rows. 0 while the store has no tables.
+// record 0 made it into the ten rows.
 i32 front_end_submitSinglePlayer(front_end* self);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/float_to_int.h"
-#include "engine/script/script_helpers.h"
 #include "engine/script/script_math.h"
 #include "engine/script/shared_ops.h"
 #include "engine/script/utility.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/registry.h"
@@ -54,6 +55,39 @@ TEST(ContentArena, AWorldZeroArenaWithFiguresFireAndItems) {
   EXPECT_GT(red, 30u) << "figure 0";
   EXPECT_GT(blue, 30u) << "figure 1";
   EXPECT_GT(colours.size(), 100u) << "lit and textured, not flat";
+}
+
+}  // namespace
+
+namespace {
+
+// The contact sheet (tests/programs/contact_sheet) of the built archive,
+// written into the build tree for looking at: every tile it lists shows its
+// model, that is, every model draws something.
+TEST(ContactSheet, EveryModelDrawsInItsTile) {
+  kftest::TempFolder dir;
+  kftest::ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").c_str());
+  const std::string sheet = KF_BINARY_DIR "/contact_sheet.tga";
+  ChildProcess program(KF_TEST_PROGRAM_DIR "/contact_sheet", {KF_BINARY_DIR "/knallfix.bit", sheet});
+  ASSERT_EQ(program.finish(60000), 0) << program.err();
+  const kftest::TgaImage image = kftest::readTga(kftest::readFile(sheet));
+  ASSERT_GT(image.width, 0);
+  constexpr int kTileW = 128, kTileH = 96;
+  std::istringstream rows(kftest::readFile(sheet + ".txt"));
+  int row = 0, tiles = 0;
+  for (std::string line; std::getline(rows, line); ++row) {
+    std::istringstream words(line.substr(line.find(':') + 1));
+    int column = 0;
+    for (std::string tile; words >> tile; ++column) {
+      int drawn = 0;
+      for (int y = row * kTileH; y < (row + 1) * kTileH; ++y)
+        for (int x = column * kTileW; x < (column + 1) * kTileW; ++x)
+          drawn += image.pixels[static_cast<size_t>(y) * image.width + x] != 0;
+      EXPECT_GT(drawn, 20) << tile;
+      ++tiles;
+    }
+  }
+  EXPECT_GT(tiles, 250);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include "game/lobbed_bomb.h"
 #include "game/model_ids.h"
 #include "game/player_figure.h"
+#include "game/rotating_barrier.h"
 #include "game/round_check.h"
 #include "game/settings.h"
 #include "game/sliding_bomb.h"
+#include "game/teleporter.h"
 #include "game/timed_bomb.h"
 #include "game/upgrade_item.h"
 #include "platform/input_keys.h"
@@ -658,6 +660,47 @@ TEST(LocalRound, PlaysToThePointLimitWithScriptedInput) {
   EXPECT_GE(a->score, 20);  // the kill, and 2 for each frame its own bomb was seen in the fire
   EXPECT_EQ(player_at(0).roundKills, 1);
   EXPECT_EQ(player_at(1).roundDeaths, 1);
+}
+
+// ---- level fixtures --------------------------------------------------------------------------
+
+TEST(FigureFixtures, ATeleporterSendsTheFigureOnAndNotBack) {
+  FigureScene s(1, world_gameLocal, kOpen);
+  arena* a = s.theArena();
+  teleporter* pads[2];
+  const f32 at[2][3] = {{1.5f, 0.0f, 1.5f}, {6.5f, 0.0f, 4.5f}};
+  for (i32 i = 0; i < 2; ++i) {
+    pads[i] = static_cast<teleporter*>(ZS_obj_create(teleporter_class()));
+    teleporter_init(pads[i], a->scenery, teleporter_model, at[i], 7, i == 0 ? 1 : 6, i == 0 ? 1 : 4, a);
+  }
+  player_figure* f = figure(s, 0, 3, 3);
+  s.frame();  // the pads find their partners
+  moveTo(f, 1, 1);
+  call(f, base_slotTouch, static_cast<ZS_object*>(pads[0]));
+  EXPECT_EQ(f->position[0], 6.5f);
+  EXPECT_EQ(f->position[2], 4.5f);
+  EXPECT_EQ(f->teleportLock, 2);
+  EXPECT_EQ(f->teleportLockTime, 0.25f);
+  call(f, base_slotTouch, static_cast<ZS_object*>(pads[1]));
+  EXPECT_EQ(f->position[0], 6.5f) << "just arrived: not sent back";
+}
+
+TEST(FigureFixtures, WalkingTowardAnArmTurnsTheBarrier) {
+  FigureScene s(1, world_gameLocal, {"#########", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#",
+                                     "#########"});
+  arena* a = s.theArena();
+  rotating_barrier* barrier = static_cast<rotating_barrier*>(ZS_obj_create(rotating_barrier_class()));
+  rotating_barrier_init(barrier, a->scenery, a, 4, 3, 0);
+  s.frame();
+  ASSERT_EQ(barrier->armsAlongX, 1);
+  // From below the arm cell (3, 3), walking up toward it.
+  player_figure* f = figure(s, 0, 3, 1);
+  s.frame();
+  FigureScene::key(kUp, true);
+  for (i32 i = 0; i < 30 && barrier->armsAlongX == 1; ++i) s.frame();
+  FigureScene::key(kUp, false);
+  EXPECT_EQ(barrier->armsAlongX, 0) << "the push turned it";
+  (void)f;
 }
 
 }  // namespace

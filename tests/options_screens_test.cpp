@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/engine_vars.h"
 #include "engine/script/script_helpers.h"
 #include "engine/sound/mixer.h"
 #include "frontend/difficulty_selector.h"
@@ -107,12 +108,15 @@ TEST_F(Options, GraphicsOptionsToggleInPlace) {
   frame();
   EXPECT_EQ(st->polycount, 1);
   EXPECT_EQ(ZXrenderTexSize(), 1);
+  const i32 texSize = ZXvarRegister("render_tex_size");  // the variable both renderers read
+  EXPECT_EQ(ZXvarGet(texSize), 1u);
   frame();
   EXPECT_EQ(lines(fe->menu).at(2), "LOW");
   EXPECT_EQ(fe->stateId, front_end_stateGraphicsOptions) << "the screen stays";
   choose(0);
   frame();
   EXPECT_EQ(ZXrenderTexSize(), 2);
+  EXPECT_EQ(ZXvarGet(texSize), 2u);
   choose(1);
   frame();
   frame();

@@ -1,6 +1,6 @@
 // The contact sheet of the game's content: every model of knallfix.bit drawn
 // by the software driver at rest, each figure and monster in four pictures
-// of its walk and one of a death, the overlays, the scenery seen from above.
+// of its walk and one of a death under way, the overlays, the scenery seen from above.
 // It writes one 24-bit TGA (tiles of 128 x 96 in rows by family) and a text
 // file naming each tile's model.
 //
@@ -57,7 +57,9 @@ std::vector<std::vector<Tile>> rows() {
     std::vector<Tile> row = {{id, 0, 1.1f, 25, View::model}};
     if (ZXspr3GetSequence(id, kWalk, &first, &last, &flags))
       for (int k = 0; k < 4; ++k) row.push_back({id, first + (last - first) * k / 4, 1.1f, 25, View::model});
-    if (ZXspr3GetSequence(id, death, &first, &last, &flags)) row.push_back({id, last, 1.1f, 25, View::model});
+    // The death well under way (the spin ends out of sight).
+    if (ZXspr3GetSequence(id, death, &first, &last, &flags))
+      row.push_back({id, first + 0.6f * (last - first), 1.1f, 25, View::model});
     row.push_back({id + 0x30, 0, 1.1f, 25, View::model});
     return row;
   };
