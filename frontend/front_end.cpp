@@ -174,6 +174,7 @@ std::array<ZS_slot, methodCount> placeholders(std::index_sequence<I...>) {
 ZS_object* init(front_end* self) {
   self->textBuffer.init();
   self->cursorText.init();
+  self->loserName.init();
   ZS_objref_assign(&self->world, ZXgetWorld());
   return self;
 }
@@ -184,6 +185,9 @@ void releaseRefs(front_end* self) {
   ZS_objref_unlink(&self->numberPage);
   ZS_objref_unlink(&self->difficultySelector);
   ZS_objref_unlink(&self->keyEditor);
+  ZS_objref_unlink(&self->setupGrid);
+  ZS_objref_unlink(&self->resultsTable);
+  ZS_objref_unlink(&self->scoreTable);
 }
 
 // The three idle states share this empty body.
@@ -193,7 +197,8 @@ void idle(front_end*) {}
 ZS_slot slotFor(int slot) {
   static const std::array<ZS_slot, methodCount> missing = placeholders(std::make_index_sequence<methodCount>{});
   for (auto slots : {front_end_mainMenuSlots(), front_end_multiplayerSlots(), front_end_optionsSlots(),
-                     front_end_controlsSlots()})
+                     front_end_controlsSlots(), front_end_matchOptionsSlots(), front_end_playerSetupSlots(),
+                     front_end_resultsSlots(), front_end_highScoreSlots()})
     for (const ZS_slotDef& def : slots)
       if (def.index == slot) return def.fn;
   switch (slot) {

@@ -26,6 +26,30 @@ struct front_end : ZS_object {
   ZS_objref numberPage;          // the digits 1..9 of the difficulty screen
   ZS_objref difficultySelector;  // the difficulty cursor
   ZS_objref keyEditor;           // the key-binding editor while it runs
+  // Multiplayer set-up.
+  i32 optionsOrigin;             // who opened the match options: 0 local, 1 internet, 2 LAN
+  i32 ruleReturn;                // where the rule message returns to: 0 local, 1 internet, 2 LAN
+  f32 messageTimer;              // seconds left of a match options warning
+  ZS_objref setupGrid;           // the player set-up screen's grid
+  i32 firstNameLine;             // page line of player line 0
+  i32 modeLine;                  // page line of the first mode line
+  // Round and final results.
+  i32 matchOver;                 // 1: no round is left
+  i32 finalPending;              // 1: the last round's table was confirmed
+  i32 finalShown;                // 1: the final table is shown
+  ZS_stateFn savedState;         // the state fillResultsOrWait returns to
+  f32 savedTimeInState;
+  u32 savedStateId;
+  i32 winnerIndex;               // record of the first table row
+  ZS_stringOf<254> loserName;    // the last table row
+  i32 loserPoints;
+  i32 loserRank;                 // result of the loser's high-score entry
+  ZS_objref resultsTable;        // the results table's page
+  // High-score screens.
+  ZS_objref scoreTable;          // the menu_table of a table screen while it is shown
+  i32 scoresReturnToMain;        // 1: leaving the next table returns to the main menu
+  i32 applauseStep;              // step 0..5 of the loser announcement
+  i32 applauseLine;              // page line the announcement writes next
 };
 
 // Methods.

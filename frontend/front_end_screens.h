@@ -48,3 +48,56 @@ std::span<const ZS_slotDef> front_end_mainMenuSlots();
 std::span<const ZS_slotDef> front_end_multiplayerSlots();
 std::span<const ZS_slotDef> front_end_optionsSlots();
 std::span<const ZS_slotDef> front_end_controlsSlots();
+std::span<const ZS_slotDef> front_end_matchOptionsSlots();
+std::span<const ZS_slotDef> front_end_playerSetupSlots();
+std::span<const ZS_slotDef> front_end_resultsSlots();
+std::span<const ZS_slotDef> front_end_highScoreSlots();
+
+// Multiplayer set-up, shared by the local, internet and LAN screens.
+constexpr i32 front_end_originLocal = 0;
+constexpr i32 front_end_originInternet = 1;
+constexpr i32 front_end_originLan = 2;
+// The first broken rule of a game mode for a set-up screen's eight slots (an
+// empty name is a free slot): 0 fewer than 2 players, 3 Hero of the day with
+// fewer than 3, 1 a team mode with an odd count, 2 unequal teams; -1 when
+// every rule holds.
+template <typename Name>
+i32 front_end_brokenRule(i32 mode, const Name* names, const i32* teams) {
+  i32 n = 0, team0 = 0;
+  for (i32 i = 0; i < 8; ++i) {
+    if (names[i].length == 0) continue;
+    ++n;
+    if (teams[i] == 0) ++team0;
+  }
+  const bool teamMode = mode == 2 || mode == 4;
+  if (n < 2) return 0;
+  if (mode == 5 && n < 3) return 3;
+  if (teamMode && n % 2 != 0) return 1;
+  if (teamMode && team0 != n - team0) return 2;
+  return -1;
+}
+// A set-up screen's confirm: with a broken rule the page and the grid are
+// deleted and the rule message box opens (does not return); otherwise
+// returns and the screen starts the game.
+template <typename Name>
+void front_end_checkRules(front_end* self, i32 mode, const Name* names, const i32* teams, i32 target);
+// The game mode of the set-up screens: `mlMode`, any value outside 1..5 as 1.
+i32 front_end_setupMode(front_end* self);
+// Deletes the set-up grid when there is one.
+void front_end_deleteSetupGrid(front_end* self);
+void front_end_showRuleMessage(front_end* self, i32 kind, i32 target);
+void front_end_startMpGame(front_end* self, i32 origin);
+void front_end_showModeLine(front_end* self, ZS_string* line1, ZS_string* line2, ZS_string* line3, i32 mode);
+
+template <typename Name>
+void front_end_checkRules(front_end* self, i32 mode, const Name* names, const i32* teams, i32 target) {
+  const i32 kind = front_end_brokenRule(mode, names, teams);
+  if (kind < 0) return;
+  front_end_deleteMenu(self);
+  front_end_deleteSetupGrid(self);
+  front_end_showRuleMessage(self, kind, target);
+}
+
+// A score as the tables show it: one leading "0" for each of the limits
+// 100000, 10000, 1000, 100 and 10 that the value is below.
+void front_end_paddedScore(i32 value, ZS_string* out);

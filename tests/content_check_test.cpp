@@ -192,7 +192,9 @@ TEST_F(ContentCheck, EveryModelExistsWithTheTypeAndVersionTheGameLoads) {
       EXPECT_TRUE(type == kSprite || type == kObject) << "type " << type;
     }
     EXPECT_EQ(version, type == kSprite ? ZXbitVersionSprite : ZXbitVersionObject);
-    if (type == kSprite) EXPECT_GT(sprite(m.id).pictureCount(), 0u) << "a sprite needs a picture";
+    if (type == kSprite) {
+      EXPECT_GT(sprite(m.id).pictureCount(), 0u) << "a sprite needs a picture";
+    }
     // Every object a model draws has the texture-coordinate set the scene pass asks for.
     for (u32 part : objectsOf(m.id)) {
       ASSERT_EQ(typeOf(part).first, kObject) << std::hex << part;
@@ -214,7 +216,9 @@ TEST_F(ContentCheck, SequencesHaveTheirLoopBitsAndLengthsAndHeldOnesEndBeforeThe
       ASSERT_TRUE(ZXspr3GetSequence(id, rule.sequence, &first, &last, &flags));
       EXPECT_EQ((flags & 1) != 0, rule.loops);
       EXPECT_GT(last, first);
-      if (!rule.loops) EXPECT_LT(last, sprite(id).duration()) << "a held pose must not wrap to picture 0";
+      if (!rule.loops) {
+        EXPECT_LT(last, sprite(id).duration()) << "a held pose must not wrap to picture 0";
+      }
     }
 }
 
@@ -320,7 +324,9 @@ TEST_F(ContentCheck, TexturesAreSquarePowersOfTwoWithThreeLevelsAndTheirPalettes
     EXPECT_LE(w, 256u);
     // Three levels (the one drawn follows the detail setting); the bomb's
     // hand-written spark of 8 x 8 texels (slot 0x30) keeps its single one.
-    if ((t & 0xFFFFFF00) != 0x80003000) EXPECT_EQ(levels, 3u);
+    if ((t & 0xFFFFFF00) != 0x80003000) {
+      EXPECT_EQ(levels, 3u);
+    }
     const u32 palette = e[3];
     ASSERT_NE(palette, 0xFFu) << "palettised";
     ASSERT_EQ(typeOf(0xFFFF0400 + palette), std::make_pair(1u, 0u));
@@ -410,20 +416,20 @@ TEST_F(ContentCheck, EveryModelTheLevelFilesNameExists) {
 // Triangles of the text forms the build wrote (models.bitdesc names them).
 class Budgets : public ContentCheck {
  protected:
+  // The text form of every model, by id: the generated ones and the
+  // hand-written ones, each path relative to its description's folder.
   static std::map<u32, std::string>& files() {
     static std::map<u32, std::string> map;
-    if (map.empty()) {
-      const std::regex entry(R"(^entry (0x[0-9a-f]+) (object|sprite)=(\S+))");
-      for (const std::string& d : {std::string(KF_BINARY_DIR "/data/models"), std::string(KF_SOURCE_DIR "/data/models")}) {
-        std::ifstream in(d + (d.find("/data/models") != std::string::npos && d.find(KF_BINARY_DIR) == 0 ? "/models.bitdesc" : "/../knallfix.bitdesc"));
-        std::smatch m;
-        for (std::string line; std::getline(in, line);)
-          if (std::regex_search(line, m, entry)) {
-            std::string path = m[3];
-            map[static_cast<u32>(std::stoul(m[1], nullptr, 16))] =
-                d.find(KF_BINARY_DIR) == 0 ? d + "/" + path : std::string(KF_SOURCE_DIR "/data/") + path;
-          }
-      }
+    if (!map.empty()) return map;
+    const std::regex entry(R"(^entry (0x[0-9a-f]+) (object|sprite)=(\S+))");
+    const std::pair<std::string, std::string> descriptions[] = {
+        {KF_BINARY_DIR "/data/models", "models.bitdesc"}, {KF_SOURCE_DIR "/data", "knallfix.bitdesc"}};
+    for (const auto& [folder, name] : descriptions) {
+      std::ifstream in(folder + "/" + name);
+      std::smatch m;
+      for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, entry))
+          map[static_cast<u32>(std::stoul(m[1], nullptr, 16))] = folder + "/" + m[3].str();
     }
     return map;
   }

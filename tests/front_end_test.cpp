@@ -132,7 +132,7 @@ TEST_F(FrontEnd, MainMenuDispatch) {
   choose(2);
   frame();
   EXPECT_EQ(fe->scoreHighlightRow, -1);
-  EXPECT_TRUE(trace.has("$$$ front_end: showHighScoreChoice not built yet"));
+  EXPECT_EQ(fe->stateId, front_end_stateHighScoreChoice);
 }
 
 TEST_F(FrontEnd, CreditsRevealLinesChangePagesAndEnd) {
@@ -192,8 +192,9 @@ TEST_F(FrontEnd, MultiplayerChoiceBackIsTheMainMenuDirectly) {
   call(front_end_slotShowMultiplayerChoice);
   choose(0);
   frame();
-  EXPECT_TRUE(trace.has("$$$ front_end: showMatchOptionsLocal not built yet"));
-  EXPECT_EQ(w->menuBackdrop, nullptr);
+  EXPECT_EQ(fe->stateId, front_end_stateMatchOptions);
+  EXPECT_EQ(fe->optionsOrigin, 0);
+  front_end_deleteMenu(fe);
 
   st->language = 2;
   call(front_end_slotShowMultiplayerChoice);

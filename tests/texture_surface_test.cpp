@@ -139,8 +139,11 @@ TEST(TextureSurface, ScaleWithAlphaPairs) {
   palette.setChannel(0, 0xF00), palette.setChannel(1, 0xF0), palette.setChannel(2, 0xF), palette.setChannel(3, 0xF000);
   palette.bytesPerPixel = 2;
   palette.pixels[7] = 0xF123;  // with full alpha
-  const u8 source[2] = {7, 0x80};
-  u16 out[1] = {};
-  ZXscaleTexelsAlpha(&palette, 2, reinterpret_cast<u8*>(out), 1, 1, 1, 1, 2, source);
+  palette.pixels[0] = 0;       // index 0 converts without alpha
+  const u8 source[6] = {7, 0x80, 0, 0x00, 0, 0xF0};
+  u16 out[3] = {};
+  ZXscaleTexelsAlpha(&palette, 6, reinterpret_cast<u8*>(out), 3, 1, 3, 1, 6, source);
   EXPECT_EQ(out[0], 0x8123) << "the texel's own alpha replaces the full alpha";
+  EXPECT_EQ(out[1], 0x0000) << "a transparent texel of index 0 stays transparent (the fonts' background)";
+  EXPECT_EQ(out[2], 0xF000);
 }

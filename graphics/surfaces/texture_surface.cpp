@@ -212,8 +212,11 @@ void ZXscaleTexelsAlpha(const ZXconvertedPalette* palette, i32 dpitch, u8* dst, 
   i32 alphaBits = 8 - palette->loss[3];
   const u32 fullAlpha = alphaBits > 0 ? ((1u << alphaBits) - 1) << palette->shift[3] : 0;
   scaleTexels(palette, dpitch, dst, sw, sh, dw, dh, rowSize, src, [&](const u8* row, i32 x) {
+    // The texel's own alpha replaces the palette's. Index 0 converts to 0
+    // (it carries no alpha), so the alpha bits are cleared, not flipped: a
+    // flip would make every transparent index-0 texel opaque.
     const u8 index = row[2 * x], alpha = row[2 * x + 1];
-    return (palette->pixels[index] ^ fullAlpha) | (static_cast<u32>(alpha >> palette->loss[3]) << palette->shift[3]);
+    return (palette->pixels[index] & ~fullAlpha) | (static_cast<u32>(alpha >> palette->loss[3]) << palette->shift[3]);
   });
 }
 

@@ -501,10 +501,10 @@ void makeMonsters(Output& out) {
       for (int i = 0; i < 6; ++i)
         if (meshes[i]->triangles.empty()) absent |= 1u << i;
       Rig rig;
-      rig.parts = {{part("body", c.body), -1, {0, 0, 0}, 0},      {part("head", c.head), 0, c.headAt, 1},
-                   {part("arm-l", c.armL), 0, c.armLAt, 1},      {part("arm-r", c.armR), 0, c.armRAt, 1},
-                   {part("leg-l", c.legL), 0, c.legLAt, 1},      {part("leg-r", c.legR), 0, c.legRAt, 1},
-                   {part("shell", c.shell), -1, {0, 0, 0}, 0},  {ringPart, -1, {0, -c.height * 0.5f, 0}, 0}};
+      rig.parts = {{part("body", c.body), -1, {0, 0, 0}},      {part("head", c.head), 0, c.headAt},
+                   {part("arm-l", c.armL), 0, c.armLAt},      {part("arm-r", c.armR), 0, c.armRAt},
+                   {part("leg-l", c.legL), 0, c.legLAt},      {part("leg-r", c.legR), 0, c.legRAt},
+                   {part("shell", c.shell), -1, {0, 0, 0}},  {ringPart, -1, {0, -c.height * 0.5f, 0}}};
       rig.sequences = monster::sequences();
       rig.duration = monster::kDuration;
       rig.pose = [motion = c.motion, height = c.height, absent](f32 t, std::vector<PartPose>& p, std::vector<V3>&) {

@@ -110,14 +110,10 @@ std::string spriteText(const Rig& rig, const std::string& comment, const PartBou
   std::string text = "# " + comment + "\n";
   std::snprintf(buf, sizeof buf, "duration %.4f\n", rig.duration);
   text += buf;
-  if (rig.kinds) text += "flags kinds\n";
   std::snprintf(buf, sizeof buf, "box %.4f %.4f %.4f %.4f %.4f %.4f\n", low.x, low.y, low.z, high.x, high.y, high.z);
   text += buf;
-  for (size_t s = 0; s < slots.size(); ++s) {
-    int kind = 0;
-    for (size_t i = 0; i < rig.parts.size(); ++i)
-      if (slotOf[i] == static_cast<int>(s)) kind = rig.parts[i].kind;
-    std::snprintf(buf, sizeof buf, "object 0x%08x%s\n", slots[s], kind ? (" kind=" + std::to_string(kind)).c_str() : "");
+  for (u32 id : slots) {
+    std::snprintf(buf, sizeof buf, "object 0x%08x\n", id);
     text += buf;
   }
   text += body;

@@ -25,7 +25,6 @@ struct RigPart {
   u32 object = 0;     // model id of the part (type 9)
   int parent = -1;    // an earlier part, or -1: the sprite itself
   V3 pivot;           // in the parent's space at rest
-  int kind = 0;       // the part kind that draw flags may hide
 };
 
 struct RigMarker {
@@ -46,7 +45,6 @@ struct Rig {
   std::vector<Sequence> sequences;
   f32 duration = 1;
   f32 step = 0.05f;  // picture spacing within sequences
-  bool kinds = false;  // sprite flag 0x400: parts of kinds the draw flags name are hidden
   // Poses every part (the vector has one entry a part) and may move the markers.
   std::function<void(f32 time, std::vector<PartPose>& parts, std::vector<V3>& markers)> pose;
 };
