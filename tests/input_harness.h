@@ -23,9 +23,10 @@
 class InputTest : public ::testing::Test {
  protected:
   static constexpr f64 kFrameMs = 16.0;
+  static constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 
   void SetUp() override {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_InitSubSystem(kSubsystems), 0) << SDL_GetError();
     window_ = SDL_CreateWindow("input test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     PLtestClockInstall();
     ZXshell.captureRequested = 0;
@@ -38,7 +39,9 @@ class InputTest : public ::testing::Test {
     for (i32 j : joysticks_) PLvirtualJoystickDetach(j);
     PLtestClockRemove();
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    // Only what SetUp started: SDL counts its starts, and the rest of the
+    // process (the OpenGL device's context) keeps its video.
+    SDL_QuitSubSystem(kSubsystems);
   }
 
   void start() { ZXinputInit(nullptr, nullptr, 0); }

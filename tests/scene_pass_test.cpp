@@ -321,7 +321,7 @@ TEST_F(ScenePass, OverlaysOfLevelEightAreSteppedOncePerFrame) {
 // Objects of run level 8 that delete g_victim when they are stepped: one
 // drawn in camera passes, one in the overlay pass.
 ZS_object* g_victim = nullptr;
-void deleteVictim(base*) {
+void deleteVictim(ZS_object*) {
   if (g_victim) ZS_obj_delete(std::exchange(g_victim, nullptr));
 }
 const ZS_class& deletingBaseClass() {
@@ -329,12 +329,9 @@ const ZS_class& deletingBaseClass() {
                             {{ZS_slotMain, ZS_fn<deleteVictim>()}});
   return cls;
 }
-void deleteVictimNocam(base_nocam*) {
-  if (g_victim) ZS_obj_delete(std::exchange(g_victim, nullptr));
-}
 const ZS_class& deletingOverlayClass() {
   static const ZS_class cls("deleting_overlay", sizeof(base_nocam), ZS_runLevelMax, &base_nocam_class(),
-                            {{ZS_slotMain, ZS_fn<deleteVictimNocam>()}});
+                            {{ZS_slotMain, ZS_fn<deleteVictim>()}});
   return cls;
 }
 

@@ -6,16 +6,15 @@
 
 namespace {
 ZS_object* g_receivers[256];
-bool g_dispatchInstalled = false;
 }  // namespace
 
 void ZXnetReceiverSet(i32 type, ZS_object* receiver) { g_receivers[type & 255] = receiver; }
 ZS_object* ZXnetReceiverGet(i32 type) { return g_receivers[type & 255]; }
 
+// A catch-all handler of someone else's stays; an empty one (never set, or
+// emptied since) gets the dispatch.
 void ZXnetReceiverInstallDispatch() {
-  if (g_dispatchInstalled) return;
-  ZXnetSetHandler(ZXnetTypeCatchAll, ZS_netevent_dispatch);
-  g_dispatchInstalled = true;
+  if (ZXnetHandlerOf(ZXnetTypeCatchAll) == nullptr) ZXnetSetHandler(ZXnetTypeCatchAll, ZS_netevent_dispatch);
 }
 
 void ZS_netevent_dispatch(u32 sender, i32 type, i32 length, const u8* data) {

@@ -12,7 +12,8 @@ struct ZS_object;
 // Plain pointers: a receiver clears its own entry when it is destroyed.
 void ZXnetReceiverSet(i32 type, ZS_object* receiver);
 ZS_object* ZXnetReceiverGet(i32 type);
-// The first registration installs ZS_netevent_dispatch as the handler of type 255.
+// A registration installs ZS_netevent_dispatch as the handler of type 255
+// when that is empty (never set, or emptied since).
 void ZXnetReceiverInstallDispatch();
 
 // The engine's catch-all handler: hands the message to the receiver of its

@@ -32,7 +32,6 @@ CNetMessageBuffer& message() {
 }
 
 ZS_objref g_receivers[256];
-bool g_dispatchInstalled = false;
 
 // A script string as a NUL-terminated text (at most 254 characters).
 struct Text {
@@ -172,8 +171,8 @@ void netstreamend() { message().streamEnd(); }
 void neteventRegister(ZS_object* obj, i32 /*maximumSize*/) {
   if (obj == nullptr) return;
   ZS_objref_assign(&g_receivers[receiverType(obj)], obj);
-  if (!g_dispatchInstalled) ZXnetSetHandler(ZXnetTypeCatchAll, ZXnetEventDispatch);
-  g_dispatchInstalled = true;
+  // A catch-all handler of someone else's stays; an empty one gets the dispatch.
+  if (ZXnetHandlerOf(ZXnetTypeCatchAll) == nullptr) ZXnetSetHandler(ZXnetTypeCatchAll, ZXnetEventDispatch);
 }
 
 void neteventUnregister(ZS_object* obj) {

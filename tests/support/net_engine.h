@@ -47,16 +47,21 @@ bool NetTestKeepUp(u32 ms, Step step) {
 class NetEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (u32 t = 0; t < 256; ++t) handlers_[t] = ZXnetHandlerOf(t);
     unsetenv("ZXOPTIONS");
     unsetenv("INETSIM");
     NetTestUseLoopback(NetTestFreePort());
     restart();
     NetRecordedMessages().clear();
   }
+  // The handlers as the test found them (the engine installs some once per
+  // process, such as the receivers' dispatch), for the tests that follow.
   void TearDown() override {
     ZXnetStop();
     ZXnetShutdown();
-    for (u32 t = 0; t < 256; ++t) ZXnetSetHandler(t, nullptr);
+    const ZXnetHandler catchAll = handlers_[ZXnetTypeCatchAll];
+    for (u32 t = 0; t < 256; ++t)
+      ZXnetSetHandler(t, t == ZXnetTypeCatchAll || handlers_[t] != catchAll ? handlers_[t] : nullptr);
   }
   // A fresh start-up of the module, as the program makes it.
   static void restart() {
@@ -72,4 +77,7 @@ class NetEngineTest : public ::testing::Test {
     ZXnetPlayerEnumRefresh();
   }
   NetTestPeer::Poll poll = [] { ZXnetReceive(); };
+
+ private:
+  ZXnetHandler handlers_[256] = {};
 };

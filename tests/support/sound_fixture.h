@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/types.h"
+#include "engine/sound/mixer.h"
 #include "engine/sound/sample_cache.h"
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_entry.h"
@@ -69,6 +70,8 @@ class KFsoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ZXsoundShutdown();  // an earlier start-up in this process left sound on its own device
+    // Full volume, whatever an earlier test of the settings left.
+    for (i32 line : {ZXmixerLineMaster, ZXmixerLineWave}) ZXmixerSetVolume(line, 100);
     KFsoundEntries().clear();
     ZXsoundSetEntryLoader(KFloadSoundEntry);
     PLsoundUseLoopback(KFsoundRate);
