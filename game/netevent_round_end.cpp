@@ -3,6 +3,7 @@
 #include "engine/net/net_send.h"
 #include "engine/script/shared_ops.h"
 #include "game/arena.h"
+#include "game/net_game.h"
 #include "game/player_figure.h"
 #include "game/world.h"
 
@@ -13,10 +14,16 @@ ZS_object* netevent_round_end_init(netevent_round_end* self) {
   return self;
 }
 
-void netevent_round_end_receive(netevent_round_end* self, u32 /*sender*/, i32 /*messageType*/) {
+void netevent_round_end_receive(netevent_round_end* self, u32 sender, i32 messageType) {
   self->received += 1;
   i32 unused = 0;
   ZS_slotAs<netevent_getFixedFn>(self, netevent_slotGetFixed)(self, &unused);
+  // Only the session's host ends a round; another machine's message 7 would
+  // end it for everybody.
+  if (!netFromSessionHost(sender)) {
+    netDropMalformed(messageType, "not from the session's host");
+    return;
+  }
   world* w = static_cast<world*>(self->world);
   if (w == nullptr || !w->netClient || w->arena == nullptr) return;
   for (ZS_objref figure : static_cast<arena*>(w->arena)->players)

@@ -90,25 +90,6 @@ class NetGame : public NetEngineTest {
     netRemoveHandlers();
     NetEngineTest::TearDown();
   }
-  // The peer hosts; the engine joins as "0000Engine" (join tag 0, the tag of
-  // a machine without a front end).
-  void peerHostsAndEngineJoins(NetTestPeer& host) {
-    ASSERT_TRUE(host.host("peer host", 8, NetTestGame, "0003Hoster"));
-    ZXnetAddrAdd("127.0.0.1");
-    ASSERT_TRUE(ZXnetClientCreate(0, "0000Engine", 0));
-    NetTestKeepUp(3000, [&] {
-      host.collect({}, 0);
-      ZXnetSessionListRefresh();
-      return ZXnetSessionName(0) != nullptr;
-    });
-    ASSERT_EQ(ZXnetClientStart(0), ZXnetClientJoined);
-    NetTestKeepUp(500, [&] {
-      host.collect({}, 0);
-      return ZXnetReceive() && false;
-    });
-    ZXnetPlayerEnumRefresh();
-    ASSERT_EQ(ZXnetHostId(), host.id);
-  }
   // Sends the bytes, then a sentinel, and runs the engine until the sentinel came.
   void deliver(NetTestPeer& from, const std::vector<u8>& bytes, NetTestPeer* other = nullptr) {
     NetRecordedMessages().clear();
@@ -665,7 +646,9 @@ TEST_F(NetGame, ResultsDoneLetsTheClientsScreenGoOn) {
     ZS_state_set_by_id(fe, front_end_lookupState, c.state);
     deliver(host, {netMessageResultsDone, 0, 0, 0, 0});
     EXPECT_EQ(menu->chosen, c.goesOn ? 0 : -1);
-    if (c.goesOn) EXPECT_GE(fe->timeInState, 0.25f);
+    if (c.goesOn) {
+      EXPECT_GE(fe->timeInState, 0.25f);
+    }
     EXPECT_EQ(fe->resultsTable != nullptr, c.tableKept);
     ZS_obj_delete(menu);
     if (ZS_object* t = fe->resultsTable) ZS_obj_delete(t);

@@ -174,21 +174,33 @@ TEST_F(RoundEndMessage, BytesAndTheClientsFiguresFinished) {
   ASSERT_EQ(data.size(), 1u);
   EXPECT_EQ(data[0], (std::vector<u8>{7, 0, 0, 0, 0}));
 
+  // The hosting machine takes no message 7, even one that claims to be it.
   ZS_object* receiver = ZS_obj_create(netevent_round_end_class());
   netevent_round_end_init(static_cast<netevent_round_end*>(receiver));
-  // The host's own machine: counted, nothing else.
+  s.theWorld()->netClient = 1;
   ASSERT_EQ(peer.send(PLnetAllPlayers, {7, 0, 0, 0, 0}), PLnetOk);
   ASSERT_TRUE(NetTestKeepUp(3000, [&] {
     ZXnetReceive();
     return static_cast<netevent_round_end*>(receiver)->received == 1;
   }));
   EXPECT_EQ(f[0]->finished, 0);
-  // A client's figures are finished.
+  s.theWorld()->netClient = 0;
+  ZS_obj_delete(receiver);
+}
+
+TEST_F(RoundEndMessage, AClientsFiguresFinishWhenTheHostSaysSo) {
+  FigureScene s(2, world_gameLan, kOpen);
+  player_figure* f[2] = {s.figure(0, 1, 1), s.figure(1, 3, 1)};
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
   s.theWorld()->netClient = 1;
-  ASSERT_EQ(peer.send(PLnetAllPlayers, {7, 0, 0, 0, 0}), PLnetOk);
+  ZS_object* receiver = ZS_obj_create(netevent_round_end_class());
+  netevent_round_end_init(static_cast<netevent_round_end*>(receiver));
+  ASSERT_EQ(host.send(PLnetAllPlayers, {7, 0, 0, 0, 0}), PLnetOk);
   ASSERT_TRUE(NetTestKeepUp(3000, [&] {
+    host.collect({}, 0);
     ZXnetReceive();
-    return static_cast<netevent_round_end*>(receiver)->received == 2;
+    return static_cast<netevent_round_end*>(receiver)->received == 1;
   }));
   EXPECT_EQ(f[0]->finished, 1);
   EXPECT_EQ(f[1]->finished, 1);

@@ -76,6 +76,25 @@ class NetEngineTest : public ::testing::Test {
     ASSERT_TRUE(peer.joinFirst(NetTestGame, name, poll));
     ZXnetPlayerEnumRefresh();
   }
+  // The peer hosts; the engine joins as "0000Engine" (join tag 0, the tag of
+  // a machine without a front end).
+  void peerHostsAndEngineJoins(NetTestPeer& host) {
+    ASSERT_TRUE(host.host("peer host", 8, NetTestGame, "0003Hoster"));
+    ZXnetAddrAdd("127.0.0.1");
+    ASSERT_TRUE(ZXnetClientCreate(0, "0000Engine", 0));
+    NetTestKeepUp(3000, [&] {
+      host.collect({}, 0);
+      ZXnetSessionListRefresh();
+      return ZXnetSessionName(0) != nullptr;
+    });
+    ASSERT_EQ(ZXnetClientStart(0), ZXnetClientJoined);
+    NetTestKeepUp(500, [&] {
+      host.collect({}, 0);
+      return ZXnetReceive() && false;
+    });
+    ZXnetPlayerEnumRefresh();
+    ASSERT_EQ(ZXnetHostId(), host.id);
+  }
   NetTestPeer::Poll poll = [] { ZXnetReceive(); };
 
  private:
