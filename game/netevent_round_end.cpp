@@ -23,7 +23,7 @@ void netevent_round_end_receive(netevent_round_end* self, u32 /*sender*/, i32 /*
     if (figure && ZS_obj_isa(figure, player_figure_class().id())) static_cast<player_figure*>(figure)->finished = 1;
 }
 
-void ZS_destroy_netevent(netevent_round_end* self) {
+void ZS_destroy_netevent(netevent_world* self) {
   ZS_objref_unlink(&self->world);
   reinterpret_cast<void (*)(ZS_object*)>(netevent_class().vtable()[ZS_slotDestroy])(self);
 }

@@ -8,8 +8,12 @@
 constexpr i32 netMessageRoundEnd = 7;
 constexpr i32 netevent_round_end_maxSize = 30;
 
-struct netevent_round_end : netevent {
+// The fields every receiver of a game message starts with.
+struct netevent_world : netevent {
   ZS_objref world;
+};
+
+struct netevent_round_end : netevent_world {
   i32 received;  // messages received
 };
 
@@ -17,9 +21,10 @@ struct netevent_round_end : netevent {
 ZS_object* netevent_round_end_init(netevent_round_end* self);
 void netevent_round_end_receive(netevent_round_end* self, u32 sender, i32 messageType);
 
-// The destroy of the game's message receivers: unlinks the world reference,
-// then the base's destroy unregisters the message type.
-void ZS_destroy_netevent(netevent_round_end* self);
+// The destroy of the game's message receivers (slot 2 of every class derived
+// from netevent_world): unlinks the world reference, then the base's destroy
+// unregisters the message type.
+void ZS_destroy_netevent(netevent_world* self);
 
 // Sends message 7 ([07][u32 0]) to every machine, guaranteed, synchronously.
 void netSendRoundEnd();

@@ -9,15 +9,6 @@
 
 namespace modelgen {
 
-namespace {
-
-using artkit::Rgb;
-using artkit::worldTexture;
-
-const char* kWorldName[4] = {"forest", "maze", "ice", "toys"};
-
-// A sprite of one still part that loops the idle sequence over one second:
-// blocks and decorations, which the game animates by that sequence.
 void stillSprite(Output& out, u32 id, const std::string& name, const Mesh& mesh) {
   Rig rig;
   rig.parts = {{out.part(name, mesh), -1, {0, 0, 0}}};
@@ -26,6 +17,13 @@ void stillSprite(Output& out, u32 id, const std::string& name, const Mesh& mesh)
   rig.pose = [](f32, std::vector<PartPose>&, std::vector<V3>&) {};
   out.sprite(id, name, rig);
 }
+
+namespace {
+
+using artkit::Rgb;
+using artkit::worldTexture;
+
+const char* kWorldName[4] = {"forest", "maze", "ice", "toys"};
 
 // A box whose sides and top carry their own textures (no bottom).
 void texturedBox(Mesh& m, V3 lo, V3 hi, const Material& side, const Material& top) {

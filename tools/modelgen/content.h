@@ -2,6 +2,8 @@
 // entries into the output.
 #pragma once
 
+#include <string>
+
 #include "tools/artkit/art.h"
 #include "tools/modelgen/output.h"
 
@@ -36,6 +38,10 @@ void makeArena(Output& out);      // worlds: scenery, walls, blocks, ramps, deco
 void makeGameplay(Output& out);   // explosion, flames, items, crown, exit, teleporter, belts, barrier
 void makeOverlays(Output& out);   // HUD images, portraits, icons, frames
 void makeScenes(Output& out);     // title, camera path, menu backdrop, world intros
+
+// A sprite of one still part that loops the idle sequence 0x83cb6c7b over
+// one second: blocks and decorations, which the game animates by it.
+void stillSprite(Output& out, u32 id, const std::string& name, const Mesh& mesh);
 
 // Figure part models shared with the scenes (made by makeFigures).
 struct FigureParts {

@@ -211,12 +211,7 @@ void floorPieces(Output& out) {
   // The special block: a mossy, spotted block, and its debris.
   Mesh special;
   box(special, textured(artkit::kBlockSpecialTexture), {-0.45f, -0.75f, -0.45f}, {0.45f, 0, 0.45f});
-  Rig rig;
-  rig.parts = {{out.part("block-special", special), -1, {0, 0, 0}}};
-  rig.sequences = {{kFuse, 0, 1, true}};
-  rig.duration = 1.5f;
-  rig.pose = [](f32, std::vector<PartPose>&, std::vector<V3>&) {};
-  out.sprite(0xa000fb21, "block-special", rig);
+  stillSprite(out, 0xa000fb21, "block-special", special);
   for (int k = 0; k < 3; ++k) {
     Mesh piece;
     const V3 h = k == 0 ? V3{0.1f, 0.2f, 0.1f} : (k == 1 ? V3{0.14f, 0.08f, 0.06f} : V3{0.07f, 0.22f, 0.07f});
