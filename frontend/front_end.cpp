@@ -185,6 +185,8 @@ void releaseRefs(front_end* self) {
   ZS_objref_unlink(&self->numberPage);
   ZS_objref_unlink(&self->difficultySelector);
   ZS_objref_unlink(&self->keyEditor);
+  ZS_objref_unlink(&self->profileChooser);
+  ZS_objref_unlink(&self->figurePicker);
   ZS_objref_unlink(&self->setupGrid);
   ZS_objref_unlink(&self->resultsTable);
   ZS_objref_unlink(&self->scoreTable);
@@ -198,7 +200,8 @@ ZS_slot slotFor(int slot) {
   static const std::array<ZS_slot, methodCount> missing = placeholders(std::make_index_sequence<methodCount>{});
   for (auto slots : {front_end_mainMenuSlots(), front_end_multiplayerSlots(), front_end_optionsSlots(),
                      front_end_controlsSlots(), front_end_matchOptionsSlots(), front_end_playerSetupSlots(),
-                     front_end_resultsSlots(), front_end_highScoreSlots()})
+                     front_end_resultsSlots(), front_end_highScoreSlots(), front_end_profileSlots(),
+                     front_end_levelEndSlots(), front_end_gameOverSlots()})
     for (const ZS_slotDef& def : slots)
       if (def.index == slot) return def.fn;
   switch (slot) {

@@ -26,6 +26,17 @@ struct front_end : ZS_object {
   ZS_objref numberPage;          // the digits 1..9 of the difficulty screen
   ZS_objref difficultySelector;  // the difficulty cursor
   ZS_objref keyEditor;           // the key-binding editor while it runs
+  // Single player.
+  ZS_objref profileChooser;      // the cursor of the profile screen
+  ZS_objref figurePicker;        // the figure picker of the new-player screen
+  i32 profileIndex;              // the current single-player profile 0..11
+  i32 bonusBombs;                // bombs still to be counted into the points
+  i32 bonusSeconds;              // level seconds still to be counted into the points
+  i32 bonusPoints;               // the points shown while the tally runs
+  f32 bonusStepClock;            // seconds since the last tally step
+  f32 bonusWaitClock;            // seconds waited after the tally
+  i32 newHighScorePending;       // the campaign entered the high-score table
+  f32 gameOverClock;             // seconds since the game-over screen opened
   // Multiplayer set-up.
   i32 optionsOrigin;             // who opened the match options: 0 local, 1 internet, 2 LAN
   i32 ruleReturn;                // where the rule message returns to: 0 local, 1 internet, 2 LAN

@@ -101,7 +101,7 @@ void world_quit(world* self) {
   ZS_state_leave();
 }
 
-void world_intro(world* self) {
+void world_introTitle(world* self) {
   if (self->preloadBackdrop) ZS_obj_delete(self->preloadBackdrop);
   ZS_objref_assign(&self->introScene, createWithInit(intro_scene_class()));
   world_runBody<introBody>(self);
@@ -252,7 +252,7 @@ const ZS_class& world_class() {
           {world_slotExit, ZS_fn<world_exit>()},
           {world_slotQuit, ZS_fn<world_quit>()},
           {world_slotIdle, ZS_fn<world_idle>()},
-          {world_slotIntro, ZS_fn<world_intro>()},
+          {world_slotIntro, ZS_fn<world_introTitle>()},
           {world_slotMainMenu, ZS_fn<world_mainMenu>()},
           {world_slotCmdHost, ZS_fn<world_cmdHost>()},
           {world_slotCmdJoin, ZS_fn<world_cmdJoin>()},

@@ -55,6 +55,8 @@ struct world : world_base {
   // Velocities of the objects of class base while they are suspended: taken
   // at the first suspension, given back at the last.
   ZS_vector heldVelocities;
+  // 1 when more than one player of a network game plays at the host's machine.
+  i32 multiLocal;
 };
 
 inline ZS_object* world_currentArena(const world* w) { return w->arena; }

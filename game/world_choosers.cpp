@@ -3,9 +3,9 @@
 // are German in every language.
 #include <cstring>
 
-#include "engine/debug/hooks.h"
 #include "engine/text/translations.h"
 #include "frontend/menu_page.h"
+#include "game/world_intro.h"
 #include "game/world_states.h"
 
 namespace {
@@ -90,7 +90,7 @@ void world_chooseSequence(world* self) {
 // The world's intro scene (world index 4: the end sequence), started without
 // a return to the front end; the chooser comes back when it has gone.
 void world_playSequence(world* self) {
-  ZXtrace("$$$ world: world_intro not built yet");
+  ZS_objref_assign(&self->sequenceIntro, world_intro_create(self->worldIndex, 0, world_intro_returnNone));
   world_runBody<playSequenceBody>(self);
 }
 

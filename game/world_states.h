@@ -22,7 +22,7 @@ void world_releaseRefs(world* self);
 void world_boot(world* self);
 void world_exit(world* self);
 void world_quit(world* self);
-void world_intro(world* self);
+void world_introTitle(world* self);
 void world_mainMenu(world* self);
 void world_cmdHost(world* self);
 void world_cmdJoin(world* self);

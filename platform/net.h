@@ -208,3 +208,6 @@ PLnetResult PLnetReceive(PLnetPlay* play, u32* from, u32* to, u32 flags, void* b
 
 // How many packets the object has refused: malformed, forged, or not its to take.
 u32 PLnetDroppedPackets(const PLnetPlay* play);
+// The id of the session host's player, 0 when there is none (no session,
+// or the host is gone).
+u32 PLnetHostPlayer(const PLnetPlay* play);

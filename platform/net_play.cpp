@@ -526,6 +526,8 @@ PLnetResult PLnetSendChatMessage(PLnetPlay* play, u32 from, u32 to, u32, const c
 
 u32 PLnetDroppedPackets(const PLnetPlay* play) { return play ? play->dropped : 0; }
 
+u32 PLnetHostPlayer(const PLnetPlay* play) { return play ? play->hostPlayerId : 0; }
+
 PLnetResult PLnetReceive(PLnetPlay* play, u32* from, u32* to, u32, void* buffer, u32* size,
                          PLnetSystemMessage* system) {
   if (play == nullptr || from == nullptr || to == nullptr || size == nullptr || system == nullptr)

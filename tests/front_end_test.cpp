@@ -51,8 +51,8 @@ TEST_F(FrontEnd, StateIdsToSlots) {
 
 TEST_F(FrontEnd, MethodsNotBuiltSaySo) {
   kftest::TraceCapture trace;
-  call(front_end_slotShowProfileChoice);
-  EXPECT_TRUE(trace.has("$$$ front_end: showProfileChoice not built yet"));
+  call(front_end_slotShowLogin);
+  EXPECT_TRUE(trace.has("$$$ front_end: showLogin not built yet"));
   EXPECT_EQ(fe->stateId, ZS_mainStateId);
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "frontend/menu_backdrop.h"
+#include "engine/script/classes/base.h"
 #include "game/world.h"
+#include "game/world_intro.h"
 #include "tests/support/front_end_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -53,14 +55,19 @@ TEST_F(WorldChoosers, SequenceChoiceDeletesTheBackdropAndComesBack) {
   EXPECT_EQ(w->menuBackdrop, nullptr);
   EXPECT_EQ(lines(w->menu).size(), 8u);
   EXPECT_EQ(lines(w->menu).at(6), "ENDSEQUENZ");
-  kftest::TraceCapture trace;
   pick(4);
   EXPECT_EQ(w->worldIndex, 4) << "the end sequence";
   EXPECT_EQ(w->stateId, world_statePlaySequence);
   frameOf(w);
-  EXPECT_TRUE(trace.has("$$$ world: world_intro not built yet"));
+  auto* intro = static_cast<world_intro*>(w->sequenceIntro);
+  ASSERT_NE(intro, nullptr);
+  EXPECT_EQ(intro->returnSelector, world_intro_returnNone);
+  EXPECT_EQ(intro->skip, 0) << "the chooser's scene plays";
+  EXPECT_EQ(static_cast<base*>(intro->sceneBackdrop)->model, 0xa000fc45u) << "the end sequence's backdrop";
+  EXPECT_EQ(w->stateId, world_statePlaySequence) << "waits while the scene runs";
+  ZS_obj_delete(intro);
   frameOf(w);
-  EXPECT_EQ(w->stateId, world_stateChooseSequence) << "without a scene the chooser comes back";
+  EXPECT_EQ(w->stateId, world_stateChooseSequence) << "the chooser comes back once the scene has gone";
   frameOf(w);
   pick(5);
   EXPECT_EQ(w->stateId, world_stateMainMenu);

@@ -34,6 +34,8 @@ class CNetMessageBuffer {
   i32 getFlag();
   void getString(ZS_string* s);
 
+  // Bytes of the current message not read yet.
+  i32 bytesLeft() const { return cursor_ >= 0 && cursor_ <= currentLength_ ? currentLength_ - cursor_ : 0; }
   i32 cursor() const { return cursor_; }
   i32 pendingType() const { return pendingType_; }
   i32 destination() const { return destination_; }

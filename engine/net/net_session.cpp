@@ -353,3 +353,7 @@ void ZXnetStop() {
 }
 
 u32 ZXnetOwnId() { return ZXnetState().ownId; }
+
+u32 ZXnetHostId() { return PLnetHostPlayer(ZXnetState().dp.get()); }
+
+bool ZXnetHosting() { return ZXnetState().host != 0; }

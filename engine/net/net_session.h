@@ -41,3 +41,7 @@ void ZXnetPlayerEnumRefresh();
 const char* ZXnetPlayerEnum(i32 index, u32* outId);
 void ZXnetStop();
 u32 ZXnetOwnId();
+// The session host's player id, 0 outside a session or once the host is gone.
+u32 ZXnetHostId();
+// 1 while this machine hosts a session.
+bool ZXnetHosting();

@@ -1,0 +1,41 @@
+#include "game/bomb_dummy.h"
+
+#include "engine/script/shared_ops.h"
+#include "game/timed_bomb.h"
+
+namespace {
+
+ZS_object* attachNothing(ZS_object*, u32) { return nullptr; }
+void touchNothing(ZS_object*, ZS_object*) {}
+
+}  // namespace
+
+ZS_object* bomb_dummy_init(bomb_dummy* self, const f32* position) {
+  base_init(self, bomb_model, position, 0.0f);
+  return self;
+}
+
+void bomb_dummy_deleteOf(u32 sender) {
+  const u32 id = bomb_dummy_class().id();
+  for (i32 i = 0; i < ZS_obj_count();) {
+    ZS_object* o = ZS_obj_by_index(i);
+    if (o != nullptr && ZS_obj_isa(o, id) && static_cast<bomb_dummy*>(o)->sender == sender) {
+      ZS_obj_delete(o);
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+}
+
+const ZS_class& bomb_dummy_class() {
+  static const ZS_class cls("bomb_dummy", sizeof(bomb_dummy), 1, &base_class(),
+                            {
+                                {ZS_slotMain, ZS_fn<ZXnop>()},
+                                {ZS_slotInit, ZS_fn<bomb_dummy_init>()},
+                                {ZS_slotLookupState, ZS_fn<ZS_state_lookup_main_only>()},
+                                {base_slotAttachChild, ZS_fn<attachNothing>()},
+                                {base_slotTouch, ZS_fn<touchNothing>()},
+                            });
+  return cls;
+}

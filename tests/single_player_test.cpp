@@ -1,0 +1,502 @@
+// The single-player game: the profile records in the option store, the
+// world's level sequence, the profile chooser and the figure picker, the
+// world intro's skip, the bonus tally, the save choice, the life-lost
+// choice and the game-over count, stepped as the frame loop steps them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/options/option_store.h"
+#include "engine/options/record_buffer.h"
+#include "engine/script/key_queue.h"
+#include "frontend/figure_picker.h"
+#include "frontend/figure_preview.h"
+#include "frontend/profile_chooser.h"
+#include "game/input_actions.h"
+#include "game/player_figure.h"
+#include "game/profile_record.h"
+#include "game/world_intro.h"
+#include "tests/support/front_end_fixture.h"
+#include "tests/support/temp_folder.h"
+
+using namespace kftest;
+
+namespace {
+
+class SinglePlayer : public FrontEndFixture {
+ protected:
+  TempFolder tmp;
+  ScopedEnv options{"ZXOPTIONS", nullptr};
+  ScopedCurrentFolder here{tmp.path()};
+
+  void SetUp() override {
+    FrontEndFixture::SetUp();
+    ZXregOpen("Knallfix", 1, true);
+    w->savedGame.name.init();
+    for (auto& name : st->pl_name) name.init();
+    st->language = 1;
+  }
+  void TearDown() override {
+    FrontEndFixture::TearDown();
+    ZXregClose();
+  }
+  std::string stored(i32 profile) {
+    return readFile(tmp / ("Knallfix/Config.regdir/kf_player_" + std::to_string(profile) + ".regdat"));
+  }
+  void name(i32 profile, const char* text) { ZS_str_set(st->pl_name[profile], text); }
+  // The world's state function once, as the frame loop runs it.
+  void worldFrame() { frameOf(w); }
+  void enterWorld(int slot, u32 id) {
+    ZS_state_set(w, slot, id);
+    worldFrame();
+  }
+  // A figure object for the services that find the player's record through it.
+  ZS_object* figureOfPlayer0() {
+    auto* f = static_cast<player_figure*>(ZS_obj_create(player_figure_class()));
+    f->playerIndex = 0;
+    return f;
+  }
+  player_record& record0() { return ZS_vec_at<player_record>(w->players, 0); }
+  static void step(ZS_object* obj, f32 dt) {
+    ZS_frame_dt = dt;
+    obj->timeInState += dt;
+    ZS_jump_mark([&] { obj->state(obj); });
+  }
+};
+
+// ---------------------------------------------------------------- records
+
+TEST_F(SinglePlayer, RecordHoldsTheSavedGameInOrder) {
+  saved_game& g = w->savedGame;
+  g.level = 2, g.world = 1, g.lives = 4, g.points = 1257, g.figureModel = static_cast<i32>(0xa000f003);
+  g.kills = 5, g.deaths = 1, g.bombs = 30;
+  for (i32 i = 0; i < player_itemCount; ++i) g.items[i] = i;
+  for (i32 i = 0; i < player_stockCount; ++i) g.stock[i] = 100 + i;
+  EXPECT_EQ(profileRecordSave(3), 0);
+  const std::string bytes = stored(3);
+  ASSERT_GE(bytes.size(), 145u);
+  const std::string record = bytes.substr(bytes.size() - 145);
+  EXPECT_EQ(record.substr(0, 8), std::string("\2\0\0\0\1\0\0\0", 8)) << "level, then world";
+  EXPECT_EQ(record[32], '\0') << "the empty name's length byte after the eight fixed fields";
+
+  // A second save replaces the first; a load fills the copy back.
+  g.points = 99;
+  profileRecordSave(3);
+  saved_game before = g;
+  g.points = 0, g.stock[19] = 0, g.items[0] = 7;
+  EXPECT_EQ(profileRecordLoad(3), 1);
+  EXPECT_EQ(g.points, 99);
+  EXPECT_EQ(g.items[0], before.items[0]);
+  EXPECT_EQ(g.stock[19], 119);
+
+  profileRecordDelete(3);
+  g.points = 5;
+  EXPECT_EQ(profileRecordLoad(3), 0);
+  EXPECT_EQ(g.points, 5) << "a missing record leaves the copy";
+  EXPECT_FALSE(std::filesystem::exists(tmp / "Knallfix/Config.regdir/kf_player_3.regdat"));
+}
+
+TEST_F(SinglePlayer, ALongStoredNameLoadsAsTwelveWithTheRestInPlace) {
+  ZS_record_reset();
+  for (i32 v : {1, 0, 3, 400, 0, 0, 0, 0}) ZS_record_putfixed(v);
+  ZS_stringOf<20> longName;
+  longName.init();
+  ZS_str_set(longName, "ABCDEFGHIJKLMNO");
+  ZS_record_putstring(longName);
+  for (i32 i = 0; i < player_itemCount; ++i) ZS_record_putfixed(10 + i);
+  for (i32 i = 0; i < player_stockCount; ++i) ZS_record_putfixed(20 + i);
+  ZS_stringOf<20> recordName;
+  recordName.init();
+  profileRecordName(7, recordName);
+  ASSERT_TRUE(ZS_config_save(recordName));
+  ASSERT_EQ(profileRecordLoad(7), 1);
+  const saved_game& g = w->savedGame;
+  EXPECT_EQ(std::string(g.name.text, g.name.length), "ABCDEFGHIJKL");
+  EXPECT_EQ(g.points, 400);
+  EXPECT_EQ(g.items[0], 10);
+  EXPECT_EQ(g.items[7], 17);
+  EXPECT_EQ(g.stock[0], 20);
+  EXPECT_EQ(g.stock[19], 39);
+}
+
+// ---------------------------------------------------------------- sequence
+
+TEST_F(SinglePlayer, LevelExitSelectsTheNextLevel) {
+  struct Case {
+    i32 world, level;
+    i32 nextWorld, nextLevel;
+    u32 state;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 1, world_stateLevelWon},
+      {0, 4, 1, 0, world_stateLevelWon},
+      {2, 3, 2, 4, world_stateLevelWon},
+      {3, 4, 4, 0, world_stateAllLevelsWon},
+  };
+  w->gameType = world_gameSingle;
+  for (const Case& c : cases) {
+    w->worldIndex = c.world;
+    w->levelIndex = c.level;
+    ZS_slotAs<void(ZS_object*, ZS_object*)>(w, world_slotHandleLevelExit)(w, nullptr);
+    EXPECT_EQ(w->worldIndex, c.nextWorld) << c.world << "/" << c.level;
+    EXPECT_EQ(w->levelIndex, c.nextLevel) << c.world << "/" << c.level;
+    EXPECT_EQ(w->stateId, c.state) << c.world << "/" << c.level;
+  }
+}
+
+TEST_F(SinglePlayer, NewGameHasThreeLivesAndTheThirdLostLifeEndsIt) {
+  name(2, "ANNA");
+  st->pl_bit[2] = 5;
+  fe->profileIndex = 2;
+  enterWorld(world_slotStartSingle, world_stateStartSingle);
+  ASSERT_EQ(ZS_vec_count(w->players), 1);
+  EXPECT_EQ(std::string(record0().name.text, record0().name.length), "ANNA");
+  EXPECT_EQ(record0().figureModel, static_cast<i32>(0xa000f005));
+  EXPECT_EQ(record0().reserved, -1);
+  EXPECT_EQ(record0().items[3], -1);
+  EXPECT_EQ(record0().stock[19], -1);
+  EXPECT_EQ(w->stateId, world_statePrepareLevel);
+
+  ZS_object* figure = figureOfPlayer0();
+  w->gameType = world_gameSingle;
+  auto lives = [&] { return ZS_slotAs<i32(ZS_object*, ZS_object*)>(w, world_slotLivesOf)(w, figure); };
+  EXPECT_EQ(lives(), 3);
+  ZS_slotAs<void(ZS_object*, ZS_object*)>(w, world_slotAddLife)(w, figure);
+  const u32 expected[] = {world_stateLifeLost, world_stateLifeLost, world_stateLifeLost, world_stateGameOver};
+  for (u32 state : expected) {
+    ZS_slotAs<void(ZS_object*, ZS_object*)>(w, world_slotLoseLife)(w, figure);
+    EXPECT_EQ(w->stateId, state) << "lives left: " << lives();
+  }
+}
+
+TEST_F(SinglePlayer, AFigureOutsideThePickersEightPlaysTheFirst) {
+  name(0, "X");
+  st->pl_bit[0] = 11;
+  enterWorld(world_slotStartSingle, world_stateStartSingle);
+  EXPECT_EQ(record0().figureModel, static_cast<i32>(0xa000f000));
+}
+
+TEST_F(SinglePlayer, ContinuedGameCopiesEverySavedField) {
+  saved_game& g = w->savedGame;
+  g.level = 3, g.world = 2, g.lives = 5, g.points = 777, g.figureModel = static_cast<i32>(0xa000f006);
+  g.kills = 8, g.deaths = 2, g.bombs = 41;
+  ZS_str_set(g.name, "BERT");
+  for (i32 i = 0; i < player_itemCount; ++i) g.items[i] = 30 + i;
+  for (i32 i = 0; i < player_stockCount; ++i) g.stock[i] = 50 + i;
+  enterWorld(world_slotContinueSingle, world_stateContinueSingle);
+  EXPECT_EQ(w->worldIndex, 2);
+  EXPECT_EQ(w->levelIndex, 3);
+  const player_record& r = record0();
+  EXPECT_EQ(r.lives, 5);
+  EXPECT_EQ(r.roundPoints, 777);
+  EXPECT_EQ(r.figureModel, static_cast<i32>(0xa000f006));
+  EXPECT_EQ(r.roundKills, 8);
+  EXPECT_EQ(r.roundDeaths, 2);
+  EXPECT_EQ(r.roundBombs, 41);
+  EXPECT_EQ(r.reserved, 0);
+  EXPECT_EQ(std::string(r.name.text, r.name.length), "BERT");
+  EXPECT_EQ(r.items[7], 37);
+  EXPECT_EQ(r.stock[0], 50);
+  EXPECT_EQ(r.stock[19], 69);
+}
+
+// ---------------------------------------------------------------- profile screen
+
+TEST(ProfileChooser, MoveTable) {
+  struct Case {
+    i32 from;
+    f32 x, y;
+    i32 to;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 6},   {5, 1, 0, 11},  {12, 1, 0, 13}, {13, 1, 0, 14}, {14, 1, 0, 14},
+      {14, -1, 0, 13}, {13, -1, 0, 12}, {12, -1, 0, 6}, {7, -1, 0, 1},  {0, -1, 0, 0},
+      {0, 0, 1, 0},   {6, 0, 1, 6},   {3, 0, 1, 2},   {14, 0, 1, 11}, {13, 0, 1, 5}, {12, 0, 1, 5},
+      {4, 0, -1, 5},  {5, 0, -1, 12}, {11, 0, -1, 14}, {12, 0, -1, 12}, {13, 0, -1, 13},
+      {5, 1, -1, 14},  // right first, then down
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(profile_chooser_move(c.from, c.x, c.y), c.to) << c.from << " " << c.x << "," << c.y;
+}
+
+TEST(FigurePicker, MoveTable) {
+  struct Case {
+    i32 from;
+    f32 x, y;
+    i32 to;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 4}, {3, 1, 0, 7}, {8, 1, 0, 9}, {9, 1, 0, 9}, {9, -1, 0, 8}, {8, -1, 0, 4}, {5, -1, 0, 1},
+      {3, 0, -1, 8}, {7, 0, -1, 9}, {8, 0, 1, 3}, {9, 0, 1, 7}, {0, 0, 1, 0}, {4, 0, 1, 4}, {2, 0, -1, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(figure_picker_move(c.from, c.x, c.y), c.to) << c.from << " " << c.x << "," << c.y;
+}
+
+TEST_F(SinglePlayer, ChooserStartsAtTheFirstUsedProfileAndConfirmsTwice) {
+  name(4, "EVA");
+  call(front_end_slotShowProfileChoice);
+  auto* chooser = static_cast<profile_chooser*>(fe->profileChooser);
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->index, 4) << "the leading empty profiles are passed";
+  EXPECT_EQ(lines(fe->menu).at(6), "LEER");
+  EXPECT_EQ(lines(fe->menu).at(10), "EVA");
+
+  ZXinputAxes()[inputEnter] = 1;
+  step(chooser, 0.2f);
+  EXPECT_NE(menu_list_getHighlight(page()), 7) << "no confirm within the first 0.4 s";
+  step(chooser, 0.3f);
+  EXPECT_EQ(menu_list_getHighlight(page()), 7) << "the first confirm marks";
+  EXPECT_LT(menu_list_getChosen(page()), 0);
+  step(chooser, 0.03f);
+  EXPECT_EQ(menu_list_getChosen(page()), profile_chooser_chosenProfile) << "the second chooses";
+  ZXinputAxes()[inputEnter] = 0;
+
+  frame();  // the screen takes the choice: no saved game, so the first world's intro
+  EXPECT_EQ(fe->profileIndex, 4);
+  EXPECT_EQ(fe->profileChooser, nullptr);
+  EXPECT_EQ(fe->stateId, front_end_stateWorldIntroWait);
+  EXPECT_EQ(w->worldIndex, 0);
+  EXPECT_EQ(w->levelIndex, 0);
+}
+
+TEST_F(SinglePlayer, ConfirmOnAnEmptyProfileGoesToNewAndNewTakesAFreeProfile) {
+  name(0, "A");
+  name(1, "B");
+  fe->profileIndex = 3;
+  call(front_end_slotShowProfileChoice);
+  auto* chooser = static_cast<profile_chooser*>(fe->profileChooser);
+  EXPECT_EQ(chooser->index, 3) << "the last chosen profile";
+  ZXinputAxes()[inputEnter] = 1;
+  step(chooser, 0.5f);
+  EXPECT_EQ(chooser->index, profile_chooser_new);
+  EXPECT_EQ(menu_list_getHighlight(page()), 6);
+  ZXinputAxes()[inputEnter] = 0;
+
+  // New with no profile marked: the first profile without a name, never a
+  // named one (its saved game would be replaced).
+  menu_list_setHighlight(page(), 0);
+  choose(0);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateNewPlayer);
+  EXPECT_EQ(fe->profileIndex, 2);
+}
+
+TEST_F(SinglePlayer, NewWithEveryProfileNamedAndNoneMarkedDoesNothing) {
+  for (i32 i = 0; i < settings_profileCount; ++i) name(i, "P");
+  call(front_end_slotShowProfileChoice);
+  menu_list_setHighlight(page(), 0);
+  choose(0);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateProfileChoice);
+  // Delete with the mark on New does nothing either.
+  choose(2);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateProfileChoice);
+  for (i32 i = 0; i < settings_profileCount; ++i) EXPECT_EQ(st->pl_name[i].length, 1);
+}
+
+TEST_F(SinglePlayer, NewPlayerTakesTheNameAndTheConfirmedFigure) {
+  fe->textBuffer.init();
+  fe->cursorText.init();
+  ZS_jump_mark([&] { ZS_slotAs<void(ZS_object*, i32)>(fe, front_end_slotShowNewPlayer)(fe, 0); });
+  ASSERT_EQ(fe->stateId, front_end_stateNewPlayer);
+  auto* picker = static_cast<figure_picker*>(fe->figurePicker);
+  ZXkeyPush('k', 0);
+  ZXkeyPush('a', 0);
+  frame();
+  // Moving onto a figure does not change the preview; confirming does.
+  ZXinputAxes()[inputMenuX] = 1;
+  for (int i = 0; i < 3; ++i) step(picker, 0.05f);
+  ZXinputAxes()[inputMenuX] = 0;
+  EXPECT_EQ(picker->selection, 4);
+  EXPECT_EQ(figure_picker_getFigure(picker), 0);
+  ZXinputAxes()[inputEnter] = 1;
+  step(picker, 0.05f);
+  ZXinputAxes()[inputEnter] = 0;
+  EXPECT_EQ(figure_picker_getFigure(picker), 4);
+  choose(0);
+  frame();
+  EXPECT_EQ(std::string(st->pl_name[0].text, st->pl_name[0].length), "KA");
+  EXPECT_EQ(st->pl_bit[0], 4);
+  EXPECT_EQ(fe->stateId, front_end_stateProfileChoice);
+}
+
+// ---------------------------------------------------------------- world intro
+
+TEST_F(SinglePlayer, IntroOnlyBeforeTheFirstLevelOfAWorld) {
+  for (i32 level = 1; level <= 4; ++level) {
+    world_intro* intro = world_intro_create(1, level, world_intro_returnToNextLevel);
+    EXPECT_EQ(intro->skip, 1);
+    EXPECT_EQ(intro->sceneBackdrop, nullptr);
+    ZS_state_set(fe, ZS_slotMain, ZS_mainStateId);
+    frameOf(intro);
+    EXPECT_EQ(fe->stateId, front_end_stateNextLevel) << "returns in its first frame";
+  }
+  world_intro* intro = world_intro_create(2, 0, world_intro_returnToProfile);
+  ASSERT_NE(intro->sceneBackdrop, nullptr);
+  EXPECT_EQ(static_cast<base*>(intro->sceneBackdrop)->model, 0xa000fc43u);
+  ZS_state_set(fe, ZS_slotMain, ZS_mainStateId);
+  frameOf(intro);
+  EXPECT_EQ(fe->stateId, ZS_mainStateId) << "the scene runs";
+  ZXkeyPush('x', 0);
+  ZXkeyPush('y', 0);
+  frameOf(intro);
+  EXPECT_EQ(fe->stateId, front_end_stateStartProfile);
+  EXPECT_EQ(ZXkeyGet(), 0u) << "the key queue is emptied";
+  EXPECT_NE(w->currentCamera, nullptr) << "the menus' camera is back";
+}
+
+// ---------------------------------------------------------------- level end
+
+struct TallyCase {
+  i32 seconds, bombs, points;
+  f32 dt;
+  i32 finalPoints;
+  f32 minSeconds;  // the tally is not done before
+};
+
+TEST_F(SinglePlayer, BonusTally) {
+  const TallyCase cases[] = {
+      {37, 4, 1200, 0.01f, 1257, 0.3f + 27 * 0.01f + 10 * 0.1f + 4 * 0.3f - 0.05f},
+      {250, 0, 0, 0.01f, 250, 0.3f},
+      {0, 0, 0, 1.0f / 32, 0, 0.0f},
+  };
+  for (const TallyCase& c : cases) {
+    call(front_end_slotShowLevelBonus);
+    ASSERT_EQ(fe->stateId, front_end_stateLevelBonus);
+    fe->bonusSeconds = c.seconds;
+    fe->bonusBombs = c.bombs;
+    fe->bonusPoints = c.points;
+    fe->bonusStepClock = 0;
+    fe->timeInState = 0;
+    f32 t = 0;
+    while (fe->bonusSeconds > 0 || fe->bonusBombs > 0) {
+      const i32 before = fe->bonusSeconds;
+      step(fe, c.dt);
+      t += c.dt;
+      if (c.seconds == 250 && before > 100 && fe->bonusSeconds != before)
+        EXPECT_EQ(before - fe->bonusSeconds, 10) << "ten seconds a step down to 100";
+      ASSERT_LT(t, 60.0f);
+    }
+    EXPECT_EQ(fe->bonusPoints, c.finalPoints);
+    EXPECT_GE(t, c.minSeconds);
+    EXPECT_EQ(lines(fe->menu).at(3), "") << "the factor line empties";
+    // Without a confirm the screen goes on 3 s after the tally and 0.5 s.
+    while (fe->stateId == front_end_stateLevelBonus) {
+      step(fe, 1.0f / 32);
+      t += 1.0f / 32;
+      ASSERT_LT(t, 60.0f);
+    }
+    EXPECT_EQ(fe->stateId, front_end_stateSaveChoice);
+    if (c.seconds == 0) EXPECT_NEAR(t, 3.5f, 0.07f);
+    front_end_deleteMenu(fe);
+  }
+}
+
+TEST_F(SinglePlayer, SaveChoices) {
+  struct Case {
+    i32 choice;
+    bool back;
+    bool saved;
+    u32 worldState;
+  };
+  const Case cases[] = {
+      {0, false, true, 0},
+      {1, false, true, world_stateMainMenu},
+      {2, false, false, world_stateMainMenu},
+      {-1, true, false, world_stateMainMenu},
+  };
+  name(5, "SAVE");
+  for (const Case& c : cases) {
+    profileRecordDelete(5);
+    st->pl_saved[5] = 0;
+    fe->profileIndex = 5;
+    w->worldIndex = 0, w->levelIndex = 2;
+    ZS_vec_shrink(&w->players, player_record_desc(), ZS_vec_count(w->players));
+    player_append().lives = 4;
+    ZS_state_set(w, world_slotIdle, world_stateIdle);
+    ZS_jump_mark([&] { ZS_slotAs<void(ZS_object*)>(fe, front_end_slotShowSaveChoice)(fe); });
+    ASSERT_EQ(fe->stateId, front_end_stateSaveChoice);
+    EXPECT_EQ(lines(fe->menu).at(4), "N\xc4" "CHSTER LEVEL:3");
+    step(fe, 0.6f);
+    if (c.back) ZXinputAxes()[inputEsc] = 1;
+    else choose(c.choice);
+    step(fe, 1.0f / 32);
+    ZXinputAxes()[inputEsc] = 0;
+    EXPECT_EQ(st->pl_saved[5], c.saved ? 1 : 0) << c.choice;
+    EXPECT_EQ(profileRecordLoad(5), c.saved ? 1 : 0) << c.choice;
+    if (c.saved) EXPECT_EQ(w->savedGame.lives, 4);
+    if (c.choice == 0) {
+      EXPECT_EQ(fe->stateId, front_end_stateWorldIntroWait);
+      EXPECT_EQ(ZS_vec_count(w->players), 1) << "the game goes on";
+    } else {
+      EXPECT_EQ(w->stateId, c.worldState) << c.choice;
+      EXPECT_EQ(ZS_vec_count(w->players), 0) << c.choice;
+    }
+  }
+}
+
+TEST_F(SinglePlayer, LifeLostChoice) {
+  for (bool back : {false, true}) {
+    ZS_vec_shrink(&w->players, player_record_desc(), ZS_vec_count(w->players));
+    player_append().lives = 2;
+    call(front_end_slotShowRoundEndChoice);
+    ASSERT_EQ(fe->stateId, front_end_stateRoundEndChoice);
+    step(fe, 0.2f);
+    if (back) ZXinputAxes()[inputEsc] = 1;
+    else choose(0);
+    step(fe, 0.2f);
+    EXPECT_EQ(fe->stateId, front_end_stateRoundEndChoice) << "nothing in the first 0.5 s";
+    step(fe, 0.2f);
+    ZXinputAxes()[inputEsc] = 0;
+    if (back) {
+      EXPECT_EQ(w->stateId, world_stateMainMenu) << "Esc gives up";
+      EXPECT_EQ(ZS_vec_count(w->players), 0);
+    } else {
+      EXPECT_EQ(w->stateId, world_statePlayLevel) << "the level goes on";
+      EXPECT_EQ(ZS_vec_count(w->players), 1);
+    }
+  }
+}
+
+TEST_F(SinglePlayer, GameOverCountsTenSecondsThenSaysNo) {
+  player_append().lives = 0;
+  call(front_end_slotShowGameOver);
+  ASSERT_EQ(fe->stateId, front_end_stateGameOverWait);
+  std::string shown;
+  f32 t = 0;
+  int zeroFrames = 0;
+  while (fe->stateId == front_end_stateGameOverWait) {
+    const f32 started = t;
+    step(fe, 1.0f / 16);
+    t += 1.0f / 16;
+    if (fe->menu == nullptr) break;
+    shown = lines(fe->menu).at(2);
+    if (shown == "0") ++zeroFrames;
+    if (started < 1.0f / 32) EXPECT_EQ(shown, "10");
+    if (started > 4.9f && started < 5.0f) EXPECT_EQ(shown, "5");
+    ASSERT_LT(t, 20.0f);
+  }
+  EXPECT_NEAR(t, 11.0f + 1.0f / 16, 0.01f) << "the automatic no on the first frame from 11 s";
+  EXPECT_EQ(zeroFrames, 31) << "0 stays for two seconds (the frames starting after 9 s and before 11 s)";
+  EXPECT_EQ(w->stateId, world_stateMainMenu);
+  EXPECT_EQ(ZS_vec_count(w->players), 0);
+}
+
+TEST_F(SinglePlayer, GameOverYesStartsAfreshWithThreeLives) {
+  name(0, "NEU");
+  player_append().lives = 0;
+  call(front_end_slotShowGameOver);
+  step(fe, 1.0f / 16);
+  choose(0);
+  step(fe, 1.0f / 16);
+  EXPECT_EQ(w->stateId, world_stateStartSingle);
+  worldFrame();
+  ASSERT_EQ(ZS_vec_count(w->players), 1);
+  EXPECT_EQ(record0().lives, 3);
+}
+
+}  // namespace
