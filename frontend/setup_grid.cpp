@@ -61,7 +61,7 @@ i32 moved(i32 s, i32 dx, i32 dy, bool modeCell) {
   } else if (dy < 0) {
     if (lineNow && s <= 6) ++s;
     else if (s == 7) s = setup_grid_cancel;
-    else if (s == setup_grid_mode) s = setup_grid_continue;
+    else if (s == setup_grid_mode && modeCell) s = setup_grid_continue;
   }
   return s;
 }
@@ -79,13 +79,9 @@ ZS_object* setup_grid_init(setup_grid* self, i32 initialSelection) {
     ZS_objref_assign(&self->setupFigureIcons[n], setup_figure_icon_create(n));
     ZS_objref_assign(&self->setupTeamSprites[n], setup_bar_sprite_create(n));
   }
-  // The frame starts on its cell, so the first frame already takes input.
+  // The frame flies in to its first cell; until it arrives no input is
+  // read, so the key that opened the screen does not act on the grid.
   highlight_frame* f = highlight_frame_create();
-  const Target t = targetOf(initialSelection);
-  f->position[0] = f->targetX = t.x;
-  f->position[1] = f->targetY = t.y;
-  f->scale[0] = f->targetWidth = t.width;
-  f->scale[1] = f->targetHeight = t.height;
   ZS_objref_assign(&self->setupFrame, f);
   if (menu_list* page = pageOf(self)) {
     menu_list_lock(page);
@@ -138,6 +134,9 @@ void setup_grid_update(setup_grid* self, const setup_grid_kind& kind) {
     }
   }
 
+  // The confirm that chose the previous screen's item is still in this
+  // frame when the grid is made: the grid takes none in its first frame.
+  if (self->timeInState == 0.0f) return;
   if (ax != 0.0f || ay != 0.0f || inputFire() <= 0.0f) return;
   menuClickSound();
   const i32 s = self->setupSelection;

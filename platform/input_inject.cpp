@@ -43,6 +43,14 @@ void PLinjectKey(u8 key, bool down) {
   SDL_PushEvent(&e);
 }
 
+void PLinjectText(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = focusWindowId();
+  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  SDL_PushEvent(&e);
+}
+
 void PLinjectMouseMove(i32 dx, i32 dy) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;

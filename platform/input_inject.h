@@ -7,6 +7,8 @@
 
 // A key by its key code (platform/input_keys.h).
 void PLinjectKey(u8 key, bool down);
+// Typed text (UTF-8), as the system delivers it after a key press.
+void PLinjectText(const char* utf8);
 void PLinjectMouseMove(i32 dx, i32 dy);
 // Buttons in the mouse's data-format order: 0 left, 1 right, 2 middle, 3 and on the extra ones.
 void PLinjectMouseButton(u32 button, bool down);
