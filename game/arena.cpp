@@ -9,6 +9,7 @@
 #include "engine/script/shared_ops.h"
 #include "engine/text/translations.h"
 #include "frontend/menu_page.h"
+#include "game/chat_input.h"
 #include "game/hud_timer.h"
 #include "game/input_actions.h"
 #include "game/level_file.h"
@@ -73,8 +74,18 @@ void append(ZS_vector* list, const ZSword* desc, const T& record) {
 // ---------------------------------------------------------------- slots 0 to 3
 
 void arena_main(arena* self) {
-  // The chat input (game types 3 and 4, on the chat key) comes with the chat.
+  // The arena is frozen while paused: the chat opens only in a running round.
   if (self->pauseFlag) return;
+  const i32 type = gameType();
+  if ((type == world_gameInternet || type == world_gameLan) && inputValue(inputChat) > 0.0f) {
+    if (self->chatInput) {
+      deleteRef(self->chatInput);
+    } else {
+      ZS_object* input = ZS_obj_create(chat_input_class());
+      chat_input_init(static_cast<chat_input*>(input), self);
+      ZS_objref_assign(&self->chatInput, input);
+    }
+  }
   call<void(ZS_object*)>(self, arena_slotTickMonsters);
   tickTimer(self->invertTimer);
   tickTimer(self->fastMonsterTimer);

@@ -5,6 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/script/classes/base.h"
 #include "game/arena.h"
+#include "game/chat_window.h"
 #include "game/world.h"
 
 namespace {
@@ -135,5 +136,14 @@ void arena_removePlayerSlot(arena* self, i32 playerIndex) {
   if (w && playerIndex < ZS_vec_count(w->players)) ZS_vec_at<player_record>(w->players, playerIndex).left = 1;
 }
 
-// The chat window comes with the chat.
-void arena_showChatLine(arena*, ZS_string*, ZS_string*) {}
+// The chat window comes with the first line; a message is two lines.
+void arena_showChatLine(arena* self, ZS_string* sender, ZS_string* text) {
+  if (self->chatWindow == nullptr) {
+    ZS_object* w = ZS_obj_create(chat_window_class());
+    chat_window_init(static_cast<chat_window*>(w));
+    ZS_objref_assign(&self->chatWindow, w);
+  }
+  auto* w = static_cast<chat_window*>(static_cast<ZS_object*>(self->chatWindow));
+  chat_window_addLine(w, ZS_str_concat(sender, ZS_str_temp(":", 1)));
+  chat_window_addLine(w, text);
+}

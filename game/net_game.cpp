@@ -13,6 +13,7 @@
 #include "game/netevent_leave.h"
 #include "game/netevent_pause.h"
 #include "game/netevent_player_gone.h"
+#include "game/netevent_results_done.h"
 #include "game/netevent_round_end.h"
 #include "game/netevent_round_state.h"
 #include "game/netevent_scores.h"
@@ -43,6 +44,7 @@ const ReceiverClass kReceivers[] = {
     {netevent_player_gone_class, initAs<netevent_player_gone, netevent_player_gone_init>},
     {netevent_leave_class, initAs<netevent_leave, netevent_leave_init>},
     {netevent_chat_class, initAs<netevent_chat, netevent_chat_init>},
+    {netevent_results_done_class, initAs<netevent_results_done, netevent_results_done_init>},
     {netevent_round_end_class, initAs<netevent_round_end, netevent_round_end_init>},
 };
 

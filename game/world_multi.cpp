@@ -3,6 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/script/shared_ops.h"
 #include "frontend/front_end.h"
+#include "frontend/tbgs_client.h"
 #include "game/arena.h"
 #include "game/game_camera.h"
 #include "game/level_light.h"
@@ -131,4 +132,12 @@ void world_lanRoundOver(world*) {}
 void world_lanRoundEnd(world*) {}
 void world_lanResults(world*) {}
 void world_hostLeft(world*) {}
-void world_lobby(world*) {}
+// The internet lobby: the lobby client is made once (a client that already
+// exists is kept); the front end's lobby screens drive it from then on.
+void world_lobby(world* self) {
+  self->internetGame = 1;
+  if (self->lobbyClient) return;
+  ZS_object* client = ZS_obj_create(tbgs_client_class());
+  ZS_objref_assign(&self->lobbyClient, client);
+  ZS_slotAs<ZS_object*(ZS_object*)>(client, ZS_slotInit)(client);
+}

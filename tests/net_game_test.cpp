@@ -3,13 +3,22 @@
 // as the other machine sending hand-made messages.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "engine/net/net_message.h"
 #include "engine/net/net_session.h"
+#include "engine/script/key_queue.h"
 #include "engine/script/objects.h"
+#include "engine/script/objrefs.h"
+#include "frontend/front_end.h"
+#include "frontend/menu_list.h"
 #include "game/arena.h"
+#include "game/bomb_dummy.h"
+#include "game/chat_input.h"
+#include "game/chat_window.h"
 #include "game/net_game.h"
 #include "game/destructible_block.h"
 #include "game/model_ids.h"
@@ -17,7 +26,10 @@
 #include "game/netevent_game_setup.h"
 #include "game/upgrade_item.h"
 #include "game/netevent_leave.h"
+#include "game/netevent_round_state.h"
 #include "game/netevent_scores.h"
+#include "game/player_figure.h"
+#include "game/timed_bomb.h"
 #include "game/world.h"
 #include "tests/figure_scene.h"
 #include "tests/support/net_engine.h"
@@ -119,7 +131,7 @@ TEST_F(NetGame, RegistryKeepsOneReceiverPerTypeAndCloseRemovesThem) {
       if (ZS_obj_isa(ZS_obj_by_index(i), netevent_class().id())) ++n;
     return n;
   };
-  const i32 types[] = {1, 2, 3, 4, 5, 7, 8, 9, 240};
+  const i32 types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 240};
   netRegisterHandlers();
   netRegisterHandlers();
   EXPECT_EQ(receivers(), static_cast<i32>(std::size(types)));
@@ -364,6 +376,367 @@ TEST_F(NetGame, ArenaLayoutOnTheClient) {
   deliver(host, stream(2, cut.b));
   EXPECT_EQ(objectsOf(upgrade_item_class()), 1);
   EXPECT_EQ(objectsOf(destructible_block_class()), 2);
+}
+
+void recordBomb(arena* a, i32 x, i32 y, i32 player, i32 hold, i32 range, i32 what) {
+  ZS_slotAs<void(ZS_object*, i32, i32, i32, i32, i32, i32)>(a, arena_slotRecordBombEvent)(a, x, y, player, hold, range,
+                                                                                           what);
+}
+
+// A round state with no figures, the given bomb events ({x, y, owner, hold,
+// range, what}), bomb positions and explode events.
+std::vector<u8> roundState(std::initializer_list<std::array<i32, 6>> bombs,
+                           std::initializer_list<std::array<f32, 3>> positions = {},
+                           std::initializer_list<std::array<i32, 2>> explodes = {}) {
+  Bytes m;
+  m.i(0).i(0).i(static_cast<i32>(bombs.size()));
+  for (const auto& b : bombs)
+    for (i32 v : b) m.i(v);
+  m.i(static_cast<i32>(positions.size()));
+  for (const auto& p : positions)
+    for (f32 v : p) m.f(v);
+  m.i(static_cast<i32>(explodes.size()));
+  for (const auto& e : explodes) m.i(e[0]).i(e[1]);
+  return stream(3, m.b);
+}
+
+// A local-figure list with an empty entry in the middle: P counts the present
+// figures; each event list is sent once.
+TEST_F(NetGame, RoundStateBytesOfTheSender) {
+  FigureScene s(3, world_gameLan, kOpen);
+  arena* a = s.theArena();
+  player_figure* f0 = s.figure(0, 1, 1);
+  player_figure* f2 = s.figure(2, 3, 2);
+  ZS_vec_grow(&a->localPlayers, ZS_objrefElem.words(), 3);
+  ZS_objref_assign(&ZS_vec_at<ZS_objref>(a->localPlayers, 0), f0);
+  ZS_objref_assign(&ZS_vec_at<ZS_objref>(a->localPlayers, 2), f2);
+  f0->lastKiller = 2;
+  f2->hasCrown = 1;
+  f2->score = 40;
+  player_at(2).roundDeaths = 3;
+  recordBomb(a, 4, 2, 0, 0, 3, 0);
+  const f32 rolling[3] = {2.25f, 0.0f, 1.75f};
+  ZS_slotAs<void(ZS_object*, const f32*)>(a, arena_slotRecordBombPosition)(a, rolling);
+  ZS_slotAs<void(ZS_object*, i32, i32)>(a, arena_slotRecordExplodeEvent)(a, 5, 1);
+  NetTestPeer peer;
+  engineHostsAndPeerJoins(peer);
+  netSendRoundState();
+  netSendRoundState();
+  Bytes m;
+  m.i(2);
+  for (player_figure* f : {f0, f2}) {
+    m.i(f->playerIndex).f(f->position[0]).f(f->position[1]).f(f->position[2]).f(f->angle[1]).f(f->scale);
+    m.f(f->firstFrame).f(f->frame).f(f->lastFrame).i(f->score);
+    m.i(f == f0 ? 2 : -1).i(f == f0 ? 0 : 3).i(f == f0 ? 0 : 1).i(0);
+  }
+  Bytes second = m;
+  second.b[4 + 40] = 0xFF;  // the kill credit went with the first message
+  for (int k = 1; k < 4; ++k) second.b[4 + 40 + k] = 0xFF;
+  m.i(0).i(1).i(4).i(2).i(0).i(0).i(3).i(0).i(1).f(2.25f).f(0.0f).f(1.75f).i(1).i(5).i(1);
+  second.i(0).i(0).i(0).i(0);
+  std::vector<std::vector<u8>> got;
+  NetTestKeepUp(3000, [&] {
+    for (auto& msg : peer.collect(poll, 0))
+      if (NetTestIsData()(msg)) got.push_back(msg.data);
+    return got.size() >= 2;
+  });
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], stream(3, m.b));
+  EXPECT_EQ(got[1], stream(3, second.b));
+  EXPECT_EQ(f0->lastKiller, -1);
+}
+
+class RoundStateOnTheClient : public NetGame {
+ protected:
+  // Player 0 plays here, player 1 at the host.
+  void start(FigureScene& s, NetTestPeer& host) {
+    owner = s.figure(1, 3, 1);
+    s.figure(0, 1, 2);
+    peerHostsAndEngineJoins(host);
+    netRegisterHandlers();
+    s.theWorld()->netClient = 1;
+    player_at(1).remote = 1;
+    player_at(1).netId = static_cast<i32>(host.id);
+    player_at(0).netId = static_cast<i32>(ZXnetOwnId());
+  }
+  player_figure* owner = nullptr;
+};
+
+ZS_object* bombAt(arena* a, i32 x, i32 y) { return arena_bombAt(a, x, y); }
+bool exploding(ZS_object* bomb) { return bomb && bomb->stateId == timed_bomb_stateExplode; }
+
+TEST_F(RoundStateOnTheClient, BombsWaitForTheirOwnersReport) {
+  FigureScene s(2, world_gameLan, kOpen);
+  arena* a = s.theArena();
+  NetTestPeer host;
+  start(s, host);
+  deliver(host, roundState({{2, 1, 1, 0, 3, 0}, {4, 2, 0, 0, 3, 0}}));
+  auto* waiting = static_cast<timed_bomb*>(bombAt(a, 2, 1));
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_FALSE(exploding(waiting));
+  EXPECT_EQ(waiting->fuse, 100.0f);
+  EXPECT_EQ(waiting->explosionRecorded, 1);
+  EXPECT_EQ(bombAt(a, 4, 2), nullptr) << "a bomb of this machine's player comes from no other";
+  s.frames(10);
+  EXPECT_FALSE(exploding(bombAt(a, 2, 1))) << "it does not go off by itself";
+  // The owner's explosion report replaces it by one that goes off at once.
+  const i32 laid = owner->bombsLaid;
+  deliver(host, roundState({{2, 1, 1, 0, 3, 1}}));
+  ASSERT_NE(bombAt(a, 2, 1), nullptr);
+  EXPECT_NE(bombAt(a, 2, 1), waiting);
+  EXPECT_TRUE(exploding(bombAt(a, 2, 1)));
+  EXPECT_EQ(owner->bombsLaid, laid + 1);
+}
+
+// A waiting bomb that a chain reaction here set off already explodes once:
+// its owner's later report of it does nothing.
+TEST_F(RoundStateOnTheClient, ABombSetOffHereExplodesOnce) {
+  FigureScene s(2, world_gameLan, kOpen);
+  arena* a = s.theArena();
+  NetTestPeer host;
+  start(s, host);
+  const struct {
+    const char* what;
+    std::vector<u8> report;
+  } cases[] = {
+      {"an exploded report", roundState({{4, 1, 1, 0, 2, 1}})},
+      {"an explode event", roundState({}, {}, {{{4, 1}}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    deliver(host, roundState({{4, 1, 1, 0, 2, 0}}));
+    ZS_object* bomb = bombAt(a, 4, 1);
+    ASSERT_NE(bomb, nullptr);
+    ZS_state_set_by_id(bomb, timed_bomb_lookupState, timed_bomb_stateExplode);
+    const i32 laid = owner->bombsLaid;
+    deliver(host, c.report);
+    EXPECT_EQ(bombAt(a, 4, 1), bomb) << "not replaced by a second explosion";
+    EXPECT_EQ(owner->bombsLaid, laid);
+    s.frames(60);
+    EXPECT_EQ(bombAt(a, 4, 1), nullptr);
+  }
+}
+
+TEST_F(RoundStateOnTheClient, DummiesFiguresAndForgedRecords) {
+  FigureScene s(2, world_gameLan, kOpen);
+  NetTestPeer host;
+  start(s, host);
+  deliver(host, roundState({}, {{1.0f, 0.0f, 1.0f}, {2.0f, 0.0f, 1.0f}, {3.0f, 0.0f, 1.0f}}));
+  EXPECT_EQ(objectsOf(bomb_dummy_class()), 3);
+  deliver(host, roundState({}, {{1.5f, 0.0f, 1.0f}}));
+  EXPECT_EQ(objectsOf(bomb_dummy_class()), 1) << "the sender's earlier dummies are replaced";
+
+  // Figure records: for the host's player it applies; for this machine's
+  // player, an index past the table, or a position that is no number, not.
+  player_figure* here = static_cast<player_figure*>(static_cast<ZS_object*>(s.theArena()->players[0]));
+  const f32 hereX = here->position[0];
+  auto record = [](Bytes& m, i32 index, f32 x) {
+    m.i(index).f(x).f(0.0f).f(1.5f).f(90.0f).f(1.0f).f(0.0f).f(0.25f).f(1.0f).i(70).i(-1).i(2).i(0).i(0);
+  };
+  Bytes m;
+  m.i(4);
+  record(m, 1, 4.5f);
+  record(m, 0, 5.5f);
+  record(m, 9, 5.5f);
+  record(m, 1, std::nanf(""));
+  m.i(0).i(0).i(0).i(0);
+  deliver(host, stream(3, m.b));
+  EXPECT_EQ(owner->position[0], 4.5f);
+  EXPECT_EQ(owner->angle[1], 90.0f);
+  EXPECT_EQ(owner->frame, 0.25f);
+  EXPECT_EQ(owner->firstFrame, 0.25f);
+  EXPECT_EQ(owner->lastFrame, 0.25f);
+  EXPECT_EQ(owner->score, 70);
+  EXPECT_EQ(player_at(1).roundDeaths, 2);
+  EXPECT_EQ(here->position[0], hereX);
+  // P = 11 is refused whole.
+  Bytes eleven;
+  eleven.i(11);
+  for (int k = 0; k < 11; ++k) record(eleven, 1, 2.5f);
+  eleven.i(0).i(0).i(0).i(0);
+  deliver(host, stream(3, eleven.b));
+  EXPECT_EQ(owner->position[0], 4.5f);
+}
+
+std::string lineOf(const chat_window* w, i32 k) {
+  const ZS_string* t = w->lines[k];
+  return std::string(t->chars(), ZS_str_len(t));
+}
+
+std::vector<u8> chat(const char* from, const char* text, const char* to, i32 recipient) {
+  Bytes m;
+  m.s(from).s(text).s(to).i(recipient);
+  std::vector<u8> bytes = {netMessageChat};
+  bytes.insert(bytes.end(), m.b.begin(), m.b.end());
+  return bytes;
+}
+
+// Lines for everybody, for a player of this machine (by name and join tag;
+// two local records of that name show it twice) and for others.
+TEST_F(NetGame, ChatLinesReachTheirRecipients) {
+  FigureScene s(3, world_gameLan, kOpen);
+  arena* a = s.theArena();
+  NetTestPeer peer;
+  engineHostsAndPeerJoins(peer);
+  netRegisterHandlers();
+  const char* names[] = {"ANNA", "ANNA", "BOB"};
+  for (i32 i = 0; i < 3; ++i) {
+    ZS_str_set(player_at(i).name, names[i]);
+    player_at(i).joinTag = i < 2 ? 12 : 40;
+    player_at(i).remote = i < 2 ? 0 : 1;
+  }
+  deliver(peer, chat("BOB", "to the others", "BOB", 12));
+  EXPECT_EQ(a->chatWindow, nullptr) << "no record here has that name";
+  deliver(peer, chat("BOB", "hello", "", -1));
+  ASSERT_NE(a->chatWindow, nullptr);
+  auto* w = static_cast<chat_window*>(static_cast<ZS_object*>(a->chatWindow));
+  EXPECT_EQ(lineOf(w, 8), "BOB:");
+  EXPECT_EQ(lineOf(w, 9), "hello");
+  deliver(peer, chat("BOB", "psst", "ANNA", 12));
+  EXPECT_EQ(lineOf(w, 6), "BOB:");
+  EXPECT_EQ(lineOf(w, 7), "psst");
+  EXPECT_EQ(lineOf(w, 9), "psst") << "once for each of the two ANNAs";
+  deliver(peer, chat("BOB", "wrong machine", "ANNA", 13));
+  EXPECT_EQ(lineOf(w, 9), "psst");
+}
+
+// Three quick messages leave the last two in the four shown lines; eight
+// seconds without a line clear them.
+TEST_F(NetGame, ChatWindowShowsTwoMessagesForEightSeconds) {
+  FigureScene s(1, world_gameLan, kOpen);
+  ZS_object* o = ZS_obj_create(chat_window_class());
+  auto* w = static_cast<chat_window*>(chat_window_init(static_cast<chat_window*>(o)));
+  for (const char* text : {"one", "two", "three"}) {
+    chat_window_addLine(w, ZS_str_temp("X:", 2));
+    chat_window_addLine(w, ZS_str_temp(text, std::strlen(text)));
+  }
+  EXPECT_EQ(lineOf(w, 6), "X:");
+  EXPECT_EQ(lineOf(w, 7), "two");
+  EXPECT_EQ(lineOf(w, 9), "three");
+  EXPECT_EQ(lineOf(w, 5), "one") << "kept, not shown";
+  // Frame times as the frame loop hands them out, summed until the lines clear.
+  f32 shown = 0.0f;
+  while (lineOf(w, 9) == "three" && shown < 20.0f) {
+    s.frame(50);
+    shown += ZS_frame_dt;
+  }
+  EXPECT_NEAR(shown, 8.0f, 0.06f);
+  for (i32 k = 6; k < 10; ++k) EXPECT_EQ(lineOf(w, k), "") << k;
+  EXPECT_EQ(lineOf(w, 3), "two");
+  EXPECT_EQ(w->fadeTimer, 0.0f);
+  ZS_obj_delete(o);
+}
+
+// The host's results-done message makes a client's results screen go on.
+TEST_F(NetGame, ResultsDoneLetsTheClientsScreenGoOn) {
+  FigureScene s(2, world_gameLan, kOpen);
+  world* w = s.theWorld();
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
+  netRegisterHandlers();
+  w->netClient = 1;
+  ZS_object* own = w->frontEnd;
+  auto* fe = static_cast<front_end*>(ZS_obj_create(front_end_class()));
+  ZS_slotAs<ZS_object*(ZS_object*)>(fe, ZS_slotInit)(fe);
+  ZS_objref_assign(&w->frontEnd, fe);
+  auto page = [] {
+    auto* m = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
+    menu_list_init(m);
+    return m;
+  };
+  const struct {
+    const char* what;
+    u32 state;
+    i32 matchOver, finalShown;
+    bool goesOn, tableKept;
+  } cases[] = {
+      {"the LAN results screen", front_end_stateLanResultsScreen, 1, 1, true, false},
+      {"the internet results screen", front_end_stateInetResultsScreen, 0, 0, true, false},
+      {"another screen, the final table", front_end_stateMainMenuWait, 1, 1, false, true},
+      {"another screen, a round's table", front_end_stateMainMenuWait, 1, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    menu_list* menu = page();
+    ZS_objref_assign(&fe->menu, menu);
+    ZS_objref_assign(&fe->resultsTable, page());
+    fe->matchOver = c.matchOver;
+    fe->finalShown = c.finalShown;
+    ZS_state_set_by_id(fe, front_end_lookupState, c.state);
+    deliver(host, {netMessageResultsDone, 0, 0, 0, 0});
+    EXPECT_EQ(menu->chosen, c.goesOn ? 0 : -1);
+    if (c.goesOn) EXPECT_GE(fe->timeInState, 0.25f);
+    EXPECT_EQ(fe->resultsTable != nullptr, c.tableKept);
+    ZS_obj_delete(menu);
+    if (ZS_object* t = fe->resultsTable) ZS_obj_delete(t);
+  }
+  ZS_objref_assign(&w->frontEnd, own);
+  ZS_obj_delete(fe);
+}
+
+// The chat input through the frame loop: typed keys, the recipient chosen
+// with the down key, Enter; what reaches the other machine.
+TEST_F(NetGame, ChatInputSendsTheTypedLine) {
+  FigureScene s(2, world_gameLan, kOpen);
+  NetTestPeer peer;
+  engineHostsAndPeerJoins(peer);
+  ZS_str_set(player_at(0).name, "ANNA");
+  ZS_str_set(player_at(1).name, "BOB");
+  player_at(1).remote = 1;
+  player_at(1).joinTag = 40;
+  const std::string longLine(35, 'a');
+  const struct {
+    const char* what;
+    std::string typed;
+    bool toBob;
+    bool sent;
+    std::string arrives;
+  } cases[] = {
+      {"to all", "hi", false, true, "HI"},  // the line editor writes capitals
+      {"to BOB", "yo", true, true, "YO"},
+      {"more than 30 characters", longLine, false, true, std::string(30, 'A')},
+      {"Enter on an empty line", "", false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* input = static_cast<chat_input*>(ZS_obj_create(chat_input_class()));
+    chat_input_init(input, s.theArena());
+    s.frames(2);
+    ASSERT_EQ(input->stateId, chat_input_stateTyping);
+    ASSERT_EQ(input->recipients, 2);
+    const std::string all(input->recipientNames[0].str()->chars(), ZS_str_len(input->recipientNames[0]));
+    if (c.toBob) FigureScene::key(0xD0, true);
+    s.frames(40);
+    if (c.toBob) FigureScene::key(0xD0, false);
+    s.frames(2);
+    EXPECT_EQ(input->chosen, c.toBob ? 1 : 0);
+    for (char ch : c.typed) {
+      ZXkeyPush(static_cast<u8>(ch), 0);
+      s.frame();
+    }
+    ZXkeyPush(13, 0);
+    s.frames(3);
+    EXPECT_EQ(objectsOf(chat_input_class()), 0) << "Enter closes it";
+    std::vector<std::vector<u8>> got;
+    for (const NetTestMessage& m : peer.collect(poll, 200))
+      if (NetTestIsData()(m)) got.push_back(m.data);
+    if (!c.sent) {
+      EXPECT_TRUE(got.empty());
+      continue;
+    }
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], chat("ANNA", c.arrives.c_str(), c.toBob ? "BOB" : all.c_str(), c.toBob ? 40 : -1));
+  }
+}
+
+TEST_F(NetGame, ChatInputWaitsWithOnlyLocalPlayers) {
+  FigureScene s(2, world_gameLan, kOpen);
+  auto* input = static_cast<chat_input*>(ZS_obj_create(chat_input_class()));
+  chat_input_init(input, s.theArena());
+  s.frames(5);
+  EXPECT_EQ(input->stateId, ZS_mainStateId);
+  EXPECT_EQ(input->recipients, 0);
+  ZS_obj_delete(input);
 }
 
 // On the host a leave removes the player's figure and keeps its record;

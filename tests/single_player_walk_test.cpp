@@ -1,0 +1,55 @@
+// The single-player campaign through the real start-up and frame loop of the
+// game's own world, archive and level files (tests/programs/
+// single_player_walk.cpp): profile, the first world's scene, sp-1-1 to
+// sp-1-5 each ended at the opened exit with the tally and "Save and
+// continue", the profile record saved after each level, and the second
+// world's scene at the end.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
+  kftest::TempFolder home;
+  kftest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").c_str()};
+  kftest::ScopedEnv data{"XDG_DATA_HOME", (home / "data").c_str()};
+  kftest::ScopedEnv options{"ZXOPTIONS", "nosound nonet"};
+  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/single_player_walk", home / "single_player_walk");
+  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
+  for (const char* name : {"sp-1-1.txt", "sp-1-2.txt", "sp-1-3.txt", "sp-1-4.txt", "sp-1-5.txt", "sp-2-1.txt"}) {
+    std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + name, home / name);
+  }
+  ChildProcess walk(home / "single_player_walk", {});
+  ASSERT_EQ(walk.finish(900000), 0) << walk.out() << walk.err();
+  const std::string& out = walk.out();
+  // After each level the saved profile holds the next level of world 0.
+  const char* expected[] = {"playing sp-1-1", "record 1 0 1 ", "playing sp-1-2", "record 1 0 2 ",
+                            "playing sp-1-3", "record 1 0 3 ", "playing sp-1-4", "record 1 0 4 ",
+                            "playing sp-1-5", "record 1 1 0 ", "second world intro", "walked: yes"};
+  size_t at = 0;
+  for (const char* line : expected) {
+    const size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
+    at = found + std::strlen(line);
+  }
+
+  // A second start: the profile goes on in the second world with its lives
+  // and points; "Save and exit" saves the next level and returns to the menu.
+  const size_t recordAt = out.find("record 1 1 0 ");
+  const std::string saved = out.substr(recordAt + 13, out.find('\n', recordAt) - recordAt - 13);
+  ChildProcess again(home / "single_player_walk", {"resume"});
+  ASSERT_EQ(again.finish(300000), 0) << again.out() << again.err();
+  const std::string& out2 = again.out();
+  EXPECT_NE(out2.find("continued 1 0 " + saved), std::string::npos) << saved << "\n" << out2;
+  EXPECT_NE(out2.find("record 1 1 1 "), std::string::npos) << out2;
+  EXPECT_NE(out2.find("main menu, 0 records"), std::string::npos) << out2;
+}
+
+}  // namespace
