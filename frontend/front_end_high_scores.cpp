@@ -103,6 +103,18 @@ void addMarked(menu_page* page, const ZS_string* text, f32 x, f32 y) {
   menu_page_markLine(page, menu_list_lineCount(page) - 1);
 }
 
+// Row i of a score table: its place, the name and the zero-padded value at
+// the table's three columns.
+void addScoreRow(menu_table* table, i32 i, const ZS_string* name, i32 points, const f32 (&x)[3]) {
+  const f32 y = static_cast<f32>(30 * i - 110);
+  addMarked(table, ZS_str_from_int(i + 1), x[0], y);
+  addMarked(table, name, x[1], y);
+  ZS_stringOf<254> value;
+  value.init();
+  front_end_paddedScore(points, value);
+  addMarked(table, value, x[2], y);
+}
+
 menu_table* newTable(front_end* self) {
   auto* table = static_cast<menu_table*>(menu_page_create(menu_table_class()));
   table->position[2] = kTableDepth;
@@ -120,19 +132,14 @@ void showSpHighScores(front_end* self) {
   front_end_addLines(self, front_end_newPage(self, menu_page_class()), spLines);
   menu_table* table = newTable(self);
   front_end_addLines(self, table, spHeader);
-  ZS_stringOf<254> name, value;
+  ZS_stringOf<254> name;
   name.init();
-  value.init();
   for (i32 i = 0; i < high_scores_tableSize; ++i) {
     i32 points = 0, team = 0;
     ZS_str_set(name, "");
     high_scores_entry(store(self), high_scores_single, i, name, &points, &team);
     if (name.length == 0) ZS_str_set(name, "leer");
-    const f32 y = static_cast<f32>(30 * i - 110);
-    addMarked(table, ZS_str_from_int(i + 1), -300, y);
-    addMarked(table, name, -190, y);
-    front_end_paddedScore(points, value);
-    addMarked(table, value, 110, y);
+    addScoreRow(table, i, name, points, {-300, -190, 110});
   }
   front_end_enterWait(self, front_end_slotSpHighScores, front_end_stateSpHighScores);
 }
@@ -161,14 +168,12 @@ void showMpHighScores(front_end* self, const ZS_string* title, i32 mode) {
     addMarked(table, front_end_text("Name"), -225, -160);
     addMarked(table, front_end_text(pick(self, "Punkte/Runde", "Points/Round")), 140, -160);
   }
-  ZS_stringOf<254> name, value;
+  ZS_stringOf<254> name;
   name.init();
-  value.init();
   for (i32 i = 0; i < high_scores_tableSize; ++i) {
     i32 points = 0, team = 0;
     ZS_str_set(name, "");
     high_scores_entry(store(self), mode, i, name, &points, &team);
-    const f32 y = static_cast<f32>(30 * i - 110);
     if (name.length == 0) {
       ZS_str_assign(name, front_end_text(pick(self, "leer", "empty")));
     } else if (teamTable) {
@@ -181,10 +186,7 @@ void showMpHighScores(front_end* self, const ZS_string* title, i32 mode) {
       bar->scale[1] = 3.5f;
       ZS_objref_assign(&table->rowObjects[i], bar);
     }
-    addMarked(table, ZS_str_from_int(i + 1), -330, y);
-    addMarked(table, name, -220, y);
-    front_end_paddedScore(points, value);
-    addMarked(table, value, 200, y);
+    addScoreRow(table, i, name, points, {-330, -220, 200});
   }
   front_end_enterWait(self, front_end_slotMpHighScores, front_end_stateMpHighScores);
 }

@@ -87,12 +87,13 @@ void showMpPlayerSetup(front_end* self) {
   const i32 language = front_end_language(self);
   if (language == 0 || language == 1) {
     front_end_addLines(self, p, headLines);
-    for (i32 i = 1; i <= settings_slotCount8; ++i) {
-      menu_page_addTextAt(p, ZS_str_from_int(i), -280, static_cast<f32>(i * 35 - 120));
+    // Player line i at y = i * 35 - 120, beside its figure icon and team marker.
+    for (i32 i = 0; i < settings_slotCount8; ++i) {
+      menu_page_addTextAt(p, ZS_str_from_int(i + 1), -280, static_cast<f32>(i * 35 - 120));
       menu_page_markLine(p, menu_list_lineCount(p) - 1);
     }
     self->firstNameLine = menu_list_lineCount(p);
-    for (i32 i = 1; i <= settings_slotCount8; ++i) {
+    for (i32 i = 0; i < settings_slotCount8; ++i) {
       menu_page_addTextAt(p, front_end_text(""), -180, static_cast<f32>(i * 35 - 120));
       menu_page_markLine(p, menu_list_lineCount(p) - 1);
     }

@@ -179,6 +179,9 @@ void showResults(front_end* self) {
     menu_page_addItemAt(page, front_end_text(button), -500, 170);
     menu_page_addTextAt(page, front_end_text(title), -500, -200);
   }
+  // The round's camera is gone: the menu camera shows the backdrop behind the table.
+  world* w = worldOf(self);
+  ZS_slotAs<void(ZS_object*)>(w, world_slotEnsureCamera2d)(w);
   ZS_state_set(self, front_end_slotResults, front_end_stateResults);
   fillResultsOrWait(self);
 }

@@ -274,6 +274,11 @@ void settings_load(settings* self) {
       --n;
     }
     ZS_str_set(line, buffer, n);
+    // A line without a value (an empty name) must not take the text of the
+    // line before it: every line starts from an empty key and text.
+    ZS_str_set(key, "", 0);
+    ZS_str_set(text, "", 0);
+    value = 0;
     ZS_slotAs<void(ZS_object*, const ZS_string*, ZS_string*, i32*, ZS_string*)>(
         self, settings_slotParseLine)(self, line, key, &value, text);
     takeLine(self, key, value, text);

@@ -267,7 +267,7 @@ TEST_F(Lobby, NoServerAndLostConnections) {
   EXPECT_EQ(console(c, 1).back(), "No server found");
   lobbyServerFound(c, 1, "1.1.1.1");
   frameOf(c);
-  lobbyEvent(c, tbgsbase_slotOnDisconnected, 5);
+  ZS_jump_mark([&] { lobbyEvent(c, tbgsbase_slotOnDisconnected, 5); });
   EXPECT_EQ(console(c, 1).back(), "Disconnected, code: 5");
 }
 
@@ -385,6 +385,96 @@ TEST_F(Lobby, ShippedServiceWaitsAtTheSearchUntilCancel) {
   frame();
   EXPECT_EQ(w->lobbyClient, nullptr);
   EXPECT_EQ(w->stateId, world_stateMainMenu);
+}
+
+}  // namespace
+
+namespace {
+
+class LobbyScreens : public Lobby {
+ protected:
+  tbgs_client* c = nullptr;
+  void SetUp() override {
+    Lobby::SetUp();
+    st->language = 1;
+    c = lobbyClient();
+  }
+  std::vector<std::string> page() { return fe->menu ? lines(fe->menu) : std::vector<std::string>{}; }
+};
+
+TEST_F(LobbyScreens, NoServerScreenEndsTheLobby) {
+  lobbyServerFound(c, 0, "");
+  frameOf(c);
+  EXPECT_EQ(fe->stateId, front_end_stateNoLobbyServer);
+  EXPECT_EQ(page(), (std::vector<std::string>{"ERROR", "", "NO TBGS SERVER", "FOUND...", "", "CANCEL"}));
+  frameOf(c);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateNoLobbyServer) << "waits for Cancel";
+  choose(0);
+  frame();
+  EXPECT_EQ(w->lobbyClient, nullptr);
+  EXPECT_EQ(w->stateId, world_stateMainMenu);
+  EXPECT_EQ(fe->menu, nullptr);
+}
+
+TEST_F(LobbyScreens, ConnectionLostOutsideConnectShowsTheMissingServer) {
+  ZS_state_set(fe, front_end_slotLoginPending, front_end_stateLoginPending);
+  lobbyEvent(c, tbgsbase_slotOnLoginOk, 0);
+  frame();
+  ASSERT_EQ(fe->stateId, front_end_stateLoggedIn);
+  ZS_jump_mark([&] { lobbyEvent(c, tbgsbase_slotOnDisconnected, 2); });
+  EXPECT_EQ(fe->stateId, front_end_stateNoLobbyServer) << "the wait state gets a page with a way out";
+  EXPECT_EQ(page().at(0), "ERROR");
+}
+
+TEST_F(LobbyScreens, LoginAnsweredLeadsToTheChannels) {
+  ZS_state_set(fe, front_end_slotLoginPending, front_end_stateLoginPending);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateLoginPending) << "no answer yet";
+  g_lobbyService.pending.push_back([](ZS_object* s) { lobbyEvent(s, tbgsbase_slotOnLoginOk, 0); });
+  frameOf(c);
+  requests().clear();
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateLoggedIn);
+  EXPECT_EQ(page(), (std::vector<std::string>{"YOU LOGGED IN", "", "GETTING ACTIVE CHANNELS...", "", "CANCEL", "", ""}));
+  EXPECT_EQ(requests(), std::vector<std::string>{"requestChannelList"});
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateLoggedIn);
+  i32 ms = 1000;
+  for (int i = 0; i < 240 && c->stateId != tbgs_client_stateChannelsRequested; ++i) ZS_obj_step(c, ms += 31);
+  EXPECT_EQ(c->stateId, tbgs_client_stateChannelsRequested) << "after 7 s without a list";
+  frame();
+  EXPECT_EQ(fe->menu, nullptr) << "the channel screen takes over";
+}
+
+TEST_F(LobbyScreens, LoginErrorsByCode) {
+  const std::vector<std::pair<i32, std::string>> cases = {
+      {0, "OK"},          {1, ""},          {2, "PASSWORD FALSE"}, {3, "NAME IS IN USE"},
+      {4, "USER IS BANNED"}, {5, "NAME EXISTS"}, {6, "NAME UNKNOWN"},  {7, ""},
+      {-3, ""},
+  };
+  for (const auto& [code, text] : cases) {
+    ZS_state_set(fe, front_end_slotLoginPending, front_end_stateLoginPending);
+    lobbyEvent(c, tbgsbase_slotOnLoginFailed, code);
+    frame();
+    ASSERT_EQ(fe->stateId, front_end_stateLoginFailed) << code;
+    const auto shown = page();
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[2], "ERROR-CODE: " + std::to_string(code));
+    EXPECT_EQ(shown[4], text) << code;
+    EXPECT_EQ(shown[6], "CANCEL");
+    choose(0);
+    frame();
+    EXPECT_EQ(fe->menu, nullptr);
+  }
+}
+
+TEST_F(LobbyScreens, OtherLanguagesGetOnlyTheEmptyLabels) {
+  st->language = 7;
+  ZS_state_set(fe, front_end_slotLoginPending, front_end_stateLoginPending);
+  lobbyEvent(c, tbgsbase_slotOnLoginFailed, 2);
+  frame();
+  EXPECT_EQ(page(), (std::vector<std::string>{"", "", ""}));
 }
 
 }  // namespace

@@ -52,6 +52,13 @@ TEST(MenuWalk, FromTheTitleThroughCreditsToExit) {
   }
 }
 
+TEST(MenuWalk, ReturnThatEndsTheTitleDoesNotChooseAMainMenuItem) {
+  MenuWalkFolder folder;
+  ChildProcess walk(folder.home / "menu_walk", {"title-return"});
+  ASSERT_EQ(walk.finish(60000), 0) << walk.out() << walk.err();
+  EXPECT_NE(walk.out().find("menu stays"), std::string::npos) << walk.out();
+}
+
 TEST(MenuWalk, EveryOptionsScreenChangesASettingThatOptionsTxtKeeps) {
   MenuWalkFolder folder;
   ChildProcess walk(folder.home / "menu_walk", {"options"});

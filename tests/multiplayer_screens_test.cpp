@@ -226,6 +226,9 @@ TEST_F(MpScreens, TheLocalScreenTypesNamesAndTogglesTeams) {
   arrive(grid);
   EXPECT_EQ(setup_grid_getSelection(grid), 0) << "all names empty: the first line";
   EXPECT_EQ(line(fe->firstNameLine), "EMPTY");
+  // Player line 0 stands beside the first icon and marker, line 7 beside the last.
+  EXPECT_EQ(menu_list_line(page(), fe->firstNameLine).y, -120.0f);
+  EXPECT_EQ(menu_list_line(page(), fe->firstNameLine + 7).y, 125.0f);
   frames(17);
   for (char c : std::string("ABCDEFGHI")) key(static_cast<u32>(c));
   frames(9);

@@ -188,6 +188,10 @@ TEST_F(Settings, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(str(t->tbgs_name[2]), "NETZ");
   EXPECT_EQ(str(t->channel_name), "KANAL");
   EXPECT_EQ(str(t->pl_name[0]), "ELFZEICHEN");
+  // Empty names stay empty (their lines have no value and follow numbers).
+  EXPECT_EQ(str(t->pl_name[8]), "");
+  EXPECT_EQ(str(t->pl_name[11]), "");
+  EXPECT_EQ(str(t->mpl_name[0]), "");
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
   kftest::ScopedEnv options{"ZXOPTIONS", "nosound nonet"};
   std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/single_player_walk", home / "single_player_walk");
   std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
-  for (int level = 1; level <= 5; ++level) {
-    const std::string name = "sp-1-" + std::to_string(level) + ".txt";
+  for (const char* name : {"sp-1-1.txt", "sp-1-2.txt", "sp-1-3.txt", "sp-1-4.txt", "sp-1-5.txt", "sp-2-1.txt"}) {
     std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + name, home / name);
   }
   ChildProcess walk(home / "single_player_walk", {});
@@ -40,6 +39,17 @@ TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
     ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
     at = found + std::strlen(line);
   }
+
+  // A second start: the profile goes on in the second world with its lives
+  // and points; "Save and exit" saves the next level and returns to the menu.
+  const size_t recordAt = out.find("record 1 1 0 ");
+  const std::string saved = out.substr(recordAt + 13, out.find('\n', recordAt) - recordAt - 13);
+  ChildProcess again(home / "single_player_walk", {"resume"});
+  ASSERT_EQ(again.finish(300000), 0) << again.out() << again.err();
+  const std::string& out2 = again.out();
+  EXPECT_NE(out2.find("continued 1 0 " + saved), std::string::npos) << saved << "\n" << out2;
+  EXPECT_NE(out2.find("record 1 1 1 "), std::string::npos) << out2;
+  EXPECT_NE(out2.find("main menu, 0 records"), std::string::npos) << out2;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "engine/memory/cache.h"
 #include "engine/resources/entry_loader.h"
@@ -324,6 +326,45 @@ TEST_F(SoftwareTextures, KeyedTrianglesAreDeferredAndDrawnFarToNear) {
     EXPECT_EQ(screen.at(35, 20), indexColour(9));
     EXPECT_EQ(screen.at(20, 20), indexColour(9));
     EXPECT_EQ(screen.at(90, 20), indexColour(17));
+  }
+}
+
+// Opaque (unkeyed) textures at the sizes a far camera gives them: tiles of a
+// few pixels to a few hundred square pixels, both windings, at small depth
+// values, in both software modes. Each tile is drawn at once (not deferred)
+// and shows its texel at its centre.
+TEST_F(SoftwareTextures, SmallOpaqueTexturedTrianglesAreDrawnAtEverySize) {
+  const f32 sizes[] = {3.0f, 5.0f, 8.0f, 14.0f, 22.0f, 30.0f};
+  for (i32 mode : {0, ZXswrSoftModeShaded}) {
+    for (bool reversed : {false, true}) {
+      screen.fill(0);
+      ZXswrSetSoftMode(mode);
+      ZXswrBeginFrame();
+      ZXswrSetTexture(kSolid, 0);
+      f32 left = 4.0f;
+      for (f32 size : sizes) {
+        // A quad of two triangles as a list, like a model's floor tile.
+        ZXrenderVertex a = vertex(left, 40, 0.06f, 0xFFFFFFFF, 0, 0), b = vertex(left + size, 40, 0.06f, 0xFFFFFFFF, 1, 0),
+                       c = vertex(left + size, 40 + size, 0.05f, 0xFFFFFFFF, 1, 1),
+                       d = vertex(left, 40 + size, 0.05f, 0xFFFFFFFF, 0, 1);
+        ZXrenderVertex list[] = {a, b, c, a, c, d};
+        if (reversed) {
+          std::swap(list[1], list[2]);
+          std::swap(list[4], list[5]);
+        }
+        ZXswrDraw2D(ZXprimTriangleList, list, 6);
+        left += size + 4.0f;
+      }
+      EXPECT_EQ(ZXswrPools.surfacesUsed, 2 * std::size(sizes)) << "drawn at once, not deferred";
+      ZXswrEndFrame();
+      ZXswrSetSoftMode(0);
+      left = 4.0f;
+      for (f32 size : sizes) {
+        const int cx = static_cast<int>(left + size / 2), cy = static_cast<int>(40 + size / 2);
+        EXPECT_EQ(screen.at(cx, cy), indexColour(3)) << "mode " << mode << " size " << size << " reversed " << reversed;
+        left += size + 4.0f;
+      }
+    }
   }
 }
 

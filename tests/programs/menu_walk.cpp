@@ -8,6 +8,8 @@
 // changes one value on each before it exits (the test reads options.txt).
 // With the argument "screenshot" it stops at the main menu instead, writes
 // a screenshot there (dump001.tga in its folder) and ends.
+// With the argument "title-return" it ends the title's second phase with
+// Return and reports whether the main menu then stays up ("menu stays").
 
 #include <cstdio>
 #include <cstring>
@@ -130,6 +132,17 @@ bool walkOptions() {
   return false;
 }
 
+// Return ends the title: the same press must not also choose the main
+// menu's first item.
+bool walkTitleReturn() {
+  if (!frame() || !tap(PLkeySpace) || !frame() || !tap(PLkeyReturn)) return false;
+  if (!waitFor(front_end_stateMainMenuWait)) return false;
+  for (int i = 0; i < 20; ++i)
+    if (!frame()) return false;
+  std::printf("menu %s\n", frontEndState() == front_end_stateMainMenuWait ? "stays" : "left");
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,7 +162,9 @@ int main(int argc, char** argv) {
     if (ok) ZXrenderScreenshot();
     rc = ok ? 0 : 4;
   } else {
-    const bool walked = std::strcmp(mode, "options") == 0 ? walkOptions() : walk();
+    const bool walked = std::strcmp(mode, "options") == 0        ? walkOptions()
+                        : std::strcmp(mode, "title-return") == 0 ? walkTitleReturn()
+                                                                 : walk();
     std::printf("walked: %s\n", walked ? "yes" : "no");
     rc = walked ? 0 : 5;
   }

@@ -7,7 +7,10 @@
 // "Save and continue" is chosen. It prints the front end's and the world's
 // states as they change, and after each level "record <world> <level>
 // <lives> <points>" of the saved profile; it ends on the second world's
-// scene ("second world intro").
+// scene ("second world intro"). With the argument "resume" (a second start
+// in the same folder) the profile goes on where it was saved ("continued
+// <world> <level> <lives> <points>"), and its level ends with "Save and
+// exit" back in the main menu.
 
 #include <cstdio>
 #include <cstring>
@@ -89,7 +92,7 @@ level_exit* findExit() {
   return nullptr;
 }
 
-bool playLevel(i32 worldIndex, i32 levelIndex) {
+bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
   if (!waitWorld(world_statePlayLevel)) return false;
   world* w = theWorld();
   if (w->worldIndex != worldIndex || w->levelIndex != levelIndex) return false;
@@ -115,7 +118,9 @@ bool playLevel(i32 worldIndex, i32 levelIndex) {
   if (figure == nullptr) return false;
   ZS_slotAs<void(ZS_object*, ZS_object*)>(exit, base_slotTouch)(exit, figure);
   if (!waitFrontEnd(front_end_stateSaveChoice) || !frames(40)) return false;
-  if (!tap(PLkeyDown) || !tap(PLkeyReturn)) return false;
+  for (int i = 0; i <= saveItem; ++i)
+    if (!tap(PLkeyDown)) return false;
+  if (!tap(PLkeyReturn)) return false;
   if (!waitUntil([] { return frontEndState() != front_end_stateSaveChoice; })) return false;
   const saved_game& g = theWorld()->savedGame;
   saved_game copy = g;
@@ -125,13 +130,28 @@ bool playLevel(i32 worldIndex, i32 levelIndex) {
   return true;
 }
 
-bool walk() {
+// From the title to the profile screen, the first profile confirmed twice.
+bool chooseProfile() {
   for (int i = 0; i < 2; ++i)
     if (!frame() || !tap(PLkeySpace)) return false;
   if (!waitFrontEnd(front_end_stateMainMenuWait)) return false;
   if (!tap(PLkeyReturn) || !waitFrontEnd(front_end_stateProfileChoice) || !frames(40)) return false;
-  // The profile: the first confirm marks it, the second chooses it.
-  if (!tap(PLkeyReturn) || !frames(10) || !tap(PLkeyReturn)) return false;
+  return tap(PLkeyReturn) && frames(10) && tap(PLkeyReturn);
+}
+
+// A second start in the same folder: the saved profile goes on in the
+// second world; its first level is saved with "Save and exit".
+bool resume() {
+  if (!chooseProfile() || !waitWorld(world_statePlayLevel)) return false;
+  const player_record& r = ZS_vec_at<player_record>(theWorld()->players, 0);
+  std::printf("continued %d %d %d %d\n", theWorld()->worldIndex, theWorld()->levelIndex, r.lives, r.roundPoints);
+  if (!playLevel(1, 0, 1) || !waitFrontEnd(front_end_stateMainMenuWait)) return false;
+  std::printf("main menu, %d records\n", ZS_vec_count(theWorld()->players));
+  return true;
+}
+
+bool walk() {
+  if (!chooseProfile()) return false;
   if (!waitFrontEnd(front_end_stateWorldIntroWait) || !frames(30) || !tap(PLkeySpace)) return false;
   for (i32 level = 0; level < 5; ++level)
     if (!playLevel(0, level)) return false;
@@ -147,13 +167,14 @@ bool walk() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool resuming = argc > 1 && std::strcmp(argv[1], "resume") == 0;
   PLtestClockInstall();
   if (!ZXstartup(nullptr)) return 3;
   ZXinitDisplay();
   ZXstartObjects();
   ZXgameTimeBase = ZXtimeMs();
-  const bool walked = walk();
+  const bool walked = resuming ? resume() : walk();
   std::printf("walked: %s\n", walked ? "yes" : "no");
   ZXexitSequence();
   return walked ? 0 : 5;

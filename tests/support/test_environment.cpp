@@ -37,12 +37,14 @@ void removeOwnHome() {
 }
 
 void makeOwnHome() {
-  std::filesystem::create_directories(KF_TEST_HOME);
+  std::error_code ignored;
+  std::filesystem::create_directories(KF_TEST_HOME, ignored);
   std::string name = std::string(KF_TEST_HOME) + "/run-XXXXXX";
-  if (mkdtemp(name.data()) == nullptr) name = KF_TEST_HOME;  // at worst the shared folder
-  else {
+  if (mkdtemp(name.data()) != nullptr) {
     g_ownHome = name;
     std::atexit(removeOwnHome);
+  } else {
+    name = KF_TEST_HOME;  // at worst the shared folder
   }
   setenv("HOME", name.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (name + "/.config").c_str(), 1);

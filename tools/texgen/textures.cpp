@@ -1,5 +1,6 @@
 // The game's palettes and textures: tiles, walls, crates and the like of each
 // world, the shared ice and belt patterns, the item icons and the portraits.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -27,16 +28,19 @@ class Writer {
     desc_ += line;
     palettes_[number] = p;
   }
-  // A texture of three levels through palette `number`, colour-keyed
-  // (index 0): the software driver draws keyed textures at every size, its
-  // lit texture spans leave small triangles out.
+  // A texture of three levels through palette `number`; colour-keyed (index
+  // 0) only when some texel is left unpainted: keyed polygons are held back
+  // and drawn far to near at the end of a frame, opaque ones are resolved
+  // once per pixel as they come.
   void texture(u32 id, u8 number, const std::string& name, const Canvas& c) {
     const std::string file = name + ".tex";
-    save(file, c.indices(palettes_[number]));
+    const std::vector<u8> texels = c.indices(palettes_[number]);
+    save(file, texels);
+    const bool keyed = std::find(texels.begin(), texels.end(), u8{0}) != texels.end();
     char line[256];
     std::snprintf(line, sizeof line,
-                  "texture 0x%08x palette=%u width=%d height=%d levels=3 flags=1 file=%s method=2 name=\"textures/%s\"\n",
-                  id, number, c.width(), c.height(), file.c_str(), name.c_str());
+                  "texture 0x%08x palette=%u width=%d height=%d levels=3 flags=%d file=%s method=2 name=\"textures/%s\"\n",
+                  id, number, c.width(), c.height(), keyed ? 1 : 0, file.c_str(), name.c_str());
     desc_ += line;
   }
   bool finish(std::string& error) {
