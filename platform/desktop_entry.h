@@ -14,7 +14,7 @@ struct PLdesktopLink {
 };
 
 // The text of the .desktop file: Type=Application, Name, Exec (the program
-// and its arguments quoted by the specification's rules), Path, Icon.
+// and its arguments quoted by the Desktop Entry rules), Path, Icon.
 std::string PLdesktopEntryText(const PLdesktopLink& link);
 // An Exec value split back into its arguments by the same rules (after the
 // string escapes are undone); false when it is malformed.
