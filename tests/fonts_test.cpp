@@ -22,6 +22,7 @@
 #include "graphics/xform_context.h"
 #include "platform/messages.h"
 #include "tests/model_fixtures.h"
+#include "tests/support/text_view.h"
 #include "tests/support/crash_box.h"
 #include "tests/support/recording_driver.h"
 #include "tests/support/resource_test_env.h"
@@ -76,22 +77,6 @@ bitpack::Entry font3d(u32 id, u32 frames) {
   return kftest::objectEntry(id, o);
 }
 f32 width3d(u32 frame) { return 1.0f + static_cast<f32>(frame) / 10.0f; }
-
-// One text unit is one pixel at depth 1000, the origin at (320, 240).
-ZXviewRecord testView() {
-  ZXviewRecord v{};
-  std::memcpy(v.matrix, ZXidentity4, sizeof v.matrix);
-  v.nearZ = 1;
-  v.farZ = 5000;
-  v.halfWidth = v.halfHeight = 1000;
-  v.centreX = 320;
-  v.centreY = 240;
-  v.depthScale = -1.0f;
-  v.depthBias = 1.0f;
-  v.aspect = 1;
-  ZXviewPrepare(&v);
-  return v;
-}
 
 // A drawn glyph: its quad's top-left corner on the screen and its glyph.
 struct Drawn {
@@ -150,7 +135,7 @@ class FontTest : public ::testing::Test {
   kftest::ArchiveFolder dir;
   RecordingDriver* recording = nullptr;
   PLwindow* window = nullptr;
-  ZXviewRecord view = testView();
+  ZXviewRecord view = kftest::textTestView();
 };
 
 }  // namespace

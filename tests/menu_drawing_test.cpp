@@ -23,6 +23,7 @@
 #include "frontend/menu_table.h"
 #include "platform/messages.h"
 #include "tests/model_fixtures.h"
+#include "tests/support/text_view.h"
 #include "tests/support/recording_driver.h"
 #include "tests/support/resource_test_env.h"
 
@@ -40,22 +41,6 @@ bitpack::Entry fontEntry(u32 id, u32 cell) {
   for (u32 g = 0; g < 138; ++g) f.glyphs.push_back({static_cast<u32>(kGlyphWidth), g % 8 * 32, g / 8 * 24});
   f.texels.assign(kSide * kSide, 1);
   return kftest::rawEntry(id, ZXbitTypeFontImage, ZXbitVersionFontImage, bitpack::fontImageData(f));
-}
-
-// One text unit is one pixel at depth 1000, the origin at (320, 240).
-ZXviewRecord testView() {
-  ZXviewRecord v{};
-  std::memcpy(v.matrix, ZXidentity4, sizeof v.matrix);
-  v.nearZ = 1;
-  v.farZ = 5000;
-  v.halfWidth = v.halfHeight = 1000;
-  v.centreX = 320;
-  v.centreY = 240;
-  v.depthScale = -1.0f;
-  v.depthBias = 1.0f;
-  v.aspect = 1;
-  ZXviewPrepare(&v);
-  return v;
 }
 
 // A drawn one-glyph line: its quad's top-left corner and its font.
@@ -118,7 +103,7 @@ class MenuDrawing : public ::testing::Test {
   kftest::ArchiveFolder dir;
   RecordingDriver* recording = nullptr;
   PLwindow* window = nullptr;
-  ZXviewRecord view = testView();
+  ZXviewRecord view = kftest::textTestView();
 };
 
 // Where a one-glyph line centred in the paragraph starts.
