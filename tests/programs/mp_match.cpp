@@ -23,54 +23,19 @@
 #include "platform/clock.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
+#include "tests/support/game_walk.h"
 
 namespace {
 
-u32 g_lastFrontEnd = 0, g_lastWorld = 0;
-
-world* theWorld() { return static_cast<world*>(ZXgetWorld()); }
-
-u32 frontEndState() {
-  const world* w = theWorld();
-  return w == nullptr || w->frontEnd == nullptr ? 0 : w->frontEnd->stateId;
-}
-
-u32 worldState() {
-  const world* w = theWorld();
-  return w == nullptr ? 0 : w->stateId;
-}
-
-bool frame() {
-  PLtestClockAdvance(20);
-  if (!ZXpumpMessages(false)) return false;
-  ZXrunFrame();
-  if (frontEndState() != g_lastFrontEnd) std::printf("front end %08x\n", frontEndState());
-  if (worldState() != g_lastWorld) std::printf("world %08x\n", worldState());
-  g_lastFrontEnd = frontEndState();
-  g_lastWorld = worldState();
-  std::fflush(stdout);
-  return true;
-}
-
-bool frames(int n) {
-  for (int i = 0; i < n; ++i)
-    if (!frame()) return false;
-  return true;
-}
+world* theWorld() { return kftest::walkWorld(); }
+u32 frontEndState() { return kftest::walkFrontEndState(); }
+u32 worldState() { return kftest::walkWorldState(); }
+bool frame() { return kftest::walkFrame(); }
+bool frames(int n) { return kftest::walkFrames(n); }
+bool tap(u8 key) { return kftest::walkTap(key); }
 
 bool waitFor(u32 (*current)(), u32 state, int limit = 500) {
-  for (int i = 0; i < limit; ++i) {
-    if (current() == state) return true;
-    if (!frame()) return false;
-  }
-  return current() == state;
-}
-
-bool tap(u8 key) {
-  PLinjectKey(key, true);
-  if (!frame()) return false;
-  PLinjectKey(key, false);
-  return frame() && frame();
+  return kftest::walkUntil([&] { return current() == state; }, limit);
 }
 
 bool taps(u8 key, int n) {

@@ -28,63 +28,24 @@
 #include "platform/clock.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
+#include "tests/support/game_walk.h"
 
 namespace {
 
-u32 g_lastFrontEnd = 0;
-u32 g_lastWorld = 0;
-
-world* theWorld() { return world_get(); }
-
-u32 frontEndState() {
-  const world* w = theWorld();
-  return w && w->frontEnd ? w->frontEnd->stateId : 0;
-}
-
-u32 worldState() {
-  const world* w = theWorld();
-  return w ? w->stateId : 0;
-}
-
-bool frame() {
-  PLtestClockAdvance(20);
-  if (!ZXpumpMessages(false)) return false;
-  ZXrunFrame();
-  if (frontEndState() != g_lastFrontEnd) std::printf("front end %08x\n", frontEndState());
-  if (worldState() != g_lastWorld) std::printf("world %08x\n", worldState());
-  g_lastFrontEnd = frontEndState();
-  g_lastWorld = worldState();
-  std::fflush(stdout);
-  return true;
-}
-
-bool frames(int n) {
-  for (int i = 0; i < n; ++i)
-    if (!frame()) return false;
-  return true;
-}
+world* theWorld() { return kftest::walkWorld(); }
+u32 frontEndState() { return kftest::walkFrontEndState(); }
+u32 worldState() { return kftest::walkWorldState(); }
+bool frame() { return kftest::walkFrame(); }
+bool frames(int n) { return kftest::walkFrames(n); }
+bool tap(u8 key) { return kftest::walkTap(key); }
 
 template <typename Pred>
 bool waitUntil(Pred pred, int limit = 1500) {
-  for (int i = 0; i < limit; ++i) {
-    if (pred()) return true;
-    if (!frame()) return false;
-  }
-  return pred();
+  return kftest::walkUntil(pred, limit);
 }
 
 bool waitFrontEnd(u32 state) { return waitUntil([&] { return frontEndState() == state; }); }
 bool waitWorld(u32 state) { return waitUntil([&] { return worldState() == state; }); }
-
-bool tap(u8 key) {
-  PLinjectKey(key, true);
-  if (!frame()) return false;
-  PLinjectKey(key, false);
-  return frame() && frame();
-}
-
-// A cursor key tapped, then time for the highlight frame to arrive.
-bool step(u8 key) { return tap(key) && frames(40); }
 
 level_exit* findExit() {
   for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i)

@@ -1,0 +1,65 @@
+// Driving the game's own world frame by frame in a test program: frames on
+// the test clock (20 ms each), the front end's and the world's states printed
+// as they change, waits with a frame limit, and key taps.
+#pragma once
+
+#include <cstdio>
+
+#include "engine/shell/shell.h"
+#include "frontend/front_end.h"
+#include "game/world.h"
+#include "platform/clock.h"
+#include "platform/input_inject.h"
+
+namespace kftest {
+
+inline world* walkWorld() { return world_get(); }
+
+inline u32 walkFrontEndState() {
+  const world* w = walkWorld();
+  return w && w->frontEnd ? w->frontEnd->stateId : 0;
+}
+
+inline u32 walkWorldState() {
+  const world* w = walkWorld();
+  return w ? w->stateId : 0;
+}
+
+// One frame; false once the program was told to quit.
+inline bool walkFrame() {
+  static u32 lastFrontEnd = 0, lastWorld = 0;
+  PLtestClockAdvance(20);
+  if (!ZXpumpMessages(false)) return false;
+  ZXrunFrame();
+  if (walkFrontEndState() != lastFrontEnd) std::printf("front end %08x\n", walkFrontEndState());
+  if (walkWorldState() != lastWorld) std::printf("world %08x\n", walkWorldState());
+  lastFrontEnd = walkFrontEndState();
+  lastWorld = walkWorldState();
+  std::fflush(stdout);
+  return true;
+}
+
+inline bool walkFrames(int n) {
+  for (int i = 0; i < n; ++i)
+    if (!walkFrame()) return false;
+  return true;
+}
+
+template <typename Pred>
+bool walkUntil(Pred pred, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (pred()) return true;
+    if (!walkFrame()) return false;
+  }
+  return pred();
+}
+
+// A key pressed for one frame, then two frames for what it started.
+inline bool walkTap(u8 key) {
+  PLinjectKey(key, true);
+  if (!walkFrame()) return false;
+  PLinjectKey(key, false);
+  return walkFrame() && walkFrame();
+}
+
+}  // namespace kftest
