@@ -1111,6 +1111,10 @@ const ZS_class& player_figure_class() {
           {player_figure_slotStateRespawn, ZS_fn<player_figure_stateRespawn>()},
           {player_figure_slotStateHeroWait, ZS_fn<player_figure_stateHeroWait>()},
           {player_figure_slotStateFrozen, ZS_fn<player_figure_stateFrozen>()},
-      });
+      },
+      {ZS_pointerField(&player_figure::bombs), ZS_pointerField(&player_figure::hudCounter),
+       ZS_pointerField(&player_figure::hudPlayer), ZS_pointerField(&player_figure::hudPortrait),
+       ZS_pointerField(&player_figure::hudBadge), ZS_pointerField(&player_figure::kickedBomb),
+       ZS_pointerField(&player_figure::thrownBomb), ZS_pointerField(&player_figure::crownFollower)});
   return cls;
 }
