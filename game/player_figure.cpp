@@ -762,8 +762,11 @@ void standIdle(player_figure* self) {
 }
 
 void player_figure_main(player_figure* self) {
-  call(self, player_figure_slotPerFrame);
   world* w = theWorld();
+  // The world went earlier in this frame (the program is ending) and took
+  // the player records with it: nothing left to play for.
+  if (w == nullptr) ZS_state_leave();
+  call(self, player_figure_slotPerFrame);
   arena* a = theArena();
   i32 set = recordOf(self).controlSet;
   if (networkGame()) {
