@@ -61,6 +61,18 @@ struct front_end : ZS_object {
   i32 scoresReturnToMain;        // 1: leaving the next table returns to the main menu
   i32 applauseStep;              // step 0..5 of the loser announcement
   i32 applauseLine;              // page line the announcement writes next
+  // Local network.
+  ZS_objref connectionList;      // the LAN menu's connection_list
+  i32 joinTag;                   // the last join tag made, 0..1000
+  ZS_objref sessionList;         // the join screen's session_list
+  ZS_objref connectScreen;       // the join screen's connect_screen
+  i32 waitMessageLine;           // page line of the network status on the waiting screen
+  f32 lanMessageTimer;           // seconds left of a LAN screen's message, -1 none
+  i32 localPlayersLine;          // new-game page line of the local-player count
+  i32 lanModeLine;               // new-game page line of the game mode
+  ZS_objref lanSetupGrid;        // the LAN set-up screen's grid
+  i32 firstLanNameLine;          // LAN set-up page line of roster slot 0
+  ZS_objref sessionPlayers;      // the session_players list of the open session
 };
 
 // Methods.
