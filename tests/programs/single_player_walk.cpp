@@ -159,7 +159,7 @@ bool moveStockItemWithKeys() {
   const u8 keys[] = {PLkeyUp, PLkeyUp, PLkeyUp, PLkeyLeft, PLkeyLeft, PLkeyLeft, PLkeyLeft, PLkeyLeft,
                      PLkeyReturn, PLkeyDown, PLkeyDown, PLkeyDown};
   for (u8 key : keys)
-    if (!tap(key) || !frames(20)) return false;
+    if (!tap(key) || !frames(15)) return false;
   return true;
 }
 
@@ -189,16 +189,16 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
     w->debugActionCode = 1;
     if (!frame()) return false;
     w->debugActionCode = 0;
-    if (!frames(50)) return false;
+    // Up to a second for the monsters to die and the round check to open the exit.
+    waitUntil([&] { return exit->active || worldState() != world_statePlayLevel; }, 50);
   }
   std::printf("reached the exit\n");
+  // A confirm during the tally ends the screen as soon as the tally is done.
+  if (!waitFrontEnd(front_end_stateLevelBonus) || !tap(PLkeyReturn)) return false;
   const bool movePanelItem = worldIndex == 0 && levelIndex == 0;
-  if (movePanelItem) {
-    // An item in the stock, as one collected beyond the item slots.
-    if (!waitFrontEnd(front_end_stateLevelBonus)) return false;
-    ZS_vec_at<player_record>(w->players, 0).stock[0] = 2;
-  }
-  if (!waitFrontEnd(front_end_stateSaveChoice) || !frames(40)) return false;
+  // An item in the stock, as one collected beyond the item slots.
+  if (movePanelItem) ZS_vec_at<player_record>(w->players, 0).stock[0] = 2;
+  if (!waitFrontEnd(front_end_stateSaveChoice) || !frames(30)) return false;
   i32 kindTwoBefore = 0;
   if (movePanelItem) {
     kindTwoBefore = itemsOfKind(ZS_vec_at<player_record>(w->players, 0).items, 2);
