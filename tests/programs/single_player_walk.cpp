@@ -113,7 +113,7 @@ bool walkToExit(world* w, const level_exit* exit) {
   for (int frameCount = 0; frameCount < 3000; ++frameCount) {
     if (worldState() != world_statePlayLevel) return true;
     auto* a = static_cast<arena*>(w->arena);
-    auto* figure = a ? static_cast<player_figure*>(static_cast<ZS_object*>(a->players[0])) : nullptr;
+    auto* figure = a ? static_cast<player_figure*>(a->players[0]) : nullptr;
     if (figure == nullptr) return false;
     const f32 px = figure->position[0], pz = figure->position[2];
     // Moved against the key for two frames: the controls are inverted.
