@@ -198,6 +198,11 @@ void releaseRefs(front_end* self) {
   for (ZS_objref* r : {&self->lobbyScorePage, &self->channelList, &self->createChannelCursor, &self->gameList,
                        &self->createGameCursor, &self->netSetupGrid})
     ZS_objref_unlink(r);
+  ZS_objref_unlink(&self->connectionList);
+  ZS_objref_unlink(&self->sessionList);
+  ZS_objref_unlink(&self->connectScreen);
+  ZS_objref_unlink(&self->lanSetupGrid);
+  ZS_objref_unlink(&self->sessionPlayers);
 }
 
 // The three idle states share this empty body.
@@ -210,7 +215,8 @@ ZS_slot slotFor(int slot) {
                      front_end_controlsSlots(), front_end_matchOptionsSlots(), front_end_playerSetupSlots(),
                      front_end_resultsSlots(), front_end_highScoreSlots(), front_end_profileSlots(),
                      front_end_levelEndSlots(), front_end_gameOverSlots(), front_end_lobbyLoginSlots(),
-                     front_end_lobbySlots(), front_end_inetSetupSlots()})
+                     front_end_lobbySlots(), front_end_inetSetupSlots(), front_end_lanSlots(),
+                     front_end_lanSetupSlots()})
     for (const ZS_slotDef& def : slots)
       if (def.index == slot) return def.fn;
   switch (slot) {

@@ -481,6 +481,24 @@ void createGame(front_end* self) {
 // Joining: the wait for the host's game set-up, and the cancel of the
 // waiting and message screens.
 
+void waitForNetServer(front_end* self) {
+  front_end_setWorldState(self, world_stateInetWaitServer);
+  front_end_call(self, front_end_slotShowWaitForServer);
+  ZS_state_set(self, front_end_slotWaitForNetServer, front_end_stateWaitForNetServer);
+  ZS_state_leave();
+}
+
+void leaveLobbyGame(front_end* self);
+
+void waitingForNetServer(front_end* self) {
+  if (self->timeInState < kWaitSettleSeconds) return;
+  ZS_stringOf<254> text;
+  text.init();
+  if (ZS_object* c = client(self)) ZS_slotAs<void(ZS_object*, ZS_string*)>(c, tbgs_client_slotGetGameName)(c, text);
+  setLine(self, text, self->waitMessageLine);
+  leaveLobbyGame(self);
+}
+
 void leaveLobbyGame(front_end* self) {
   if (front_end_backPressed(self) == 0 && front_end_chosen(self) < 0) return;
   if (ZS_object* c = client(self)) {
@@ -531,6 +549,7 @@ std::span<const ZS_slotDef> front_end_lobbySlots() {
       {front_end_slotShowCreateGame, ZS_fn<showCreateGame>()},
       {front_end_slotSelectGameField, ZS_fn<selectGameField>()},
       {front_end_slotGetNewGameField, ZS_fn<getNewGameField>()},
+      {front_end_slotWaitForNetServer111, ZS_fn<waitForNetServer>()},
       {front_end_slotLeaveLobbyGame, ZS_fn<leaveLobbyGame>()},
       {front_end_slotShowLobbyCancel, ZS_fn<showLobbyCancel>()},
       {front_end_slotShowLobbyCancel2, ZS_fn<showLobbyCancel2>()},
@@ -542,6 +561,7 @@ std::span<const ZS_slotDef> front_end_lobbySlots() {
       {front_end_slotCreateChannelSent, ZS_fn<createChannelSent>()},
       {front_end_slotActiveGames, ZS_fn<activeGames>()},
       {front_end_slotCreateGame, ZS_fn<createGame>()},
+      {front_end_slotWaitForNetServer, ZS_fn<waitingForNetServer>()},
       {front_end_slotLobbyCancel, ZS_fn<leaveLobbyGame>()},
       {front_end_slotLobbyCancel2, ZS_fn<leaveLobbyGame>()},
   };

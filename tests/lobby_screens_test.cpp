@@ -280,7 +280,7 @@ TEST_F(LobbyHub, GameListAsksEveryTenSecondsAndFollowsPlayerOneOnly) {
       << "one request every 10 s";
 }
 
-TEST_F(LobbyHub, PlayJoinsTheSelectedGame) {
+TEST_F(LobbyHub, JoiningAGameWaitsForTheHostAndCancelReturns) {
   lobbyList(c, tbgsbase_slotOnGameList, 1, gameRecords({{"One", "", "first", 5, lobbyLoopback}}));
   hub();
   choose(2);
@@ -289,7 +289,15 @@ TEST_F(LobbyHub, PlayJoinsTheSelectedGame) {
   frame();
   EXPECT_EQ(requests().back(), "joinGame 5");
   EXPECT_EQ(fe->gameList, nullptr);
-  EXPECT_EQ(c->stateId, tbgs_client_stateGameJoinSent);
+  EXPECT_EQ(w->stateId, world_stateInetWaitServer);
+  EXPECT_EQ(fe->stateId, front_end_stateWaitForNetServer);
+  ZS_str_set(c->gameName, "Joined game");
+  choose(0);
+  frames(40);
+  EXPECT_EQ(fe->stateId, front_end_stateWaitForNetServer) << "a cancel takes effect at 1.5 s";
+  frames(10);
+  EXPECT_EQ(fe->stateId, front_end_stateLobbyChannel);
+  EXPECT_EQ(requests().back(), "joinChannel   0") << "closing the game rejoins the channel";
 }
 
 TEST_F(LobbyHub, FailedCreationShowsTheMessageAndCancelReturns) {

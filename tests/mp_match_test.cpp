@@ -3,9 +3,13 @@
 // a Match of two rounds and a Team-Match of one, set up on the match options
 // and Name/Team screens, each round ended by the point limit, then the round
 // and final results and the high-score tables; scores.txt keeps the winners.
+// The Match's screenshot of the set-up screen is held against the reference
+// image tests/reference/mp_player_setup.tga (KF_UPDATE_REFERENCES=1 writes it
+// anew): the portraits stand whole beside their own lines.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +17,7 @@
 #include "platform/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tga_image.h"
 
 namespace {
 
@@ -61,6 +66,16 @@ TEST(MpMatch, AMatchOfTwoRoundsEntersTheWinnerAndTheLoser) {
   EXPECT_NE(scores.find("\nlooser\nBEN:0\n"), std::string::npos) << scores;
   const std::string options = kftest::readFile(folder.home / "options.txt");
   EXPECT_NE(options.find("ANNA"), std::string::npos);
+
+  const kftest::TgaImage setup = kftest::readTga(kftest::readFile(folder.home / "dump001.tga"));
+  ASSERT_GT(setup.width, 0) << "no screenshot of the set-up screen";
+  const std::string path = std::string(KF_SOURCE_DIR) + "/tests/reference/mp_player_setup.tga";
+  if (const char* update = std::getenv("KF_UPDATE_REFERENCES"); update && std::string(update) == "1") {
+    kftest::writeFile(path, kftest::tgaBytes(setup));
+    return;
+  }
+  ASSERT_TRUE(kftest::fileExists(path)) << path;
+  EXPECT_LE(kftest::pixelsApart(setup, kftest::readTga(kftest::readFile(path)), 8), 200u);
 }
 
 TEST(MpMatch, ATeamMatchEntersTheWinnersTeam) {

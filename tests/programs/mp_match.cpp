@@ -4,7 +4,9 @@
 // names typed on the set-up screen (the second player's team toggled, the
 // mode stepped to Team-Match), the rounds, each ended by giving the first
 // player's figure the point limit, the round and final results, the
-// high-score table with the loser's announcement, and Exit.
+// high-score table with the loser's announcement, and Exit. The Match writes
+// a screenshot of the set-up screen (dump001.tga in its folder) once the
+// cursor has come to the mode line.
 //   mp_match match | team
 // It prints each state the front end and the world enter and, at the end,
 // "walked: yes" or "walked: no" and the exit code.
@@ -20,6 +22,7 @@
 #include "game/arena.h"
 #include "game/player_figure.h"
 #include "game/world.h"
+#include "graphics/render/render_table.h"
 #include "platform/clock.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
@@ -92,6 +95,7 @@ bool walk(bool team) {
   if (!frames(30) || !type("ANNA") || !move(PLkeyDown) || !type("BEN")) return false;
   if (team && !tap(PLkeyReturn)) return false;  // BEN to team 1
   if (!move(PLkeyRight)) return false;          // the mode line
+  if (!team) ZXrenderScreenshot();
   if (team && (!tap(PLkeyReturn) || !frames(3))) return false;
   if (!move(PLkeyDown) || !tap(PLkeyReturn)) return false;  // continue
   const int rounds = team ? 1 : 2;
