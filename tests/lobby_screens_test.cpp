@@ -15,6 +15,7 @@
 #include "frontend/lobby_text_window.h"
 #include "frontend/tbgs_client.h"
 #include "game/input_actions.h"
+#include "game/session_players.h"
 #include "game/settings.h"
 #include "game/world_states.h"
 #include "tests/support/front_end_fixture.h"
@@ -346,6 +347,93 @@ TEST_F(LobbyHub, CreateGameForm) {
   EXPECT_EQ(c->hostLocalPlayers, 2);
   EXPECT_EQ(str(st->tbgs_name[0]), "HOST") << "the host's first player carries the login name";
   EXPECT_EQ(fe->createGameCursor, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The internet set-up screen with a session list that the test fills.
+class NetSetup : public LobbyHub {
+ protected:
+  session_players* players() { return static_cast<session_players*>(static_cast<ZS_object*>(fe->sessionPlayers)); }
+  void open(i32 localPlayers) {
+    st->lok_spieler = localPlayers;
+    call(front_end_slotShowNetPlayerSetup);
+    ASSERT_EQ(fe->stateId, front_end_stateNetPlayerSetup);
+    ASSERT_NE(players(), nullptr);
+  }
+  void entry(int k, const char* name, i32 id, i32 tag) {
+    players()->present[k] = 1;
+    ZS_str_set(players()->names[k], name);
+    players()->ids[k] = id;
+    players()->joinTags[k] = tag;
+  }
+  std::vector<std::string> nameLines() {
+    const auto all = shown();
+    std::vector<std::string> out(all.begin() + fe->netFirstNameLine, all.begin() + fe->netFirstNameLine + 8);
+    out[0].pop_back();  // the line being typed on ends with the blinking cursor
+    return out;
+  }
+};
+
+TEST_F(NetSetup, SessionPlayersTakeTheSlotsFromSevenDown) {
+  struct Case {
+    i32 localPlayers;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      // Entry 1 is absent: it takes no slot; the slots from 2 up not taken show "?".
+      {2, {"HOST", "FREI", "?", "?", "?", "?", "BOB", "ANN"}},
+      // All eight slots at this machine: the session's players replace names typed here.
+      {8, {"HOST", "FREI", "FREI", "FREI", "FREI", "FREI", "BOB", "ANN"}},
+  };
+  for (const Case& k : cases) {
+    ZS_str_set(st->tbgs_name[0], "HOST");
+    ZS_str_set(st->tbgs_name[7], "LOCAL");
+    st->mlMode = 0;
+    open(k.localPlayers);
+    EXPECT_EQ(st->mlMode, 1) << "a mode outside 1..5 is taken as 1";
+    entry(0, "ANN", 11, 3);
+    entry(2, "BOB", 12, 4);
+    frames(20);
+    EXPECT_EQ(nameLines(), k.lines) << k.localPlayers;
+    EXPECT_EQ(st->tbgsRemote[7], 1);
+    EXPECT_EQ(st->tbgsPlayerId[7], 11);
+    EXPECT_EQ(st->tbgsJoinTag[7], 3);
+    EXPECT_EQ(st->tbgsRemote[0], 0);
+    EXPECT_EQ(st->tbgsFigure[5], 5);
+    ZXinputAxes()[inputEsc] = 1;
+    frame();
+    ZXinputAxes()[inputEsc] = 0;
+    EXPECT_EQ(fe->stateId, front_end_stateLobbyChannel) << "cancel returns to the lobby";
+    EXPECT_EQ(fe->netSetupGrid, nullptr);
+    EXPECT_EQ(requests().front(), "closeGame");
+    requests().clear();
+    players()->present[0] = players()->present[2] = 0;
+  }
+}
+
+TEST_F(NetSetup, ContinueChecksTheRulesThenCountsThePlayers) {
+  for (auto& name : st->tbgs_name) ZS_str_set(name, "");
+  ZS_str_set(st->tbgs_name[0], "HOST");
+  st->mlMode = 1;
+  open(1);
+  frames(20);
+  choose(0);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateRuleMessage) << "one player breaks the rules";
+  EXPECT_EQ(fe->netSetupGrid, nullptr);
+  choose(0);
+  frame();
+  ASSERT_EQ(fe->stateId, front_end_stateNetPlayerSetup) << "the rule message returns here";
+  entry(0, "ANN", 11, 3);
+  frames(20);
+  choose(0);
+  frame();
+  EXPECT_EQ(w->netPlayerCount, 2);
+  EXPECT_EQ(fe->netSetupGrid, nullptr);
+  EXPECT_EQ(fe->menu, nullptr);
 }
 
 }  // namespace
