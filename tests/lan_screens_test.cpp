@@ -548,6 +548,10 @@ TEST_F(LanScreens, TheHostOpensASessionAndJoinersTakeTheRemoteSlots) {
   // BOB of another machine joins with tag 0007.
   NetTestPeer bob;
   ASSERT_TRUE(bob.initialize("127.0.0.1"));
+  const auto session = bob.find(NetTestGame, [&] { step(); });
+  ASSERT_TRUE(session);
+  EXPECT_STREQ(session->name, "ANNA");
+  EXPECT_EQ(session->maxPlayers, 7u) << "two local players: at most seven network players, the host's own included";
   ASSERT_TRUE(bob.joinFirst(NetTestGame, "0007BOB", [&] { step(); }));
   ASSERT_TRUE(stepUntil([&] { return line(fe->firstLanNameLine + 7) == "BOB"; }));
   EXPECT_EQ(st->lanJoinTag[7], 7);
@@ -609,8 +613,9 @@ TEST(LanScreensWalk, HostAndJoinPathsThroughTheMenus) {
   // LAN menu, match options, new game, set-up (one local player: slot 1 is
   // remote); LAN menu, player name, session list, waiting; LAN menu, main menu.
   const std::initializer_list<const char*> expected = {
-      "front end 92ff4bf5", "front end 09da0a3f", "front end c3c7107f", "front end 43f967d1",
-      "roster: ANNA", "|?|?|?|?|?|?|BOB, tag 7", "front end 92ff4bf5", "front end b4717c7f", "front end ab9c3b92",
+      "front end 92ff4bf5", "front end 09da0a3f", "front end c3c7107f", "message: YOU SHOULD / ENTER A NAME",
+      "front end 43f967d1", "roster: ANNA", "|?|?|?|?|?|?|BOB, tag 7", "front end 92ff4bf5", "front end b4717c7f",
+      "message: PLEASE INSERT / YOUR NAME", "front end ab9c3b92",
       "front end f3d79fd8", "status: CONNECTING", "status: ERROR", "front end 92ff4bf5", "front end 9db608f1",
       "walked: yes"};
   size_t at = 0;
