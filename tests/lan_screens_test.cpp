@@ -38,13 +38,7 @@ std::string text(const ZS_string* s) { return std::string(s->chars(), ZS_str_len
 class LanScreens : public FrontEndFixture {
  protected:
   void SetUp() override {
-    for (u32 t = 0; t < 256; ++t) handlers_[t] = ZXnetHandlerOf(t);
-    unsetenv("ZXOPTIONS");
-    unsetenv("INETSIM");
-    NetTestUseLoopback(NetTestFreePort());
-    ZXnetShutdown();
-    ZXnetInit(&NetTestGame, 1, 9999);
-    ZXnetAddrClear();
+    net_ = std::make_unique<NetEngineScope>();
     ZXnetSetHandler(ZXnetTypeCatchAll, ZS_netevent_dispatch);
     FrontEndFixture::SetUp();
     st->language = 1;
@@ -56,11 +50,7 @@ class LanScreens : public FrontEndFixture {
   void TearDown() override {
     netRemoveHandlers();
     FrontEndFixture::TearDown();
-    ZXnetStop();
-    ZXnetShutdown();
-    const ZXnetHandler catchAll = handlers_[ZXnetTypeCatchAll];
-    for (u32 t = 0; t < 256; ++t)
-      ZXnetSetHandler(t, t == ZXnetTypeCatchAll || handlers_[t] != catchAll ? handlers_[t] : nullptr);
+    net_.reset();
   }
   // One frame of the front end and of each object of its screens, their
   // times in state running on.
@@ -124,7 +114,7 @@ class LanScreens : public FrontEndFixture {
   }
 
  private:
-  ZXnetHandler handlers_[256] = {};
+  std::unique_ptr<NetEngineScope> net_;
 };
 
 TEST(ConnectionList, SplitNameTable) {
@@ -259,7 +249,7 @@ TEST_F(LanScreens, ThePlayerNameScreenAsksForANameAndOpensTheClient) {
   EXPECT_EQ(lines(fe->menu).at(5), "THIS CONNECTION");
   EXPECT_EQ(lines(fe->menu).at(7), "BY YOUR COMPUTER");
   steps(81);
-  ZXnetInit(&NetTestGame, 1, 9999);
+  NetEngineScope::restart();
   choose(0);
   step();
   EXPECT_EQ(fe->stateId, front_end_stateJoinGame);

@@ -64,14 +64,7 @@ bool until(Pred pred, int limit = 1500) {
   return pred();
 }
 
-bool type(const char* text) {
-  for (const char* c = text; *c; ++c) {
-    const char one[2] = {*c, 0};
-    PLinjectText(one);
-    if (!frame() || !frame()) return false;
-  }
-  return true;
-}
+bool type(const char* text) { return kftest::walkType(text); }
 
 std::string pageLine(i32 index) {
   auto* page = static_cast<menu_list*>(frontEnd()->menu);
