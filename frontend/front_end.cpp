@@ -244,7 +244,13 @@ const ZS_class& buildClass(std::index_sequence<I...>) {
                              ZS_pointerField(&front_end::numberPage), ZS_pointerField(&front_end::difficultySelector),
                              ZS_pointerField(&front_end::keyEditor), ZS_pointerField(&front_end::profileChooser),
                              ZS_pointerField(&front_end::figurePicker), ZS_pointerField(&front_end::setupGrid),
-                             ZS_pointerField(&front_end::resultsTable), ZS_pointerField(&front_end::scoreTable)});
+                             ZS_pointerField(&front_end::resultsTable), ZS_pointerField(&front_end::scoreTable),
+                             ZS_pointerField(&front_end::loginCursor), ZS_pointerField(&front_end::lobbyScorePage),
+                             ZS_pointerField(&front_end::channelList), ZS_pointerField(&front_end::createChannelCursor),
+                             ZS_pointerField(&front_end::gameList), ZS_pointerField(&front_end::createGameCursor),
+                             ZS_pointerField(&front_end::netSetupGrid), ZS_pointerField(&front_end::connectionList),
+                             ZS_pointerField(&front_end::sessionList), ZS_pointerField(&front_end::connectScreen),
+                             ZS_pointerField(&front_end::lanSetupGrid), ZS_pointerField(&front_end::sessionPlayers)});
   return cls;
 }
 
