@@ -128,18 +128,16 @@ std::string constantsOf(const PLglPipeline& p) {
 }  // namespace
 
 bool PLglBuildProgram(const PLglPipeline& pipeline, PLglProgram* out) {
+  // One vertex shader serves every program (the context lasts as long as the process).
+  static const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
   const std::string fragment = kFragmentVersion + constantsOf(pipeline) + kFragment;
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, fragment.c_str());
-  if (vs == 0 || fs == 0) {
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    return false;
-  }
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment.c_str()) : 0;
+  if (fs == 0) return false;
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
-  glDeleteShader(vs);
+  glDetachShader(p, vs);
   glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
