@@ -111,7 +111,15 @@ void addEmptyLabels(menu_page* page, int n) {
   for (int i = 0; i < n; ++i) menu_list_append(page, front_end_text(""), 0);
 }
 
+// The login form's cursor when the client replaced the form (a connection
+// made again or lost deletes only the page): left over, it would take the
+// next page as its own.
+void deleteLoginCursor(front_end* self) {
+  if (self->loginCursor) ZS_obj_delete(self->loginCursor);
+}
+
 void showNoLobbyServer(front_end* self) {
+  deleteLoginCursor(self);
   front_end_addLines(self, front_end_newPage(self, menu_page_class()), noServerLines);
   front_end_enterWait(self, front_end_slotNoLobbyServer, front_end_stateNoLobbyServer);
 }
@@ -123,17 +131,18 @@ void noLobbyServer(front_end* self) {
 void setLoginMode(front_end* self, i32 field) {
   self->loginField = field;
   settings* st = front_end_settings(self);
-  ZS_str_assign(self->textBuffer, field == 0 ? st->login_name : self->loginPassword);
+  if (st) ZS_str_assign(self->textBuffer, field == 0 ? st->login_name : self->loginPassword);
 }
 
 i32 getLoginMode(front_end* self) { return self->loginField; }
 
 void deleteLoginForm(front_end* self) {
   front_end_deleteMenu(self);
-  if (self->loginCursor) ZS_obj_delete(self->loginCursor);
+  deleteLoginCursor(self);
 }
 
 void showLogin(front_end* self) {
+  deleteLoginCursor(self);
   menu_page* page = front_end_newPage(self, menu_page_class());
   ZS_objref_assign(&self->loginCursor, login_cursor_create());
   front_end_addLines(self, page, loginLines);
@@ -142,7 +151,7 @@ void showLogin(front_end* self) {
   menu_list_setHighlight(page, -1);
   self->loginField = 0;
   self->accountStep = 0;
-  ZS_str_assign(self->textBuffer, front_end_settings(self)->login_name);
+  if (settings* st = front_end_settings(self)) ZS_str_assign(self->textBuffer, st->login_name);
   self->loginMessageTimer = -1.0f;
   front_end_enterWait(self, front_end_slotLogin, front_end_stateLogin);
 }
