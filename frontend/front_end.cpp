@@ -201,7 +201,8 @@ ZS_slot slotFor(int slot) {
   for (auto slots : {front_end_mainMenuSlots(), front_end_multiplayerSlots(), front_end_optionsSlots(),
                      front_end_controlsSlots(), front_end_matchOptionsSlots(), front_end_playerSetupSlots(),
                      front_end_resultsSlots(), front_end_highScoreSlots(), front_end_profileSlots(),
-                     front_end_levelEndSlots(), front_end_gameOverSlots(), front_end_lobbyLoginSlots()})
+                     front_end_levelEndSlots(), front_end_gameOverSlots(), front_end_lobbyLoginSlots(),
+                     front_end_netEndSlots()})
     for (const ZS_slotDef& def : slots)
       if (def.index == slot) return def.fn;
   switch (slot) {

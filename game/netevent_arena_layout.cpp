@@ -12,6 +12,7 @@
 #include "game/player_figure.h"
 #include "game/upgrade_item.h"
 #include "game/world.h"
+#include "game/world_states.h"
 
 namespace {
 
@@ -56,8 +57,13 @@ void netevent_arena_layout_receive(netevent_arena_layout* self, u32 sender, i32 
   f32 crownX = m.getFloat();
   f32 crownZ = m.getFloat();
   world* w = netevent_game_world(self);
-  arena* a = w ? static_cast<arena*>(w->arena) : nullptr;
-  if (a == nullptr || !w->netClient) return;
+  if (w == nullptr || !w->netClient) return;
+  // The layout can come in the same receive as its game set-up, before the
+  // round's first frame has loaded the arena: the arena is loaded here then.
+  const bool playing = w->stateId == world_stateLanPlayRound || w->stateId == world_stateInetPlayRound;
+  if (w->arena == nullptr && playing) world_loadArena(w);
+  arena* a = static_cast<arena*>(w->arena);
+  if (a == nullptr) return;
 
   i32 k = 0;
   eachFigure(a, [&](player_figure* fig) {
