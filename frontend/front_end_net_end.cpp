@@ -56,11 +56,10 @@ void lobbyCall(front_end* self, int slot) {
   if (ZS_object* client = front_end_world(self)->lobbyClient) ZS_slotAs<void(ZS_object*)>(client, slot)(client);
 }
 
-// The running session takes no new players, the set-up's session list goes,
+// The running session takes no new players,
 // the game's receivers are made anew, and the world sets up the players.
 void startGame(front_end* self, u32 worldState, bool internet) {
   ZXnetLockSession();
-  // SESSIONPLAYERS
   netRegisterHandlers();
   if (internet) lobbyCall(self, tbgs_console_slotClearWindow);
   toMainState(self);
