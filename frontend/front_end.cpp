@@ -175,6 +175,8 @@ ZS_object* init(front_end* self) {
   self->textBuffer.init();
   self->cursorText.init();
   self->loserName.init();
+  self->loginPassword.init();
+  self->loginPasswordFirst.init();
   ZS_objref_assign(&self->world, ZXgetWorld());
   return self;
 }
@@ -190,6 +192,7 @@ void releaseRefs(front_end* self) {
   ZS_objref_unlink(&self->setupGrid);
   ZS_objref_unlink(&self->resultsTable);
   ZS_objref_unlink(&self->scoreTable);
+  ZS_objref_unlink(&self->loginCursor);
 }
 
 // The three idle states share this empty body.

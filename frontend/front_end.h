@@ -61,6 +61,15 @@ struct front_end : ZS_object {
   i32 scoresReturnToMain;        // 1: leaving the next table returns to the main menu
   i32 applauseStep;              // step 0..5 of the loser announcement
   i32 applauseLine;              // page line the announcement writes next
+  // Lobby login.
+  i32 loginPasswordLine;         // page line that shows the password
+  i32 loginNameLine;             // page line that shows the name
+  ZS_objref loginCursor;         // the login form's login_cursor, owned
+  ZS_stringOf<254> loginPassword;       // the password typed
+  ZS_stringOf<254> loginPasswordFirst;  // a new account's first entry of the password
+  i32 loginField;                // field being edited: 0 name, 1 password
+  i32 accountStep;               // new account: 0 none, 1 repeat prompt, 2 mismatch shown, 3 waiting
+  f32 loginMessageTimer;         // seconds left of the two message lines
 };
 
 // Methods.

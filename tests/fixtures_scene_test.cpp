@@ -15,12 +15,16 @@
 
 namespace {
 
+// The "name value" lines of the output (the driver's state lines skipped).
 std::map<std::string, double> reportOf(const std::string& out) {
   std::map<std::string, double> values;
   std::istringstream lines(out);
-  std::string name;
-  double value = 0;
-  while (lines >> name >> value) values[name] = value;
+  std::string line, name;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    double value = 0;
+    if (words >> name >> value && words.eof()) values[name] = value;
+  }
   return values;
 }
 

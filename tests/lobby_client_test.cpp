@@ -465,7 +465,12 @@ TEST_F(LobbyScreens, LoginErrorsByCode) {
     EXPECT_EQ(shown[6], "CANCEL");
     choose(0);
     frame();
-    EXPECT_EQ(fe->menu, nullptr);
+    ASSERT_EQ(fe->stateId, front_end_stateLogin) << "Cancel builds the login form again";
+    EXPECT_EQ(page().at(0), "LOGIN");
+    choose(2);
+    frame();
+    EXPECT_EQ(fe->menu, nullptr) << "OK sends the login again";
+    EXPECT_EQ(c->stateId, tbgs_client_stateLoggingIn);
   }
 }
 

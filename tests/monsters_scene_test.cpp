@@ -21,12 +21,13 @@ TEST(MonstersScene, EveryKindLivesAndWalksInTheRealFrameLoop) {
   const kftest::GameProgramRun game = kftest::runGameProgram(dir, "monsters_scene", 60000);
   ASSERT_EQ(game.exitCode, 0) << game.err;
   std::istringstream lines(game.out);
-  std::string word;
+  std::string line, word;
   int kind = 0, seen = 0, walked = 0;
   double distance = 0;
   unsigned state = 0;
-  while (lines >> word >> kind >> distance >> state) {
-    ASSERT_EQ(word, "kind");
+  while (std::getline(lines, line)) {
+    if (!line.starts_with("kind ")) continue;  // the driver's state lines
+    ASSERT_TRUE(std::istringstream(line) >> word >> kind >> distance >> state) << line;
     EXPECT_EQ(kind, seen) << game.out;
     EXPECT_GE(distance, 0.0) << "kind " << kind << " is gone";
     walked += distance > 0.1;

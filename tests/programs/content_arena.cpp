@@ -2,9 +2,10 @@
 // plain "base" objects (scenery, walls, blocks, decorations) with four figures
 // and an ant walking their rounds, a bomb fusing, an explosion with its four
 // flames, and items spinning, all playing their own sequences and moved by
-// this program, through the real start-up and frame loop. After 0.3 s of game
-// time it takes a screenshot (the next free dump file in the program's
-// folder) and ends; with KF_ARENA_STAY set it keeps running in its window.
+// this program, through the real start-up and frame loop on the test clock
+// (20 ms a frame). After 0.3 s of game time it takes a screenshot (the next
+// free dump file in the program's folder) and ends; with KF_ARENA_STAY set it
+// keeps running in its window, on the real clock.
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "engine/shell/shell.h"
 #include "game/world.h"
 #include "graphics/render/render_table.h"
+#include "tests/support/game_walk.h"
 
 namespace {
 
@@ -140,5 +142,6 @@ const ZS_class& arena_world_class() {
 
 int main(int argc, char** argv) {
   ZXshell.worldClass = &arena_world_class();
-  return ZXwinMain(argc, argv);
+  if (std::getenv("KF_ARENA_STAY")) return ZXwinMain(argc, argv);
+  return kftest::walkProgram(100);
 }

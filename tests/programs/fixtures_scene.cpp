@@ -1,5 +1,5 @@
-// The game's real start-up and frame loop with a test world that plays a
-// small level of the fixtures: a 17 x 17 arena with a rotating barrier, three
+// The game's real start-up and frame loop, on the test clock (20 ms a frame),
+// with a test world that plays a small level of the fixtures: a 17 x 17 arena with a rotating barrier, three
 // teleporter pads of group B, ramp arrows, the level scenery and a
 // decoration, one player figure, the game camera, the level light and the
 // display. Keys are injected as a player would press them: the figure walks
@@ -8,7 +8,7 @@
 // light fading in, the barrier turned, the figure on the other pad, the level
 // lit. At the end it prints what happened, one "name value" line each.
 //
-// Run with a display, it shows the same in a window.
+// Run with a display, it shows the same in a window (as fast as frames go).
 
 #include <cmath>
 #include <cstdio>
@@ -30,6 +30,7 @@
 #include "graphics/render/render_table.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
+#include "tests/support/game_walk.h"
 #include "tests/support/game_world.h"
 
 namespace {
@@ -204,9 +205,9 @@ const ZS_class& fixtures_world_class() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   g_gameWorldPlan.players = 1;
   g_gameWorldPlan.gameType = world_gameSingle;
   ZXshell.worldClass = &fixtures_world_class();
-  return ZXwinMain(argc, argv);
+  return kftest::walkProgram(1000);  // the script takes about 11 s of game time
 }

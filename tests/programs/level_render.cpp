@@ -1,6 +1,6 @@
-// The game's real start-up and frame loop with a world that plays one level
-// or arena file: its camera, light and arena, two players, a few seconds of
-// frames, then a screenshot (dump001.tga) and the end.
+// The game's real start-up and frame loop, on the test clock (20 ms a frame),
+// with a world that plays one level or arena file: its camera, light and
+// arena, two players, 90 frames, then a screenshot (dump001.tga) and the end.
 //   level_render FILE [single]
 // Run it in a folder with the game's archive and the file.
 
@@ -16,6 +16,7 @@
 #include "game/settings.h"
 #include "game/world.h"
 #include "graphics/render/render_table.h"
+#include "tests/support/game_walk.h"
 
 namespace {
 
@@ -73,5 +74,5 @@ int main(int argc, char** argv) {
   g_file = argv[1];
   g_single = argc > 2 && std::strcmp(argv[2], "single") == 0;
   ZXshell.worldClass = &level_world_class();
-  return ZXwinMain(argc, argv);
+  return kftest::walkProgram(200);
 }

@@ -1,4 +1,5 @@
-// The game's real start-up and frame loop with a test world that puts one
+// The game's real start-up and frame loop, on the test clock (20 ms a frame),
+// with a test world that puts one
 // monster of each of the fifteen kinds into a 17 x 17 arena with a player
 // figure, the game camera and the level light; the figure walks under
 // injected keys. Screenshots (dump files in the program's folder) after 1 s
@@ -21,6 +22,7 @@
 #include "graphics/render/render_table.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
+#include "tests/support/game_walk.h"
 #include "tests/support/game_world.h"
 
 namespace {
@@ -122,9 +124,9 @@ const ZS_class& monsters_world_class() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   g_gameWorldPlan.players = 1;
   g_gameWorldPlan.gameType = world_gameSingle;
   ZXshell.worldClass = &monsters_world_class();
-  return ZXwinMain(argc, argv);
+  return kftest::walkProgram(1000);  // the script takes 6.2 s of game time
 }

@@ -1,11 +1,13 @@
-// Driving the game's own world frame by frame in a test program: frames on
-// the test clock (20 ms each), the front end's and the world's states printed
-// as they change, waits with a frame limit, and key taps.
+// Driving the game's own world frame by frame in a test program: the real
+// start-up on the test clock, frames of 20 ms each, the front end's and the
+// world's states printed as they change, waits with a frame limit, and key
+// taps.
 #pragma once
 
 #include <cstdio>
 
 #include "engine/shell/shell.h"
+#include "engine/stats/clock.h"
 #include "frontend/front_end.h"
 #include "game/world.h"
 #include "platform/clock.h"
@@ -23,6 +25,17 @@ inline u32 walkFrontEndState() {
 inline u32 walkWorldState() {
   const world* w = walkWorld();
   return w ? w->stateId : 0;
+}
+
+// The start-up of ZXwinMain with the test clock installed; false when it
+// chose no driver.
+inline bool walkStart() {
+  PLtestClockInstall();
+  if (!ZXstartup(nullptr)) return false;
+  ZXinitDisplay();
+  ZXstartObjects();
+  ZXgameTimeBase = ZXtimeMs();
+  return true;
 }
 
 // One frame; false once the program was told to quit.
@@ -52,6 +65,17 @@ bool walkUntil(Pred pred, int limit) {
     if (!walkFrame()) return false;
   }
   return pred();
+}
+
+// A program whose world plays on its own: the start-up, frames until the
+// world ends (at most limit), the exit sequence. The exit code: 0 when the
+// world ended, 3 without a driver, 5 at the frame limit.
+inline int walkProgram(int limit) {
+  if (!walkStart()) return 3;
+  bool ended = false;
+  for (int i = 0; i < limit && !ended; ++i) ended = !walkFrame();
+  ZXexitSequence();
+  return ended ? 0 : 5;
 }
 
 // A key pressed for one frame, then two frames for what it started.
