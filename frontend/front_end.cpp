@@ -193,6 +193,11 @@ void releaseRefs(front_end* self) {
   ZS_objref_unlink(&self->resultsTable);
   ZS_objref_unlink(&self->scoreTable);
   ZS_objref_unlink(&self->loginCursor);
+  ZS_objref_unlink(&self->connectionList);
+  ZS_objref_unlink(&self->sessionList);
+  ZS_objref_unlink(&self->connectScreen);
+  ZS_objref_unlink(&self->lanSetupGrid);
+  ZS_objref_unlink(&self->sessionPlayers);
 }
 
 // The three idle states share this empty body.
@@ -205,7 +210,7 @@ ZS_slot slotFor(int slot) {
                      front_end_controlsSlots(), front_end_matchOptionsSlots(), front_end_playerSetupSlots(),
                      front_end_resultsSlots(), front_end_highScoreSlots(), front_end_profileSlots(),
                      front_end_levelEndSlots(), front_end_gameOverSlots(), front_end_lobbyLoginSlots(),
-                     front_end_netEndSlots()})
+                     front_end_lanSlots(), front_end_lanSetupSlots(), front_end_netEndSlots()})
     for (const ZS_slotDef& def : slots)
       if (def.index == slot) return def.fn;
   switch (slot) {

@@ -70,6 +70,18 @@ struct front_end : ZS_object {
   i32 loginField;                // field being edited: 0 name, 1 password
   i32 accountStep;               // new account: 0 none, 1 repeat prompt, 2 mismatch shown, 3 waiting
   f32 loginMessageTimer;         // seconds left of the two message lines
+  // Local network.
+  ZS_objref connectionList;      // the LAN menu's connection_list
+  i32 joinTag;                   // the last join tag made, 0..1000
+  ZS_objref sessionList;         // the join screen's session_list
+  ZS_objref connectScreen;       // the join screen's connect_screen
+  i32 waitMessageLine;           // page line of the network status on the waiting screen
+  f32 lanMessageTimer;           // seconds left of a LAN screen's message, -1 none
+  i32 localPlayersLine;          // new-game page line of the local-player count
+  i32 lanModeLine;               // new-game page line of the game mode
+  ZS_objref lanSetupGrid;        // the LAN set-up screen's grid
+  i32 firstLanNameLine;          // LAN set-up page line of roster slot 0
+  ZS_objref sessionPlayers;      // the session_players list of the open session
 };
 
 // Methods.

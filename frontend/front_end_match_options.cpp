@@ -244,6 +244,7 @@ i32 front_end_setupMode(front_end* self) {
 
 void front_end_deleteSetupGrid(front_end* self) {
   if (self->setupGrid != nullptr) ZS_obj_delete(self->setupGrid);
+  if (self->lanSetupGrid != nullptr) ZS_obj_delete(self->lanSetupGrid);
 }
 
 void front_end_showRuleMessage(front_end* self, i32 kind, i32 target) {

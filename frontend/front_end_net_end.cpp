@@ -56,10 +56,11 @@ void lobbyCall(front_end* self, int slot) {
   if (ZS_object* client = front_end_world(self)->lobbyClient) ZS_slotAs<void(ZS_object*)>(client, slot)(client);
 }
 
-// The running session takes no new players,
+// The running session takes no new players, the set-up's session list goes,
 // the game's receivers are made anew, and the world sets up the players.
 void startGame(front_end* self, u32 worldState, bool internet) {
   ZXnetLockSession();
+  if (ZS_object* list = self->sessionPlayers) ZS_obj_delete(list);
   netRegisterHandlers();
   if (internet) lobbyCall(self, tbgs_console_slotClearWindow);
   toMainState(self);

@@ -56,6 +56,8 @@ std::span<const ZS_slotDef> front_end_matchOptionsSlots();
 std::span<const ZS_slotDef> front_end_playerSetupSlots();
 std::span<const ZS_slotDef> front_end_resultsSlots();
 std::span<const ZS_slotDef> front_end_highScoreSlots();
+std::span<const ZS_slotDef> front_end_lanSlots();
+std::span<const ZS_slotDef> front_end_lanSetupSlots();
 std::span<const ZS_slotDef> front_end_netEndSlots();
 
 // Multiplayer set-up, shared by the local, internet and LAN screens.

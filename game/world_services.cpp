@@ -229,7 +229,10 @@ void world_closeMenu(world* self) {
   world_normalLight(self);
 }
 
+// Only an open quit dialog is closed: a player leaving the session must not
+// take the page of another screen (the waiting screen of a joining machine).
 void world_closeQuitDialog(world* self) {
+  if (!self->quitDialogOpen) return;
   self->quitDialogOpen = 0;
   world_closeMenu(self);
 }

@@ -118,18 +118,7 @@ void netsendex(i32 guaranteed, i32 priority, i32 asynchronous) {
   message().send(guaranteed != 0, static_cast<u32>(priority), asynchronous != 0);
 }
 
-// Renames the local player when the name differs from its current one.
-void netchangename(const ZS_string* name) {
-  ZXnetModule& st = ZXnetState();
-  Text text(name);
-  if (std::strcmp(text.chars, st.nameBuffer) == 0) return;
-  ZXnetSetNameBuffer(text.chars);
-  if (PLnetSetPlayerName(st.dp.get(), st.ownId, st.nameBuffer, PLnetSetGuaranteed) == PLnetErrConnectionLost) {
-    ZXtrace("Net: connection lost [B]\n");
-    st.connectionLost = 1;
-  }
-  ZXnetPlayersRefill();
-}
+void netchangename(const ZS_string* name) { ZXnetChangeName(Text(name).chars); }
 
 // The player's internet addresses, joined by one blank, cut to a script string.
 struct AddressText {

@@ -352,6 +352,17 @@ void ZXnetStop() {
   st.dp.create(st.version);
 }
 
+void ZXnetChangeName(const char* name) {
+  ZXnetModule& st = ZXnetState();
+  if (std::strcmp(name, st.nameBuffer) == 0) return;
+  ZXnetSetNameBuffer(name);
+  if (PLnetSetPlayerName(st.dp.get(), st.ownId, st.nameBuffer, PLnetSetGuaranteed) == PLnetErrConnectionLost) {
+    ZXtrace("Net: connection lost [B]\n");
+    st.connectionLost = 1;
+  }
+  ZXnetPlayersRefill();
+}
+
 u32 ZXnetOwnId() { return ZXnetState().ownId; }
 
 u32 ZXnetHostId() { return PLnetHostPlayer(ZXnetState().dp.get()); }

@@ -40,6 +40,8 @@ i32 ZXnetClientStart(i32 index);
 void ZXnetPlayerEnumRefresh();
 const char* ZXnetPlayerEnum(i32 index, u32* outId);
 void ZXnetStop();
+// Renames this machine's player when the name differs from its current one.
+void ZXnetChangeName(const char* name);
 u32 ZXnetOwnId();
 // The session host's player id, 0 outside a session or once the host is gone.
 u32 ZXnetHostId();
