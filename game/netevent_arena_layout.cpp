@@ -78,11 +78,16 @@ void netevent_arena_layout_receive(netevent_arena_layout* self, u32 sender, i32 
     const Block& blk = blocks[i];
     if (!finite3(blk.x, blk.z, blk.item) || blk.x < 0 || blk.z < 0 || blk.x >= a->width || blk.z >= a->height) continue;
     const i32 x = static_cast<i32>(blk.x), y = static_cast<i32>(blk.z);
-    if (arena_objectAt(a, x, y) != nullptr) continue;  // a cell that holds an object keeps it
-    auto* block = static_cast<destructible_block*>(ZS_obj_create(destructible_block_class()));
-    destructible_block_init(block, a->scenery, blockModelId(a->worldIndex), x, y);
-    arena_setObject(a, x, y, block);
+    // A block the level file put here already gets the host's hidden item;
+    // a cell that holds another object keeps it.
     ZS_object* here = arena_objectAt(a, x, y);
+    if (here != nullptr && !ZS_obj_isa(here, destructible_block_class().id())) continue;
+    if (here == nullptr) {
+      auto* block = static_cast<destructible_block*>(ZS_obj_create(destructible_block_class()));
+      destructible_block_init(block, a->scenery, blockModelId(a->worldIndex), x, y);
+      arena_setObject(a, x, y, block);
+      here = arena_objectAt(a, x, y);
+    }
     i32 item = blk.item > -2.0f && blk.item < static_cast<f32>(item_kindCount) ? static_cast<i32>(blk.item) : -1;
     ZS_slotAs<void(ZS_object*, i32)>(here, destructible_block_slotSetHiddenItem)(here, item);
   }

@@ -338,7 +338,7 @@ TEST_F(NetGame, ArenaLayoutOnTheClient) {
   s.theWorld()->netClient = 1;
   Bytes m;
   m.i(1).f(5.5f).f(0.0f).f(2.5f);
-  m.i(3).f(2.5f).f(1.5f).f(7.0f);  // a cell that holds a block keeps it
+  m.i(3).f(2.5f).f(1.5f).f(7.0f);  // the level's block there takes the host's hidden kind
   m.f(3.5f).f(2.5f).f(4.0f);        // a new block hiding kind 4
   m.f(50.5f).f(1.5f).f(4.0f);       // outside the arena: skipped
   m.f(0.0f).f(0.0f);                // a crown at x = 0 is a crown
@@ -346,7 +346,7 @@ TEST_F(NetGame, ArenaLayoutOnTheClient) {
   EXPECT_EQ(f[0]->position[0], 5.5f);
   EXPECT_EQ(f[0]->position[2], 2.5f);
   EXPECT_EQ(f[1]->position[0], 0.0f) << "beyond the sent positions";
-  EXPECT_EQ(hiddenAt(a, 2, 1), 3);
+  EXPECT_EQ(hiddenAt(a, 2, 1), 7);
   EXPECT_EQ(hiddenAt(a, 3, 2), 4);
   EXPECT_EQ(objectsOf(destructible_block_class()), 2);
   EXPECT_EQ(objectsOf(upgrade_item_class()), 1);
