@@ -138,6 +138,8 @@ void showNetResults(front_end* self) {
     else
       menu_page_addTextAt(page, front_end_text(button), -500, buttonY);
   }
+  // The round's camera is gone: the menu camera shows the backdrop behind the table.
+  front_end_worldCall(self, world_slotEnsureCamera2d);
   ZS_state_set_by_id(self, front_end_lookupState, F.screenState);
   front_end_call(self, front_end_slotFillResultsOrWait);
 }

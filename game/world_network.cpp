@@ -6,6 +6,8 @@
 // type and the front end's slots it reads the players from and shows the
 // results with. Every network state receives the pending messages once a
 // frame. Also the host-left state and the internet lobby.
+#include <algorithm>
+
 #include "engine/core/random.h"
 #include "engine/net/inet_sim.h"
 #include "engine/net/net_message.h"
@@ -31,6 +33,7 @@ constexpr i32 kNetLives = 1;
 constexpr u32 kFigureModel = 0xa000f000;
 constexpr f32 kRoundEndWait = 1.5f;  // seconds from a round's end to its results
 constexpr i32 kWorldCount = 4;
+constexpr i32 kLeastPointLimit = 100;
 
 struct Step {
   int slot;
@@ -134,8 +137,12 @@ void setupPlayers(world* self, const Family& f) {
     r.joinTag = tag;
     world_clearItems(self, i);
   }
+  // A host started from the command line never saw the match options, which
+  // raise the limits of a fresh options.txt (0) to 100 points and 1 round:
+  // with 0 points every round would end at once.
   self->pointLimit = askFrontEnd<i32>(self, front_end_slotGetPointLimit);
-  self->roundsLeft = askFrontEnd<i32>(self, front_end_slotGetRoundLimit);
+  if (self->pointLimit < 1) self->pointLimit = kLeastPointLimit;
+  self->roundsLeft = std::max(askFrontEnd<i32>(self, front_end_slotGetRoundLimit), 1);
   self->totalRounds = self->roundsLeft;
   self->mpMode = askFrontEnd<i32>(self, front_end_slotGetSetupValue);
   self->gameType = f.gameType;
