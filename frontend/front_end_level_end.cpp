@@ -9,6 +9,7 @@
 #include "engine/script/script_helpers.h"
 #include "frontend/front_end_screens.h"
 #include "frontend/front_end_single.h"
+#include "frontend/grid_select.h"
 #include "game/arena.h"
 #include "game/destructible_block.h"
 #include "game/player_figure.h"
@@ -116,6 +117,16 @@ void tickBonus(front_end* self) {
   }
 }
 
+// The inventory panel over player record 0, its links the page's first
+// `items` items (item n chooses n).
+void openInventory(front_end* self, i32 items) {
+  world* w = front_end_world(self);
+  ZS_slotAs<void(ZS_object*, i32)>(w, world_slotOpenRecordEditor)(w, 0);
+  ZS_object* panel = w->recordEditor;
+  for (i32 i = 0; i < items && panel; ++i)
+    ZS_slotAs<void(ZS_object*, i32, i32)>(panel, grid_select_slotAddMenuLink)(panel, i, i);
+}
+
 void showLevelBonus(front_end* self) {
   front_end_worldCall(self, world_slotEnsureCamera2d);
   front_end_worldCall(self, world_slotBrightenLight);
@@ -148,7 +159,7 @@ void showLevelBonus(front_end* self) {
   menu_list_addLabel(page, front_end_text(""));
   front_end_addLines(self, page, saveItems);
   menu_list_setHighlight(page, -1);
-  ZS_slotAs<void(ZS_object*, i32)>(w, world_slotOpenRecordEditor)(w, 0);
+  openInventory(self, static_cast<i32>(saveItems.size()));
   ZS_state_set_by_id(self, front_end_lookupState, front_end_stateSaveChoice);
   ZS_state_leave();
 }
@@ -250,7 +261,7 @@ void showRoundEndChoice(front_end* self) {
   ZS_objref_assign(&self->menu, page);
   front_end_addLines(self, page, roundEndLines);
   menu_list_setHighlight(page, -1);
-  ZS_slotAs<void(ZS_object*, i32)>(w, world_slotOpenRecordEditor)(w, 0);
+  openInventory(self, 2);
   ZS_state_set_by_id(self, front_end_lookupState, front_end_stateRoundEndChoice);
 }
 

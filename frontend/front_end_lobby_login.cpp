@@ -111,7 +111,15 @@ void addEmptyLabels(menu_page* page, int n) {
   for (int i = 0; i < n; ++i) menu_list_append(page, front_end_text(""), 0);
 }
 
+// The login form's cursor when the client replaced the form (a connection
+// made again or lost deletes only the page): left over, it would take the
+// next page as its own.
+void deleteLoginCursor(front_end* self) {
+  if (self->loginCursor) ZS_obj_delete(self->loginCursor);
+}
+
 void showNoLobbyServer(front_end* self) {
+  deleteLoginCursor(self);
   front_end_addLines(self, front_end_newPage(self, menu_page_class()), noServerLines);
   front_end_enterWait(self, front_end_slotNoLobbyServer, front_end_stateNoLobbyServer);
 }
@@ -130,10 +138,11 @@ i32 getLoginMode(front_end* self) { return self->loginField; }
 
 void deleteLoginForm(front_end* self) {
   front_end_deleteMenu(self);
-  if (self->loginCursor) ZS_obj_delete(self->loginCursor);
+  deleteLoginCursor(self);
 }
 
 void showLogin(front_end* self) {
+  deleteLoginCursor(self);
   menu_page* page = front_end_newPage(self, menu_page_class());
   ZS_objref_assign(&self->loginCursor, login_cursor_create());
   front_end_addLines(self, page, loginLines);

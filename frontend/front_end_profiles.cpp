@@ -77,6 +77,9 @@ void showProfileChoice(front_end* self) {
     for (i32 row = 0; row < 6; ++row)
       menu_page_addItemAt(page, front_end_text(""), column == 0 ? -650.0f : -350.0f, -90.0f + 36.0f * row);
   fillProfileList(self);
+  // No profile is marked yet: the page shows no highlight of its own until
+  // the first confirm marks one, so the chooser's frame is the only mark.
+  menu_list_setHighlight(page, -1);
   ZS_objref_assign(&self->profileChooser, profile_chooser_create(self, self->profileIndex));
   front_end_enterWait(self, front_end_slotProfileChoice, front_end_stateProfileChoice);
 }

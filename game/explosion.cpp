@@ -156,6 +156,10 @@ void explodeCell(i32 x, i32 y, i32 upper, ZS_object* owner, i32 blast, i32 monst
       } else {
         world* w = world_get();
         if (w && w->gameType != world_gameSingle) addScore(owner, kPointsSelfKill);
+        // In Hero of the day a figure its own bomb took is its own captor and
+        // comes back at once, not when some earlier captor is taken.
+        if (w && w->mpMode == kModeHero)
+          call(figure, player_figure_slotSetCapturedBy, call<i32>(figure, player_figure_slotPlayerIndex));
       }
     }
     if (!thrower && monster && !monsterSource && call<i32>(figure, kMonsterSlotWasKilled)) {

@@ -10,6 +10,7 @@
 #include "engine/script/shared_ops.h"
 #include "engine/text/translations.h"
 #include "frontend/front_end.h"
+#include "frontend/grid_select.h"
 #include "frontend/menu_backdrop.h"
 #include "frontend/menu_page.h"
 #include "game/arena.h"
@@ -350,9 +351,23 @@ void world_loadArena(world* self) {
   ZS_objref_assign(&self->arena, arena_create(name));
 }
 
-// The record editor comes with the inventory overlay.
-void world_openRecordEditor(world*, i32) {}
-void world_closeRecordEditor(world*, i32) {}
+// The inventory panel over a copy of the player record; without such a
+// record it shows an empty one.
+void world_openRecordEditor(world* self, i32 record) {
+  if (self->recordEditor != nullptr) return;
+  grid_select* panel = grid_select_create();
+  ZS_objref_assign(&self->recordEditor, panel);
+  if (record >= 0 && record < ZS_vec_count(self->players)) panel->record = ZS_vec_at<player_record>(self->players, record);
+}
+
+// The panel's record goes back into the player record while that record
+// still exists; the panel is deleted either way.
+void world_closeRecordEditor(world* self, i32 record) {
+  auto* panel = static_cast<grid_select*>(static_cast<ZS_object*>(self->recordEditor));
+  if (panel == nullptr) return;
+  if (record >= 0 && record < ZS_vec_count(self->players)) ZS_vec_at<player_record>(self->players, record) = panel->record;
+  ZS_obj_delete(panel);
+}
 
 void world_suspendObjects(world* self) { suspendInto(self, &self->suspended); }
 void world_resumeObjects(world* self) { resumeFrom(self, &self->suspended); }

@@ -23,6 +23,7 @@
 #include "engine/resources/entry_loader.h"
 #include "engine/resources/entry_types.h"
 #include "engine/resources/providers.h"
+#include "game/hud_layout.h"
 #include "graphics/entries/load_hook.h"
 #include "graphics/entries/object3d.h"
 #include "graphics/entries/sprite_v1.h"
@@ -287,6 +288,32 @@ TEST_F(ContentCheck, OverlaysAreSelfLitAndSeenFromTheViewer) {
       }
       EXPECT_TRUE(o.material(k).flags() & 2) << "two-sided";
     }
+  }
+}
+
+// The portraits at the scales and places the game draws them: beside the
+// set-up lines (scale 8, lines 3.5 apart, inside a line's 4-unit cursor
+// cell), in the figure picker (scale 9, rows 6 apart) and in the in-game
+// display (scale 9 in single player, 8 in every corner of the multiplayer
+// slots), whole on a 4:3 screen, whose overlay pass shows x in -30 .. 30 and
+// y in -22.5 .. 22.5 at depth 30.
+TEST_F(ContentCheck, PortraitsFitTheirLinesCellsAndScreenCorners) {
+  constexpr f32 kHalfWidth = 30.0f, kHalfHeight = 22.5f;
+  for (u32 id : range(0xa0006035, 8)) {
+    SCOPED_TRACE(testing::Message() << std::hex << id);
+    f32 lo[3], hi[3];
+    ZXobj3GetPartBox(id, 0, lo, hi);
+    EXPECT_NEAR(lo[0] + hi[0], 0.0f, 1e-4f) << "centred";
+    EXPECT_NEAR(lo[1] + hi[1], 0.0f, 1e-4f) << "centred";
+    const f32 side = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    EXPECT_LT(side * 8.0f, 3.5f) << "apart on the set-up lines";
+    EXPECT_LT(side * 9.0f, 6.0f) << "apart in the figure picker";
+    auto whole = [&](const f32* at, f32 scale) {
+      EXPECT_LE(std::fabs(at[0]) + side * scale / 2, kHalfWidth) << at[0] << ", " << at[1];
+      EXPECT_LE(std::fabs(at[1]) + side * scale / 2, kHalfHeight) << at[0] << ", " << at[1];
+    };
+    whole(hud_place(0, false).player, 9.0f);
+    for (i32 slot = 0; slot < hud_slotCount; ++slot) whole(hud_place(slot, true).player, 8.0f);
   }
 }
 

@@ -561,6 +561,7 @@ TEST(ExplosionPoints, BlocksBombsAndKillsByMode) {
       {"hero with two captives", world_gameLocal, 5, false, false, false, false, 2, 50, 1},
       {"self-kill", world_gameLocal, 1, true, false, false, false, 0, 0, 1},
       {"self-kill in single player", world_gameSingle, 1, true, false, false, false, 0, 0, 1},
+      {"self-kill in hero", world_gameLocal, 5, true, false, false, false, 0, 0, 1},
       {"remote owner", world_gameLan, 1, false, false, false, true, 0, 0, 1},
   };
   for (const Case& c : cases) {
@@ -579,6 +580,7 @@ TEST(ExplosionPoints, BlocksBombsAndKillsByMode) {
     }
     if (c.victimCrowned) call(victim, player_figure_slotTakeCrown);
     victim->health = 0.0f;  // the single player's gauge lets this hit kill
+    victim->capturedBy = 7;  // left from an earlier capture
     owner->score = c.selfKill ? 15 : 0;
     i32 x = 0, y = 0;
     explosionCell(victim->position, &x, &y);
@@ -590,7 +592,7 @@ TEST(ExplosionPoints, BlocksBombsAndKillsByMode) {
       EXPECT_EQ(victim->lastKiller, 0);
     }
     if (c.mode == 5) {
-      EXPECT_EQ(victim->capturedBy, 0);
+      EXPECT_EQ(victim->capturedBy, 0) << "taken by the owner, or by itself";
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,11 @@
 #include "game/net_game.h"
 #include "game/session_players.h"
 #include "game/settings.h"
+#include "platform/registry.h"
+#include "tests/support/child_process.h"
 #include "tests/support/front_end_fixture.h"
 #include "tests/support/net_engine.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -584,6 +588,43 @@ TEST_F(LanScreens, ASetupChoiceInTheFirstHalfSecondIsDroppedAndTheRulesHold) {
   EXPECT_EQ(fe->lanSetupGrid, nullptr);
   EXPECT_NE(fe->sessionPlayers, nullptr) << "kept across the rule message";
   EXPECT_EQ(line(0), "PLEASE CHOOSE");
+}
+
+// The screens through the real start-up and frame loop with injected keys
+// (tests/programs/lan_screens.cpp), the other machines on 127.0.0.1.
+TEST(LanScreensWalk, HostAndJoinPathsThroughTheMenus) {
+  kftest::TempFolder home;
+  kftest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").c_str()};
+  kftest::ScopedEnv data{"XDG_DATA_HOME", (home / "data").c_str()};
+  kftest::ScopedEnv options{"ZXOPTIONS", "nosound"};
+  PLregKey key;
+  ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
+            PLregOk);
+  PLregSetValue(key, "default", PLregText, "KF3", 4);
+  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/lan_screens", home / "lan_screens");
+  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
+  ChildProcess run(home / "lan_screens", {std::to_string(NetTestFreePort())});
+  ASSERT_EQ(run.finish(120000), 0) << run.out() << run.err();
+  const std::string& out = run.out();
+  // LAN menu, match options, new game, set-up (one local player: slot 1 is
+  // remote); LAN menu, player name, session list, waiting; LAN menu, main menu.
+  const std::initializer_list<const char*> expected = {
+      "front end 92ff4bf5", "front end 09da0a3f", "front end c3c7107f", "front end 43f967d1",
+      "roster: ANNA", "|?|?|?|?|?|?|BOB, tag 7", "front end 92ff4bf5", "front end b4717c7f", "front end ab9c3b92",
+      "front end f3d79fd8", "status: CONNECTING", "status: ERROR", "front end 92ff4bf5", "front end 9db608f1",
+      "walked: yes"};
+  size_t at = 0;
+  for (const char* line : expected) {
+    const size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out;
+    at = found + std::strlen(line);
+  }
+  // The joining machine's network name is its join tag and the typed name.
+  const size_t joined = out.find("joined as ");
+  ASSERT_NE(joined, std::string::npos) << out;
+  char name[32] = {}, tag[8] = {};
+  ASSERT_EQ(std::sscanf(out.c_str() + joined, "joined as %31[^,], tag %7s", name, tag), 2);
+  EXPECT_EQ(std::string(name), std::string(tag) + "CARL");
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "engine/debug/hooks.h"
 #include "engine/script/key_queue.h"
 #include "frontend/lobby_text_window.h"
+#include "frontend/login_cursor.h"
 #include "frontend/tbgs_client.h"
 #include "frontend/text_window.h"
 #include "game/input_actions.h"
+#include "game/settings.h"
 #include "game/world_states.h"
 #include "tests/support/front_end_fixture.h"
 #include "tests/support/lobby_service.h"
@@ -472,6 +474,144 @@ TEST_F(LobbyScreens, LoginErrorsByCode) {
     EXPECT_EQ(fe->menu, nullptr) << "OK sends the login again";
     EXPECT_EQ(c->stateId, tbgs_client_stateLoggingIn);
   }
+}
+
+class LoginForm : public LobbyScreens {
+ protected:
+  void SetUp() override {
+    LobbyScreens::SetUp();
+    st->login_name.init();
+    call(front_end_slotShowLogin);
+  }
+  void typeKeys(const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+      ZXkeyPush(static_cast<u8>(*k), 0);
+      frame();
+    }
+  }
+  void setField(i32 field) { ZS_slotAs<void(ZS_object*, i32)>(fe, front_end_slotSetLoginMode)(fe, field); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  void back(bool held) { ZXinputAxes()[inputEsc] = held ? 1.0f : 0.0f; }
+  static i32 countOf(const ZS_class& cls) {
+    i32 n = 0;
+    for (i32 i = 0; i < ZS_obj_count(); ++i)
+      if (ZS_object* o = ZS_obj_by_index(i); o && ZS_obj_class(o)->classId == cls.id()) ++n;
+    return n;
+  }
+  std::vector<std::string> messages() {
+    const auto shown = page();
+    return shown.size() > 8 ? std::vector<std::string>(shown.begin() + 8, shown.end()) : std::vector<std::string>{};
+  }
+};
+
+TEST_F(LoginForm, LaidOutWithTheCursorOnTheName) {
+  ASSERT_EQ(fe->stateId, front_end_stateLogin);
+  EXPECT_NE(fe->loginCursor, nullptr);
+  frame();
+  const auto shown = page();
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_EQ(shown[0], "LOGIN");
+  EXPECT_EQ(shown[3], "PASSWORD:");
+  EXPECT_EQ((std::vector<std::string>(shown.begin() + 5, shown.end())), (std::vector<std::string>{"OK", "NEW", "CANCEL"}));
+  const menu_line& title = menu_list_line(FrontEndFixture::page(), 0);
+  EXPECT_EQ(title.x, -500.0f);
+  EXPECT_EQ(title.y, -190.0f);
+  EXPECT_EQ(title.mark, 0u);
+  EXPECT_EQ(menu_list_line(FrontEndFixture::page(), fe->loginNameLine).mark, 1u) << "the name is drawn left-aligned";
+  EXPECT_EQ(ZS_slotAs<i32(ZS_object*)>(fe, front_end_slotGetLoginMode)(fe), 0);
+  typeKeys("abcdefghij");
+  EXPECT_EQ(str(st->login_name), "ABCDEFGH") << "eight characters, upper-cased";
+}
+
+TEST_F(LoginForm, BackDuringTheNewAccountStepsOnlyCompares) {
+  setField(1);
+  typeKeys("ab");
+  EXPECT_EQ(str(fe->loginPassword), "AB");
+  choose(3);
+  frame();
+  EXPECT_EQ(fe->accountStep, 1);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"PLEASE RE-ENTER", "THE PASSWORD:"}));
+  frame();
+  EXPECT_EQ(page().at(fe->loginPasswordLine).size(), 1u) << "the password line shows only the cursor";
+  EXPECT_EQ(fe->textBuffer.length, 0) << "the password field is typed again from empty";
+  back(true);
+  frame();
+  EXPECT_EQ(messages(), (std::vector<std::string>{"THE PASSWORD IS:", "NOT CORRECT"}));
+  frames(10);
+  EXPECT_EQ(fe->stateId, front_end_stateLogin) << "Back does not leave while a step runs";
+  back(false);
+  frames(50);
+  EXPECT_EQ(fe->accountStep, 2);
+  frames(10);
+  EXPECT_EQ(fe->accountStep, 0) << "the mismatch lines stay for 2 s";
+  EXPECT_TRUE(messages().empty());
+  back(true);
+  frame();
+  back(false);
+  EXPECT_EQ(w->stateId, world_stateMainMenu);
+  EXPECT_EQ(w->lobbyClient, nullptr);
+  EXPECT_EQ(fe->loginCursor, nullptr);
+  EXPECT_EQ(fe->menu, nullptr);
+}
+
+TEST_F(LoginForm, NewDuringTheAnnouncementStartsAFreshPrompt) {
+  setField(1);
+  typeKeys("ab");
+  choose(3);
+  frame();
+  typeKeys("ab");
+  requests().clear();
+  choose(2);
+  frame();
+  EXPECT_EQ(messages(), (std::vector<std::string>{"PLEASE WAIT", ""}));
+  EXPECT_EQ(requests(), std::vector<std::string>{"createNewAccount  AB"});
+  frameOf(c);
+  frameOf(c);
+  ASSERT_EQ(c->stateId, tbgs_client_stateAccountCreated);
+  frame();
+  EXPECT_EQ(messages(), (std::vector<std::string>{"YOUR NAME IS", "NOW ANNOUNCED"}));
+  EXPECT_EQ(fe->accountStep, 0);
+  frames(20);
+  choose(3);
+  frame();
+  frames(80);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"PLEASE RE-ENTER", "THE PASSWORD:"}))
+      << "the announcement's end does not take the new prompt";
+  EXPECT_EQ(fe->accountStep, 1);
+}
+
+TEST_F(LoginForm, AConnectionMadeAgainKeepsOneCursor) {
+  EXPECT_EQ(countOf(login_cursor_class()), 1);
+  ZS_jump_mark([&] { ZS_slotAs<void(ZS_object*, u32)>(c, tbgsbase_slotOnConnected)(c, lobbyLoopback); });
+  EXPECT_EQ(fe->stateId, front_end_stateLogin);
+  EXPECT_EQ(countOf(login_cursor_class()), 1);
+  ZS_jump_mark([&] { lobbyEvent(c, tbgsbase_slotOnDisconnected, 1); });
+  EXPECT_EQ(fe->stateId, front_end_stateNoLobbyServer);
+  EXPECT_EQ(countOf(login_cursor_class()), 0) << "the missing-server screen has no cursor";
+}
+
+TEST_F(LoginForm, WithoutALobbyClientOrLanguageNothingBreaks) {
+  ZS_obj_delete(c);
+  st->language = 5;
+  call(front_end_slotShowLogin);
+  EXPECT_TRUE(page().empty());
+  setField(1);
+  typeKeys("x");
+  choose(3);
+  frame();
+  typeKeys("x");
+  choose(2);
+  frame();
+  EXPECT_EQ(fe->accountStep, 3) << "equal entries ask for the account";
+  frames(100);
+  fe->accountStep = 0;
+  choose(2);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateLoginPending);
+  frames(3);
+  EXPECT_EQ(fe->stateId, front_end_stateLoginPending);
 }
 
 TEST_F(LobbyScreens, OtherLanguagesGetOnlyTheEmptyLabels) {

@@ -7,12 +7,16 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/options/option_store.h"
 #include "engine/options/record_buffer.h"
 #include "engine/script/key_queue.h"
 #include "frontend/figure_picker.h"
 #include "frontend/figure_preview.h"
+#include "frontend/grid_cell.h"
+#include "frontend/grid_cursor.h"
+#include "frontend/grid_select.h"
 #include "frontend/profile_chooser.h"
 #include "game/input_actions.h"
 #include "game/player_figure.h"
@@ -243,6 +247,7 @@ TEST_F(SinglePlayer, ChooserStartsAtTheFirstUsedProfileAndConfirmsTwice) {
   EXPECT_EQ(chooser->index, 4) << "the leading empty profiles are passed";
   EXPECT_EQ(lines(fe->menu).at(6), "LEER");
   EXPECT_EQ(lines(fe->menu).at(10), "EVA");
+  EXPECT_EQ(menu_list_getHighlight(page()), -1) << "nothing marked: the chooser's frame is the one mark";
 
   ZXinputAxes()[inputEnter] = 1;
   step(chooser, 0.2f);
@@ -287,14 +292,17 @@ TEST_F(SinglePlayer, ConfirmOnAnEmptyProfileGoesToNewAndNewTakesAFreeProfile) {
 TEST_F(SinglePlayer, NewWithEveryProfileNamedAndNoneMarkedDoesNothing) {
   for (i32 i = 0; i < settings_profileCount; ++i) name(i, "P");
   call(front_end_slotShowProfileChoice);
-  menu_list_setHighlight(page(), 0);
-  choose(0);
-  frame();
-  EXPECT_EQ(fe->stateId, front_end_stateProfileChoice);
-  // Delete with the mark on New does nothing either.
-  choose(2);
-  frame();
-  EXPECT_EQ(fe->stateId, front_end_stateProfileChoice);
+  // As the screen opens (no mark), and with the mark on New.
+  for (i32 highlight : {-1, 0}) {
+    menu_list_setHighlight(page(), highlight);
+    choose(0);
+    frame();
+    EXPECT_EQ(fe->stateId, front_end_stateProfileChoice);
+    // Delete does nothing either.
+    choose(2);
+    frame();
+    EXPECT_EQ(fe->stateId, front_end_stateProfileChoice);
+  }
   for (i32 i = 0; i < settings_profileCount; ++i) EXPECT_EQ(st->pl_name[i].length, 1);
 }
 
@@ -377,8 +385,9 @@ TEST_F(SinglePlayer, BonusTally) {
       const i32 before = fe->bonusSeconds;
       step(fe, c.dt);
       t += c.dt;
-      if (c.seconds == 250 && before > 100 && fe->bonusSeconds != before)
+      if (c.seconds == 250 && before > 100 && fe->bonusSeconds != before) {
         EXPECT_EQ(before - fe->bonusSeconds, 10) << "ten seconds a step down to 100";
+      }
       ASSERT_LT(t, 60.0f);
     }
     EXPECT_EQ(fe->bonusPoints, c.finalPoints);
@@ -391,7 +400,9 @@ TEST_F(SinglePlayer, BonusTally) {
       ASSERT_LT(t, 60.0f);
     }
     EXPECT_EQ(fe->stateId, front_end_stateSaveChoice);
-    if (c.seconds == 0) EXPECT_NEAR(t, 3.5f, 0.07f);
+    if (c.seconds == 0) {
+      EXPECT_NEAR(t, 3.5f, 0.07f);
+    }
     front_end_deleteMenu(fe);
   }
 }
@@ -428,7 +439,9 @@ TEST_F(SinglePlayer, SaveChoices) {
     ZXinputAxes()[inputEsc] = 0;
     EXPECT_EQ(st->pl_saved[5], c.saved ? 1 : 0) << c.choice;
     EXPECT_EQ(profileRecordLoad(5), c.saved ? 1 : 0) << c.choice;
-    if (c.saved) EXPECT_EQ(w->savedGame.lives, 4);
+    if (c.saved) {
+      EXPECT_EQ(w->savedGame.lives, 4);
+    }
     if (c.choice == 0) {
       EXPECT_EQ(fe->stateId, front_end_stateWorldIntroWait);
       EXPECT_EQ(ZS_vec_count(w->players), 1) << "the game goes on";
@@ -476,8 +489,12 @@ TEST_F(SinglePlayer, GameOverCountsTenSecondsThenSaysNo) {
     if (fe->menu == nullptr) break;
     shown = lines(fe->menu).at(2);
     if (shown == "0") ++zeroFrames;
-    if (started < 1.0f / 32) EXPECT_EQ(shown, "10");
-    if (started > 4.9f && started < 5.0f) EXPECT_EQ(shown, "5");
+    if (started < 1.0f / 32) {
+      EXPECT_EQ(shown, "10");
+    }
+    if (started > 4.9f && started < 5.0f) {
+      EXPECT_EQ(shown, "5");
+    }
     ASSERT_LT(t, 20.0f);
   }
   EXPECT_NEAR(t, 11.0f + 1.0f / 16, 0.01f) << "the automatic no on the first frame from 11 s";
@@ -497,6 +514,231 @@ TEST_F(SinglePlayer, GameOverYesStartsAfreshWithThreeLives) {
   worldFrame();
   ASSERT_EQ(ZS_vec_count(w->players), 1);
   EXPECT_EQ(record0().lives, 3);
+}
+
+// ---------------------------------------------------------------- inventory panel
+
+player_record emptyRecord() {
+  player_record r{};
+  r.name.init();
+  for (i32& k : r.items) k = -1;
+  for (i32& k : r.stock) k = -1;
+  return r;
+}
+
+TEST(InventoryPanel, TakeAndPut) {
+  struct Case {
+    const char* what;
+    std::vector<i32> items, stock;  // the slots filled (slot, kind pairs)
+    i32 cell;
+    std::vector<i32> itemsAfter, stockAfter;
+  };
+  const std::vector<i32> fullItems = {0, 1, 1, 2, 2, 4, 3, 6, 4, 8, 5, 9, 6, 10, 7, 11};
+  std::vector<i32> fullStock;
+  for (i32 i = 0; i < player_stockCount; ++i) fullStock.insert(fullStock.end(), {i, 1});
+  const Case cases[] = {
+      {"an ordinary item goes to the last empty slot", {}, {4, 2}, 4, {7, 2}, {}},
+      {"a special item to the first empty slot", {0, 5}, {4, 12}, 4, {0, 5, 1, 12}, {}},
+      {"every special kind", {}, {0, 3}, 0, {0, 3}, {}},
+      {"kind 7 is special", {}, {0, 7}, 0, {0, 7}, {}},
+      {"the last empty slot counting from 7", {7, 1, 6, 1}, {1, 4}, 1, {5, 4, 6, 1, 7, 1}, {}},
+      {"a full item row swaps with slot 7", fullItems, {2, 0, 9, 13}, 9,
+       {0, 1, 1, 2, 2, 4, 3, 6, 4, 8, 5, 9, 6, 10, 7, 13}, {0, 11, 2, 0}},
+      {"an item back into the first empty stock cell", {3, 6}, {0, 1}, 24, {}, {0, 1, 1, 6}},
+      {"with every stock cell full the item stays", {3, 6}, fullStock, 24, {3, 6}, fullStock},
+      {"an empty stock cell: nothing", {3, 6}, {}, 5, {3, 6}, {}},
+      {"an empty item cell: nothing", {}, {1, 2}, 21, {}, {1, 2}},
+      {"the menu cell: nothing", {0, 3}, {0, 2}, 20, {0, 3}, {0, 2}},
+  };
+  auto fill = [](i32* slots, const std::vector<i32>& pairs) {
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) slots[pairs[i]] = pairs[i + 1];
+  };
+  for (const Case& c : cases) {
+    player_record r = emptyRecord(), expected = emptyRecord();
+    fill(r.items, c.items);
+    fill(r.stock, c.stock);
+    fill(expected.items, c.itemsAfter);
+    fill(expected.stock, c.stockAfter);
+    grid_select_takeOrPut(&r, c.cell);
+    for (i32 i = 0; i < player_itemCount; ++i) EXPECT_EQ(r.items[i], expected.items[i]) << c.what << ", item " << i;
+    for (i32 i = 0; i < player_stockCount; ++i) EXPECT_EQ(r.stock[i], expected.stock[i]) << c.what << ", stock " << i;
+  }
+}
+
+TEST(InventoryPanel, CursorMoves) {
+  struct Case {
+    i32 from;
+    f32 x, y;
+    i32 to;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 1},    {8, 1, 0, 9},    {9, 1, 0, 9},    {10, 1, 0, 11},  {19, 1, 0, 19},  {21, 1, 0, 22},
+      {28, 1, 0, 28},  {20, 1, 0, 20},  {0, -1, 0, 0},   {9, -1, 0, 8},   {10, -1, 0, 9},  {19, -1, 0, 18},
+      {21, -1, 0, 21}, {28, -1, 0, 27}, {20, -1, 0, 20}, {3, 0, -1, 13},  {10, 0, -1, 21}, {11, 0, -1, 21},
+      {15, 0, -1, 25}, {18, 0, -1, 28}, {19, 0, -1, 28}, {20, 0, -1, 20}, {13, 0, 1, 3},   {25, 0, 1, 15},
+      {21, 0, 1, 11},  {28, 0, 1, 18},  {3, 0, 1, 3},    {20, 0, 1, 20},
+  };
+  for (const Case& c : cases) {
+    i32 remembered = 0;
+    EXPECT_EQ(grid_cursor_move(c.from, c.x, c.y, &remembered), c.to) << c.from << " " << c.x << "," << c.y;
+    EXPECT_EQ(remembered, 0) << c.from;
+  }
+  i32 remembered = 0;
+  EXPECT_EQ(grid_cursor_move(26, 0, -1, &remembered), grid_cursor_menuCell);
+  EXPECT_EQ(remembered, 26) << "down from an item cell remembers it";
+}
+
+// The panel and its cursor, each frame in creation order as the frame loop
+// runs them, at a frame time of 1/50 s.
+void panelFrames(grid_select* panel, int n, i32 action = -1, f32 value = 0) {
+  if (action >= 0) ZXinputAxes()[action] = value;
+  for (int i = 0; i < n; ++i) {
+    ZS_frame_dt = 1.0f / 50;
+    ZS_jump_mark([&] { panel->state(panel); });
+    if (ZS_object* cursor = panel->cursor) ZS_jump_mark([&] { cursor->state(cursor); });
+    if (action >= 0) ZXinputAxes()[action] = 0;
+  }
+}
+
+TEST_F(SinglePlayer, InventoryPanelMenuModeAndGrid) {
+  player_record& r = player_append();
+  r.lives = 3;
+  for (i32& k : r.items) k = -1;
+  for (i32& k : r.stock) k = -1;
+  r.items[5] = 4;
+  call(front_end_slotShowSaveChoice);
+  auto* panel = static_cast<grid_select*>(static_cast<ZS_object*>(w->recordEditor));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->linkCount, 3);
+  EXPECT_EQ(panel->record.items[5], 4) << "a copy of player record 0";
+  EXPECT_EQ(menu_list_getHighlight(page()), -1);
+  panelFrames(panel, 2);
+  auto* cursor = static_cast<grid_cursor*>(static_cast<ZS_object*>(panel->cursor));
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(ZS_vec_count(panel->cells), 28);
+  EXPECT_TRUE(menu_list_isLocked(page()));
+  EXPECT_EQ(cursor->hidden, 1) << "the panel starts in the menu mode";
+  EXPECT_EQ(menu_list_getHighlight(page()), 0) << "on the first menu line";
+  auto cellSprite = [&](i32 cell) { return static_cast<base_nocam*>(ZS_vec_at<ZS_objref>(panel->cells, cell))->model; };
+  EXPECT_EQ(cellSprite(0), grid_cell_emptyStockSprite);
+  EXPECT_EQ(cellSprite(20), grid_cell_emptySpecialSprite);
+  EXPECT_EQ(cellSprite(21), grid_cell_emptyItemSprite);
+  EXPECT_EQ(cellSprite(25), grid_cell_firstItemSprite + 4);
+
+  const i32 up = inputAction(0, inputOffsetY), right = inputAction(0, inputOffsetX),
+            bomb = inputAction(0, inputOffsetBomb);
+  panelFrames(panel, 1, up, -1);
+  EXPECT_EQ(menu_list_getHighlight(page()), 0) << "0.25 s before the first step";
+  panelFrames(panel, 15);
+  panelFrames(panel, 1, up, -1);
+  EXPECT_EQ(menu_list_getHighlight(page()), 1) << "down steps to the next line";
+  panelFrames(panel, 5);
+  panelFrames(panel, 1, up, -1);
+  EXPECT_EQ(menu_list_getHighlight(page()), 1) << "0.25 s between two steps";
+  panelFrames(panel, 15);
+  panelFrames(panel, 1, up, 1);
+  EXPECT_EQ(menu_list_getHighlight(page()), 0);
+  panelFrames(panel, 15);
+  panelFrames(panel, 1, up, 1);
+  EXPECT_EQ(cursor->hidden, 0) << "up from the first line enters the grid";
+  EXPECT_EQ(cursor->index, grid_cursor_returnCell) << "on item cell 4";
+  EXPECT_EQ(menu_list_getHighlight(page()), -1);
+  panelFrames(panel, 1, right, 1);
+  panelFrames(panel, 1, right, 1);
+  EXPECT_EQ(cursor->index, grid_cursor_returnCell) << "no input in the first 0.25 s";
+  panelFrames(panel, 12);
+  panelFrames(panel, 1, right, 1);
+  EXPECT_EQ(cursor->index, 26);
+  panelFrames(panel, 1, bomb, 1);
+  EXPECT_EQ(panel->record.items[5], -1);
+  EXPECT_EQ(panel->record.stock[0], 4) << "the item went into the stock";
+  EXPECT_EQ(cellSprite(0), grid_cell_firstItemSprite + 4);
+  EXPECT_EQ(r.stock[0], -1) << "player record 0 is unchanged until the panel closes";
+  panelFrames(panel, 15);
+  panelFrames(panel, 1, up, -1);
+  panelFrames(panel, 1);
+  EXPECT_EQ(cursor->index, grid_cursor_menuCell);
+  EXPECT_EQ(menu_list_getHighlight(page()), 0);
+  panelFrames(panel, 15);
+  panelFrames(panel, 1, up, 1);
+  EXPECT_EQ(cursor->index, 26) << "back on the item cell it came down from";
+  panelFrames(panel, 15);
+  panelFrames(panel, 1, up, -1);
+  panelFrames(panel, 15);
+  panelFrames(panel, 1, up, -1);
+  panelFrames(panel, 1, bomb, 1);
+  EXPECT_EQ(menu_list_getChosen(page()), 1) << "Bombe chooses the link's value";
+  ZS_obj_delete(panel);
+  for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i) {
+    EXPECT_FALSE(ZS_obj_isa(obj, grid_cell_class().id())) << "the cells go with the panel";
+    EXPECT_FALSE(ZS_obj_isa(obj, grid_cursor_class().id())) << "and the cursor";
+  }
+}
+
+TEST_F(SinglePlayer, PanelChangesReachThePlayerRecordOnlyThroughTheClose) {
+  name(1, "INV");
+  struct Case {
+    int slot;  // the screen
+    i32 choice;
+    bool back;
+    bool kept;  // the change is in player record 0 (and, saved, in the profile)
+  };
+  const Case cases[] = {
+      {front_end_slotShowSaveChoice, 0, false, true},
+      {front_end_slotShowSaveChoice, 1, false, true},
+      {front_end_slotShowRoundEndChoice, 0, false, true},
+      {front_end_slotShowRoundEndChoice, 1, false, false},
+      {front_end_slotShowRoundEndChoice, -1, true, false},
+  };
+  for (const Case& c : cases) {
+    profileRecordDelete(1);
+    fe->profileIndex = 1;
+    ZS_vec_shrink(&w->players, player_record_desc(), ZS_vec_count(w->players));
+    player_record& r = player_append();
+    r.lives = 2;
+    for (i32& k : r.items) k = -1;
+    for (i32& k : r.stock) k = -1;
+    r.stock[2] = 9;
+    ZS_state_set(w, world_slotIdle, world_stateIdle);
+    call(c.slot);
+    auto* panel = static_cast<grid_select*>(static_cast<ZS_object*>(w->recordEditor));
+    ASSERT_NE(panel, nullptr);
+    grid_select_takeOrPut(&panel->record, 2);
+    ASSERT_EQ(panel->record.items[7], 9);
+    step(fe, 0.6f);
+    if (c.back) ZXinputAxes()[inputEsc] = 1;
+    else choose(c.choice);
+    step(fe, 1.0f / 32);
+    ZXinputAxes()[inputEsc] = 0;
+    EXPECT_EQ(w->recordEditor, nullptr) << "the screen closes the panel";
+    if (c.kept && ZS_vec_count(w->players) > 0) {
+      EXPECT_EQ(record0().items[7], 9) << c.slot << " " << c.choice;
+      EXPECT_EQ(record0().stock[2], -1);
+    }
+    if (c.slot == front_end_slotShowSaveChoice) {
+      ASSERT_EQ(profileRecordLoad(1), 1) << c.choice;
+      EXPECT_EQ(w->savedGame.items[7], 9) << "the saved game holds the change";
+      EXPECT_EQ(w->savedGame.stock[2], -1);
+    }
+    if (!c.kept) {
+      EXPECT_EQ(ZS_vec_count(w->players), 0) << "giving up drops the records and the change";
+    }
+    if (c.slot == front_end_slotShowSaveChoice) front_end_deleteMenu(fe);
+  }
+}
+
+TEST_F(SinglePlayer, RecordEditorOpensOnceAndClosesPastTheRecordsWithoutCopying) {
+  player_append().lives = 5;
+  ZS_slotAs<void(ZS_object*, i32)>(w, world_slotOpenRecordEditor)(w, 0);
+  ZS_object* first = w->recordEditor;
+  ASSERT_NE(first, nullptr);
+  ZS_slotAs<void(ZS_object*, i32)>(w, world_slotOpenRecordEditor)(w, 0);
+  EXPECT_EQ(w->recordEditor, first) << "only one panel at a time";
+  static_cast<grid_select*>(first)->record.lives = 9;
+  ZS_slotAs<void(ZS_object*, i32)>(w, world_slotCloseRecordEditor)(w, 1);
+  EXPECT_EQ(w->recordEditor, nullptr);
+  EXPECT_EQ(record0().lives, 5) << "index 1 is past the records: nothing copied";
+  ZS_slotAs<void(ZS_object*, i32)>(w, world_slotCloseRecordEditor)(w, 0);  // none open: nothing
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The single-player campaign through the real start-up and frame loop of the
 // game's own world, archive and level files (tests/programs/
 // single_player_walk.cpp): profile, the first world's scene, sp-1-1 to
-// sp-1-5 each ended at the opened exit with the tally and "Save and
-// continue", the profile record saved after each level, and the second
-// world's scene at the end.
+// sp-1-5 each ended by walking the figure into the opened exit with the
+// arrow keys, the tally and "Save and continue" (once with an item moved in
+// the inventory panel), the profile record saved after each level, and the
+// second world's scene at the end.
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,15 @@ TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
   ASSERT_EQ(walk.finish(900000), 0) << walk.out() << walk.err();
   const std::string& out = walk.out();
   // After each level the saved profile holds the next level of world 0.
-  const char* expected[] = {"playing sp-1-1", "record 1 0 1 ", "playing sp-1-2", "record 1 0 2 ",
-                            "playing sp-1-3", "record 1 0 3 ", "playing sp-1-4", "record 1 0 4 ",
-                            "playing sp-1-5", "record 1 1 0 ", "second world intro", "walked: yes"};
+  // The figure walks into each exit; the item moved with the keys in the
+  // first level's inventory panel is in the saved game.
+  const char* expected[] = {"playing sp-1-1", "reached the exit", "record 1 0 1 ",
+                            "panel: stock 0 -1, items of kind 2 +1",
+                            "playing sp-1-2", "reached the exit", "record 1 0 2 ",
+                            "playing sp-1-3", "reached the exit", "record 1 0 3 ",
+                            "playing sp-1-4", "reached the exit", "record 1 0 4 ",
+                            "playing sp-1-5", "reached the exit", "record 1 1 0 ",
+                            "second world intro", "walked: yes"};
   size_t at = 0;
   for (const char* line : expected) {
     const size_t found = out.find(line, at);

@@ -93,7 +93,7 @@ std::vector<std::vector<Tile>> rows() {
   r.push_back(std::vector<Tile>(icons.begin() + 12, icons.end()));
   // Portraits, team bars, the highlight frame.
   std::vector<Tile> hud;
-  for (u32 i = 0; i < 8; ++i) hud.push_back({0xa0006035 + i, 0, 1.2f, 0, View::overlay});
+  for (u32 i = 0; i < 8; ++i) hud.push_back({0xa0006035 + i, 0, 0.48f, 0, View::overlay});
   for (u32 t = 0; t < 4; ++t) hud.push_back({0xa0006060 + t, 0, 1.2f, 0, View::overlay});
   r.push_back(hud);
   r.push_back({{0xa0006033, 0, 1.2f, 0, View::overlay}});

@@ -1,11 +1,13 @@
 // A local multiplayer match through the game's real start-up and frame loop,
 // driven by injected keys on the test clock: Multiplayer, Without Network,
-// the match options (two rounds for a Match, one for a Team-Match), two
-// names typed on the set-up screen (the second player's team toggled, the
-// mode stepped to Team-Match), the rounds, each ended by giving the first
-// player's figure the point limit, the round and final results, the
-// high-score table with the loser's announcement, and Exit.
-//   mp_match match | team
+// the match options (two rounds for a Match, one for the other modes), the
+// names typed on the set-up screen (two, three for Hero of the day; in the
+// team modes the second player's team toggled), the mode stepped on its line,
+// the rounds, each ended by giving the first player's figure the point limit,
+// the round and final results, the high-score table with the loser's
+// announcement, and Exit. The Match writes a screenshot of the set-up screen
+// (dump001.tga in its folder) once the cursor has come to the mode line.
+//   mp_match match | team | king | king-team | hero
 // It prints each state the front end and the world enter and, at the end,
 // "walked: yes" or "walked: no" and the exit code.
 
@@ -20,6 +22,7 @@
 #include "game/arena.h"
 #include "game/player_figure.h"
 #include "game/world.h"
+#include "graphics/render/render_table.h"
 #include "platform/clock.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
@@ -78,7 +81,12 @@ bool winRound() {
 // The results screen's button, after the screen's settling time.
 bool confirmResults() { return waitFor(frontEndState, front_end_stateResults) && frames(30) && tap(PLkeyReturn); }
 
-bool walk(bool team) {
+// The modes in the order of the set-up screen's mode line, from "Match".
+constexpr const char* kModes[] = {"match", "team", "king", "king-team", "hero"};
+constexpr int kHero = 4;
+
+bool walk(int mode) {
+  const bool team = mode == 1 || mode == 3;
   for (int i = 0; i < 2; ++i)
     if (!frame() || !tap(PLkeySpace)) return false;
   if (!waitFor(frontEndState, front_end_stateMainMenuWait)) return false;
@@ -86,15 +94,18 @@ bool walk(bool team) {
   if (!tap(PLkeyReturn) || !waitFor(frontEndState, front_end_stateMatchOptions)) return false;
   // The rounds field: the highlight starts on "continue".
   if (!frames(5) || !taps(PLkeyUp, 2)) return false;
-  if (!team && (!tap(PLkeyBackspace) || !type("2"))) return false;
+  if (mode == 0 && (!tap(PLkeyBackspace) || !type("2"))) return false;
   if (!taps(PLkeyDown, 2) || !tap(PLkeyReturn) || !waitFor(frontEndState, front_end_stateMpPlayerSetup)) return false;
   // All names empty: the cursor starts on the first line.
   if (!frames(30) || !type("ANNA") || !move(PLkeyDown) || !type("BEN")) return false;
   if (team && !tap(PLkeyReturn)) return false;  // BEN to team 1
-  if (!move(PLkeyRight)) return false;          // the mode line
-  if (team && (!tap(PLkeyReturn) || !frames(3))) return false;
+  if (mode == kHero && (!move(PLkeyDown) || !type("CARL"))) return false;
+  if (!move(PLkeyRight)) return false;  // the mode line
+  if (mode == 0) ZXrenderScreenshot();
+  for (int m = 0; m < mode; ++m)
+    if (!tap(PLkeyReturn) || !frames(3)) return false;
   if (!move(PLkeyDown) || !tap(PLkeyReturn)) return false;  // continue
-  const int rounds = team ? 1 : 2;
+  const int rounds = mode == 0 ? 2 : 1;
   for (int r = 0; r < rounds; ++r) {
     if (!winRound() || !confirmResults()) return false;
   }
@@ -113,13 +124,19 @@ bool walk(bool team) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool team = argc > 1 && std::strcmp(argv[1], "team") == 0;
+  int mode = argc > 1 ? -1 : 0;
+  for (int m = 0; argc > 1 && m <= kHero; ++m)
+    if (std::strcmp(argv[1], kModes[m]) == 0) mode = m;
+  if (mode < 0) {
+    std::fprintf(stderr, "usage: mp_match match | team | king | king-team | hero\n");
+    return 2;
+  }
   PLtestClockInstall();
   if (!ZXstartup(nullptr)) return 3;
   ZXinitDisplay();
   ZXstartObjects();
   ZXgameTimeBase = ZXtimeMs();
-  const bool walked = walk(team);
+  const bool walked = walk(mode);
   std::printf("walked: %s\n", walked ? "yes" : "no");
   const int rc = walked ? 0 : 5;
   ZXexitSequence();

@@ -3,15 +3,18 @@
 // test clock: Single Player, the first profile of the first start's roster
 // confirmed twice, the first world's scene ended by a key, then
 // sp-1-1 to sp-1-5: the developer's actions hit every monster and blow up
-// every block, the opened exit is touched by the figure, the tally runs and
-// "Save and continue" is chosen. It prints the front end's and the world's
-// states as they change, and after each level "record <world> <level>
-// <lives> <points>" of the saved profile; it ends on the second world's
-// scene ("second world intro"). With the argument "resume" (a second start
-// in the same folder) the profile goes on where it was saved ("continued
-// <world> <level> <lives> <points>"), and its level ends with "Save and
-// exit" back in the main menu.
+// every block, the figure walks to the opened exit with the arrow keys along
+// the way the grid path search gives, the tally runs and "Save and continue"
+// is chosen (after the first level, once an item was moved in the inventory
+// panel with the keys). It prints the front end's and the world's states as
+// they change, and after each level "record <world> <level> <lives>
+// <points>" of the saved profile; it ends on the second world's scene
+// ("second world intro"). With the argument "resume" (a second start in the
+// same folder) the profile goes on where it was saved ("continued <world>
+// <level> <lives> <points>"), and its level ends with "Save and exit" back in
+// the main menu.
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -20,8 +23,11 @@
 #include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
 #include "frontend/front_end.h"
+#include "frontend/grid_select.h"
 #include "game/arena.h"
 #include "game/level_exit.h"
+#include "game/path_search.h"
+#include "game/player_figure.h"
 #include "game/profile_record.h"
 #include "game/world.h"
 #include "game/world_intro.h"
@@ -53,40 +59,161 @@ level_exit* findExit() {
   return nullptr;
 }
 
+// Holds one arrow key at a time, as a player's hand on the keys.
+class Keys {
+ public:
+  void hold(u8 key) {
+    if (key == held_) return;
+    if (held_ != 0) PLinjectKey(held_, false);
+    if (key != 0) PLinjectKey(key, true);
+    held_ = key;
+  }
+  ~Keys() { hold(0); }
+
+ private:
+  u8 held_ = 0;
+};
+
+u8 arrowFor(i32 dx, i32 dz, bool inverted) {
+  if (inverted) dx = -dx, dz = -dz;
+  if (dx > 0) return PLkeyRight;
+  if (dx < 0) return PLkeyLeft;
+  return dz > 0 ? PLkeyUp : PLkeyDown;  // up on the keys is +z on the field
+}
+
+// The first cell of the way from the figure's cell to the exit, by the grid
+// path search; the exit's own cell once the figure stands in it.
+bool nextCell(arena* a, i32 cx, i32 cz, const level_exit* exit, i32* nx, i32* nz) {
+  const gridCell target{exit->cellX, exit->cellY};
+  ZS_vector path = nullptr;
+  const i32 found = findPath(a, cx, cz, 1, &target, 0, arena_gridCells, &path);
+  const i32 turns = ZS_vec_count(path);
+  *nx = target.x, *nz = target.y;
+  if (turns >= 2) {
+    const gridCell turn = ZS_vec_at<gridCell>(path, 1);
+    *nx = cx + (turn.x > cx) - (turn.x < cx);
+    *nz = cz + (turn.y > cz) - (turn.y < cz);
+  }
+  ZS_vec_shrink(&path, gridCellElem.words(), turns);
+  return found != findPath_noTarget;
+}
+
+// Walks the figure into the opened exit with the arrow keys: each time it
+// stands near the middle of a cell the path search gives the next one, and
+// the key toward it is held until the figure nears that cell's middle. The
+// figure's own movement tells whether its controls are inverted (a picked-up
+// item), so the walk presses the other key then. Ends when the level is won
+// or a life is lost.
+bool walkToExit(world* w, const level_exit* exit) {
+  constexpr f32 kNear = 0.2f;
+  Keys keys;
+  bool inverted = false, heading = false;
+  i32 nx = 0, nz = 0, stepX = 0, stepZ = 0, against = 0;
+  f32 lastX = 0, lastZ = 0;
+  for (int frameCount = 0; frameCount < 3000; ++frameCount) {
+    if (worldState() != world_statePlayLevel) return true;
+    auto* a = static_cast<arena*>(w->arena);
+    auto* figure = a ? static_cast<player_figure*>(static_cast<ZS_object*>(a->players[0])) : nullptr;
+    if (figure == nullptr) return false;
+    const f32 px = figure->position[0], pz = figure->position[2];
+    // Moved against the key for two frames: the controls are inverted.
+    const f32 moved = (px - lastX) * static_cast<f32>(stepX) + (pz - lastZ) * static_cast<f32>(stepZ);
+    against = moved < -0.01f ? against + 1 : 0;
+    if (against == 2) {
+      inverted = !inverted;
+      against = 0;
+    }
+    const i32 cx = static_cast<i32>(std::floor(px)), cz = static_cast<i32>(std::floor(pz));
+    const bool arrived = std::fabs(px - (static_cast<f32>(nx) + 0.5f)) < kNear &&
+                         std::fabs(pz - (static_cast<f32>(nz) + 0.5f)) < kNear;
+    if (!heading || arrived) {
+      if (!nextCell(a, cx, cz, exit, &nx, &nz)) {
+        std::printf("no way from %d,%d to the exit at %d,%d\n", cx, cz, exit->cellX, exit->cellY);
+        return false;
+      }
+      heading = true;
+    }
+    // Toward the cell's middle on the axis that still differs most.
+    const f32 ex = static_cast<f32>(nx) + 0.5f - px, ez = static_cast<f32>(nz) + 0.5f - pz;
+    const bool alongX = std::fabs(ex) >= std::fabs(ez);
+    stepX = alongX ? (ex > 0) - (ex < 0) : 0;
+    stepZ = alongX ? 0 : (ez > 0) - (ez < 0);
+    keys.hold(arrowFor(stepX, stepZ, inverted));
+    lastX = px, lastZ = pz;
+    if (!frame()) return false;
+  }
+  std::printf("the figure did not reach the exit\n");
+  return false;
+}
+
+i32 itemsOfKind(const i32* items, i32 kind) {
+  i32 n = 0;
+  for (i32 i = 0; i < player_itemCount; ++i) n += items[i] == kind;
+  return n;
+}
+
+// On the save choice: up into the panel's grid (item cell 4), up twice to
+// the first stock row, left to stock cell 0, "Bombe" takes its item into an
+// item slot, down three times back to the menu.
+bool moveStockItemWithKeys() {
+  const u8 keys[] = {PLkeyUp, PLkeyUp, PLkeyUp, PLkeyLeft, PLkeyLeft, PLkeyLeft, PLkeyLeft, PLkeyLeft,
+                     PLkeyReturn, PLkeyDown, PLkeyDown, PLkeyDown};
+  for (u8 key : keys)
+    if (!tap(key) || !frames(15)) return false;
+  return true;
+}
+
 bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
   if (!waitWorld(world_statePlayLevel)) return false;
   world* w = theWorld();
   if (w->worldIndex != worldIndex || w->levelIndex != levelIndex) return false;
   std::printf("playing sp-%d-%d\n", worldIndex + 1, levelIndex + 1);
-  // The developer's actions until the exit opens; a lost life is continued.
   level_exit* exit = findExit();
   if (exit == nullptr) return false;
-  for (int tries = 0; exit->active == 0; ++tries) {
+  // The developer's actions until the exit opens, then the walk to it; a
+  // lost life is continued ("Weiter" is the choice's first line).
+  for (int tries = 0; worldState() != world_stateLevelWon; ++tries) {
     if (tries == 60) return false;
     if (worldState() == world_stateLifeLost) {
       std::printf("life lost\n");
-      if (!frames(40) || !tap(PLkeyDown) || !tap(PLkeyReturn) || !waitWorld(world_statePlayLevel)) return false;
+      if (!waitFrontEnd(front_end_stateRoundEndChoice) || !frames(40) || !tap(PLkeyReturn) ||
+          !waitWorld(world_statePlayLevel))
+        return false;
+    }
+    if (exit->active) {
+      if (!walkToExit(w, exit)) return false;
+      continue;
     }
     w->debugActionCode = 2;
     if (!frame()) return false;
     w->debugActionCode = 1;
     if (!frame()) return false;
     w->debugActionCode = 0;
-    if (!frames(50)) return false;
+    // Up to a second for the monsters to die and the round check to open the exit.
+    waitUntil([&] { return exit->active || worldState() != world_statePlayLevel; }, 50);
   }
-  auto* a = static_cast<arena*>(w->arena);
-  ZS_object* figure = a ? a->players[0] : nullptr;
-  if (figure == nullptr) return false;
-  ZS_slotAs<void(ZS_object*, ZS_object*)>(exit, base_slotTouch)(exit, figure);
-  if (!waitFrontEnd(front_end_stateSaveChoice) || !frames(40)) return false;
-  for (int i = 0; i <= saveItem; ++i)
-    if (!tap(PLkeyDown)) return false;
+  std::printf("reached the exit\n");
+  // A confirm during the tally ends the screen as soon as the tally is done.
+  if (!waitFrontEnd(front_end_stateLevelBonus) || !tap(PLkeyReturn)) return false;
+  const bool movePanelItem = worldIndex == 0 && levelIndex == 0;
+  // An item in the stock, as one collected beyond the item slots.
+  if (movePanelItem) ZS_vec_at<player_record>(w->players, 0).stock[0] = 2;
+  if (!waitFrontEnd(front_end_stateSaveChoice) || !frames(30)) return false;
+  i32 kindTwoBefore = 0;
+  if (movePanelItem) {
+    kindTwoBefore = itemsOfKind(ZS_vec_at<player_record>(w->players, 0).items, 2);
+    if (!moveStockItemWithKeys()) return false;
+  }
+  for (int i = 0; i < saveItem; ++i)
+    if (!tap(PLkeyDown) || !frames(15)) return false;
   if (!tap(PLkeyReturn)) return false;
   if (!waitUntil([] { return frontEndState() != front_end_stateSaveChoice; })) return false;
   const saved_game& g = theWorld()->savedGame;
   saved_game copy = g;
   const i32 loaded = profileRecordLoad(static_cast<front_end*>(theWorld()->frontEnd)->profileIndex);
   std::printf("record %d %d %d %d %d\n", loaded, g.world, g.level, g.lives, g.points);
+  if (movePanelItem)
+    std::printf("panel: stock 0 %d, items of kind 2 %+d\n", g.stock[0], itemsOfKind(g.items, 2) - kindTwoBefore);
   theWorld()->savedGame = copy;
   return true;
 }

@@ -1,7 +1,7 @@
-// Overlay images (drawn in the overlay pass): unit squares in the x-y plane
-// (+y down) centred on the origin, facing -z, self-lit and two-sided: the
+// Overlay images (drawn in the overlay pass): squares in the x-y plane (+y
+// down) centred on the origin, facing -z, self-lit and two-sided: the
 // highlight frame, portraits, team bars, item icons and the inventory's
-// empty cells.
+// empty cells. All are unit squares but the portraits.
 #include <string>
 
 #include "tools/modelgen/content.h"
@@ -31,12 +31,19 @@ void frame(Mesh& m, const Material& mat, f32 half, f32 width, f32 z = 0) {
   panel(m, mat, half - width, -half + width, half, half - width, z);
 }
 
-Mesh picture(u32 texture) {
+// The portraits' side: they are drawn at scale 8 on the set-up lines, which
+// stand 3.5 apart, at 8 in the corners of the multiplayer display (1.9 from
+// the screen's edge) and at 9 in the figure picker and the single-player
+// display; 0.4 keeps every one of them whole and clear of its neighbours.
+constexpr f32 kPortraitSide = 0.4f;
+
+Mesh picture(u32 texture, f32 side = 1.0f) {
   Mesh m;
   Material mat = textured(texture, 0);
   mat.emissive = {1, 1, 1};
   mat.twoSided = true;
-  quad(m, mat, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1}, 0, 0, 1, 1);
+  const f32 h = side / 2;
+  quad(m, mat, {-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}, {0, 0, -1}, 0, 0, 1, 1);
   return m;
 }
 
@@ -59,7 +66,7 @@ void makeOverlays(Output& out) {
   frame(highlight, flat(artkit::kDark), 0.445f, 0.015f);
   out.object(0xa0006033, "highlight-frame", highlight);
   for (int i = 0; i < 8; ++i)
-    out.object(0xa0006035 + i, "portrait" + std::to_string(i), picture(artkit::portraitTexture(i)));
+    out.object(0xa0006035 + i, "portrait" + std::to_string(i), picture(artkit::portraitTexture(i), kPortraitSide));
   for (int t = 0; t < 4; ++t) {
     Mesh bar;
     panel(bar, flat(artkit::kDark), -0.5f, -0.5f, 0.5f, 0.5f, 0.001f);

@@ -153,6 +153,12 @@ void Canvas::outline(Rgb c, int width) {
   }
 }
 
+void Canvas::fillUnpainted(Rgb c) {
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x)
+      if (!painted(x, y)) put(x, y, c);
+}
+
 void Canvas::symbol(const artkit::Symbol& s, f32 scale, f32 dx, f32 dy) {
   for (const artkit::Shape& shape : s) {
     std::vector<P2> px;

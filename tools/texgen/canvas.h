@@ -41,6 +41,8 @@ class Canvas {
   void noise(f32 cell, f32 amount, u32 seed);
   // A dark outline `width` pixels wide around the painted area.
   void outline(Rgb c, int width);
+  // Paints every texel still unpainted (a background behind what is drawn).
+  void fillUnpainted(Rgb c);
   // Paints a symbol of the unit square (-0.5 .. 0.5) scaled into the canvas.
   void symbol(const artkit::Symbol& s, f32 scale, f32 dx = 0, f32 dy = 0);
 

@@ -273,6 +273,13 @@ Canvas portrait(int figure) {
     c.ellipse(39, 36, 3, 5, kDark);
   }
   c.outline(kDark, 2);
+  // An opaque card with a dark rim: a portrait reads the same on every
+  // backdrop and with every renderer, colour key or not.
+  c.fillUnpainted({0.65f, 0.82f, 0.98f});
+  c.rect(0, 0, 64, 2, kDark);
+  c.rect(0, 62, 64, 64, kDark);
+  c.rect(0, 2, 2, 62, kDark);
+  c.rect(62, 2, 64, 62, kDark);
   return c;
 }
 
