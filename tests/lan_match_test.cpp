@@ -61,9 +61,16 @@ struct Match {
   ChildProcess host;
   Machine clientFolder;
   ChildProcess client;
-  Match(const std::string& hostVariant, const std::string& clientVariant, const std::string& remotes = "1")
-      : host(hostFolder.program(), {"host", port, hostVariant, remotes}),
+  Match(const std::string& hostVariant, const std::string& clientVariant, const std::string& remotes = "1",
+        const std::vector<std::string>& hostCommandLine = {})
+      : host(hostFolder.program(), hostArgs(port, hostVariant, remotes, hostCommandLine)),
         client(clientFolder.program(), clientArgs(port, clientVariant)) {}
+  static std::vector<std::string> hostArgs(const std::string& port, const std::string& variant,
+                                           const std::string& remotes, const std::vector<std::string>& commandLine) {
+    std::vector<std::string> args = {"host", port, variant, remotes};
+    args.insert(args.end(), commandLine.begin(), commandLine.end());
+    return args;
+  }
   static std::vector<std::string> clientArgs(const std::string& port, const std::string& variant) {
     std::vector<std::string> args = {"client", port, variant};
     args.insert(args.end(), kClientArgs.begin(), kClientArgs.end());
@@ -85,9 +92,20 @@ TEST(LanMatch, TwoRoundsEndInTheSameTableOnBothMachines) {
   const auto table = linesOf(m.host.out(), "final:");
   EXPECT_EQ(table, (std::vector<std::string>{"final: ANNA 200 0 0", "final: BOB 0 0 0"}));
   EXPECT_EQ(linesOf(m.client.out(), "final:"), table);
-  // The host's last round's table, then its final table; the client was
-  // released into the second round by the host.
-  EXPECT_NE(m.client.out().find("front end d8de686d"), std::string::npos) << m.client.out();
+}
+
+// Both from the command line, as a player starts them: "-mode:1
+// -player:ANNA" goes straight to the new game's screen; without match
+// options (a fresh options.txt) the match is one round to 100 points.
+TEST(LanMatch, FromTheCommandLineOneRoundToAHundredPoints) {
+  Match m("command-line", "one-round", "1", {"-mode:1", "-player:ANNA"});
+  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
+  EXPECT_EQ(m.host.out().find("front end 09da0a3f"), std::string::npos) << "no match options";
+  EXPECT_EQ(linesOf(m.host.out(), "layout 1:"), linesOf(m.client.out(), "layout 1:"));
+  const auto table = linesOf(m.host.out(), "final:");
+  EXPECT_EQ(table, (std::vector<std::string>{"final: ANNA 100 0 0", "final: BOB 0 0 0"}));
+  EXPECT_EQ(linesOf(m.client.out(), "final:"), table);
 }
 
 // The client quits during the first round: the host plays on alone, drops

@@ -1,7 +1,7 @@
 // One machine of a LAN match through the game's real start-up and frame
 // loop, driven by injected keys on the test clock; the test starts two (the
 // host and a client) on 127.0.0.1.
-//   lan_match host <query port> <variant> [remote players]
+//   lan_match host <query port> <variant> [remote players] [-mode:1 -player:ANNA]
 //   lan_match client <query port> <variant>  -mode:2 -player:BOB -serverip:127.0.0.1
 // The host goes through the menus: Multiplayer, Local Network, New Game, the
 // match options (two rounds), the new game's name ANNA, the player set-up
@@ -12,6 +12,9 @@
 //   client-leaves        the client quits during the first round; the host goes on alone
 //   host-leaves          the host quits during the first round
 //   host-leaves-between  the host ends its program on the first round's table
+//   command-line         (host, started with "-mode:1 -player:ANNA") straight to
+//                        the new game's screen; one round to 100 points
+//   one-round            (client) the client of that match
 // Each prints the states its front end and world enter, "layout <round>:"
 // with the arena's blocks, hidden items and figures once the round's layout
 // is in place (the host when its round starts, the client once the host's
@@ -32,6 +35,7 @@
 #include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
 #include "frontend/front_end.h"
+#include "frontend/menu_list.h"
 #include "game/arena.h"
 #include "game/destructible_block.h"
 #include "game/player_figure.h"
@@ -132,12 +136,20 @@ void printFinal() {
   std::fflush(stdout);
 }
 
-// The last round's table, confirmed here, then the final table.
+bool finalTableShown() { return frontEndState() == front_end_stateLanResultsScreen && frontEnd()->finalShown; }
+
+// The last round's table, confirmed here (again after a second when the
+// screen did not take it), then the final table.
 bool lastTables() {
-  if (!onTable() || !look(3000) || !walkTap(PLkeyReturn)) return false;
-  if (!kftest::walkUntil([] { return frontEndState() == front_end_stateLanResultsScreen && frontEnd()->finalShown; },
-                         500))
+  if (!onTable() || !look(3000)) return false;
+  for (int tries = 0; tries < 5 && !finalTableShown(); ++tries)
+    if (!walkTap(PLkeyReturn) || !kftest::walkUntil(finalTableShown, 50)) return false;
+  if (!finalTableShown()) {
+    std::printf("not taken: state %08x chosen %d, %.2f s in state\n", frontEndState(),
+                frontEnd()->menu ? menu_list_getChosen(static_cast<menu_list*>(static_cast<ZS_object*>(frontEnd()->menu))) : -2,
+                frontEnd()->timeInState);
     return false;
+  }
   printFinal();
   return walkFrames(20) && walkTap(PLkeyReturn) && walkFrames(20);
 }
@@ -155,7 +167,29 @@ i32 remotePlayersListed() {
   return n;
 }
 
+// The player set-up: it starts once the remote players are listed.
+bool startFromSetup(i32 remotes) {
+  if (!waitFor(frontEndState, front_end_stateLanPlayerSetup)) return false;
+  if (!kftest::walkUntil([&] { return remotePlayersListed() >= remotes; }, 3000)) return false;
+  // The grid's cursor from the first line down to "cancel", right to "Start".
+  if (!walkFrames(30)) return false;
+  for (int i = 0; i < 8; ++i)
+    if (!move(PLkeyDown)) return false;
+  return move(PLkeyRight) && walkTap(PLkeyReturn);
+}
+
+// "-mode:1 -player:ANNA": straight to the new game's screen, the limits of a
+// fresh options.txt (one round to 100 points).
+bool commandLineHostWalk(i32 remotes) {
+  for (int i = 0; i < 2; ++i)
+    if (!walkFrame() || !walkTap(PLkeySpace)) return false;
+  if (!waitFor(frontEndState, front_end_stateLanNewGame) || !walkFrames(10) || !walkTap(PLkeyReturn)) return false;
+  if (!startFromSetup(remotes) || !layoutIn(1, true)) return false;
+  return walkFrames(25) && winRound() && lastTables();
+}
+
 bool hostWalk(const std::string& variant, i32 remotes) {
+  if (variant == "command-line") return commandLineHostWalk(remotes);
   for (int i = 0; i < 2; ++i)
     if (!walkFrame() || !walkTap(PLkeySpace)) return false;
   if (!waitFor(frontEndState, front_end_stateMainMenuWait)) return false;
@@ -167,14 +201,7 @@ bool hostWalk(const std::string& variant, i32 remotes) {
   if (!walkFrames(5) || !taps(PLkeyUp, 2) || !walkTap(PLkeyBackspace) || !type("2")) return false;
   if (!taps(PLkeyDown, 2) || !walkTap(PLkeyReturn) || !waitFor(frontEndState, front_end_stateLanNewGame)) return false;
   if (!walkFrames(5) || !taps(PLkeyBackspace, 8) || !type("ANNA") || !walkTap(PLkeyReturn)) return false;
-  if (!waitFor(frontEndState, front_end_stateLanPlayerSetup)) return false;
-  if (!kftest::walkUntil([&] { return remotePlayersListed() >= remotes; }, 3000)) return false;
-  // The grid's cursor from the first line down to "cancel", right to "Start".
-  if (!walkFrames(30)) return false;
-  for (int i = 0; i < 8; ++i)
-    if (!move(PLkeyDown)) return false;
-  if (!move(PLkeyRight) || !walkTap(PLkeyReturn)) return false;
-  if (!layoutIn(1, true)) return false;
+  if (!startFromSetup(remotes) || !layoutIn(1, true)) return false;
   if (variant == "host-leaves") return walkFrames(25) && quitRound() && waitFor(worldState, world_stateMainMenu, 100);
   // Alone or not, the round ends by the point limit.
   if (variant == "client-leaves" && !kftest::walkUntil([] { return player_at(1).left != 0; }, 3000)) return false;
@@ -195,14 +222,15 @@ bool clientWalk(const std::string& variant) {
   if (!kftest::walkUntil([] { return ZXnetSessionName(0) != nullptr; }, 3000)) return false;
   if (!walkFrames(20) || !walkTap(PLkeyReturn) || !waitFor(frontEndState, front_end_stateWaitForLanServer)) return false;
   if (!layoutIn(1, false)) return false;
+  if (variant == "one-round") return lastTables();
   if (variant == "client-leaves") return walkFrames(25) && quitRound();
   if (variant == "host-leaves" || variant == "host-leaves-between") {
     if (!waitFor(frontEndState, front_end_stateServerCanceled, 3000)) return false;
     return walkFrames(20) && walkTap(PLkeyReturn) && waitFor(frontEndState, front_end_stateLanJoinName);
   }
-  // The host lets the client's round table go on.
-  if (!onTable() || !waitFor(frontEndState, front_end_stateLanResultsDone)) return false;
-  if (!layoutIn(2, false)) return false;
+  // The host lets the client's round table go on (its message 6 and the next
+  // round's game set-up can come in one receive: then the table goes at once).
+  if (!onTable() || !layoutIn(2, false)) return false;
   return lastTables();
 }
 
