@@ -177,6 +177,8 @@ ZS_object* init(front_end* self) {
   self->loserName.init();
   self->loginPassword.init();
   self->loginPasswordFirst.init();
+  self->newChannelPassword.init();
+  self->newGamePassword.init();
   ZS_objref_assign(&self->world, ZXgetWorld());
   return self;
 }
@@ -193,6 +195,9 @@ void releaseRefs(front_end* self) {
   ZS_objref_unlink(&self->resultsTable);
   ZS_objref_unlink(&self->scoreTable);
   ZS_objref_unlink(&self->loginCursor);
+  for (ZS_objref* r : {&self->lobbyScorePage, &self->channelList, &self->createChannelCursor, &self->gameList,
+                       &self->createGameCursor, &self->netSetupGrid})
+    ZS_objref_unlink(r);
   ZS_objref_unlink(&self->connectionList);
   ZS_objref_unlink(&self->sessionList);
   ZS_objref_unlink(&self->connectScreen);
@@ -210,7 +215,8 @@ ZS_slot slotFor(int slot) {
                      front_end_controlsSlots(), front_end_matchOptionsSlots(), front_end_playerSetupSlots(),
                      front_end_resultsSlots(), front_end_highScoreSlots(), front_end_profileSlots(),
                      front_end_levelEndSlots(), front_end_gameOverSlots(), front_end_lobbyLoginSlots(),
-                     front_end_lanSlots(), front_end_lanSetupSlots(), front_end_netEndSlots()})
+                     front_end_lobbySlots(), front_end_inetSetupSlots(), front_end_lanSlots(),
+                     front_end_lanSetupSlots(), front_end_netEndSlots()})
     for (const ZS_slotDef& def : slots)
       if (def.index == slot) return def.fn;
   switch (slot) {

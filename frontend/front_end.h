@@ -70,6 +70,25 @@ struct front_end : ZS_object {
   i32 loginField;                // field being edited: 0 name, 1 password
   i32 accountStep;               // new account: 0 none, 1 repeat prompt, 2 mismatch shown, 3 waiting
   f32 loginMessageTimer;         // seconds left of the two message lines
+  // Internet lobby.
+  i32 lobbyChannelLine;          // channel screen: page line of the current channel's name
+  ZS_objref lobbyScorePage;      // the score screen's table page
+  ZS_objref channelList;         // the active-channels screen's channel_list
+  i32 newChannelPasswordLine;    // create-channel page lines of the password and the name
+  i32 newChannelNameLine;
+  ZS_objref createChannelCursor; // the create-channel form's cursor
+  ZS_stringOf<254> newChannelPassword;
+  i32 channelField;              // create-channel field that takes the typing: 0 name, else password
+  ZS_objref gameList;            // the active-games screen's game_list
+  i32 newGamePlayersLine;        // create-game page lines: local players, mode, password, name
+  i32 newGameModeLine;
+  i32 newGamePasswordLine;
+  i32 newGameNameLine;
+  ZS_objref createGameCursor;    // the create-game form's cursor
+  ZS_stringOf<254> newGamePassword;
+  i32 gameField;                 // create-game field that takes the typing: 0 name, else password
+  ZS_objref netSetupGrid;        // the internet set-up screen's grid
+  i32 netFirstNameLine;          // internet set-up page line of player line 0
   // Local network.
   ZS_objref connectionList;      // the LAN menu's connection_list
   i32 joinTag;                   // the last join tag made, 0..1000

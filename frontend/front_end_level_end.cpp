@@ -117,6 +117,13 @@ void tickBonus(front_end* self) {
   }
 }
 
+template <size_t N>
+constexpr i32 itemCount(const std::array<front_end_line, N>& lines) {
+  i32 n = 0;
+  for (const front_end_line& line : lines) n += line.item ? 1 : 0;
+  return n;
+}
+
 // The inventory panel over player record 0, its links the page's first
 // `items` items (item n chooses n).
 void openInventory(front_end* self, i32 items) {
@@ -159,7 +166,7 @@ void showLevelBonus(front_end* self) {
   menu_list_addLabel(page, front_end_text(""));
   front_end_addLines(self, page, saveItems);
   menu_list_setHighlight(page, -1);
-  openInventory(self, static_cast<i32>(saveItems.size()));
+  openInventory(self, itemCount(saveItems));
   ZS_state_set_by_id(self, front_end_lookupState, front_end_stateSaveChoice);
   ZS_state_leave();
 }
@@ -261,7 +268,7 @@ void showRoundEndChoice(front_end* self) {
   ZS_objref_assign(&self->menu, page);
   front_end_addLines(self, page, roundEndLines);
   menu_list_setHighlight(page, -1);
-  openInventory(self, 2);
+  openInventory(self, itemCount(roundEndLines));
   ZS_state_set_by_id(self, front_end_lookupState, front_end_stateRoundEndChoice);
 }
 

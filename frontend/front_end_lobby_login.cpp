@@ -131,7 +131,7 @@ void noLobbyServer(front_end* self) {
 void setLoginMode(front_end* self, i32 field) {
   self->loginField = field;
   settings* st = front_end_settings(self);
-  ZS_str_assign(self->textBuffer, field == 0 ? st->login_name : self->loginPassword);
+  if (st) ZS_str_assign(self->textBuffer, field == 0 ? st->login_name : self->loginPassword);
 }
 
 i32 getLoginMode(front_end* self) { return self->loginField; }
@@ -151,7 +151,7 @@ void showLogin(front_end* self) {
   menu_list_setHighlight(page, -1);
   self->loginField = 0;
   self->accountStep = 0;
-  ZS_str_assign(self->textBuffer, front_end_settings(self)->login_name);
+  if (settings* st = front_end_settings(self)) ZS_str_assign(self->textBuffer, st->login_name);
   self->loginMessageTimer = -1.0f;
   front_end_enterWait(self, front_end_slotLogin, front_end_stateLogin);
 }

@@ -47,6 +47,8 @@ void front_end_call(front_end* self, int slot);
 std::span<const ZS_slotDef> front_end_mainMenuSlots();
 std::span<const ZS_slotDef> front_end_multiplayerSlots();
 std::span<const ZS_slotDef> front_end_lobbyLoginSlots();
+std::span<const ZS_slotDef> front_end_lobbySlots();
+std::span<const ZS_slotDef> front_end_inetSetupSlots();
 std::span<const ZS_slotDef> front_end_optionsSlots();
 std::span<const ZS_slotDef> front_end_controlsSlots();
 std::span<const ZS_slotDef> front_end_profileSlots();

@@ -23,11 +23,10 @@ u32 grid_cell_sprite(i32 itemSlot, i32 kind) {
   return itemSlot == 0 ? grid_cell_emptySpecialSprite : grid_cell_emptyItemSprite;
 }
 
-grid_cell* grid_cell_create(bool item, i32 i, u32 sprite) {
+grid_cell* grid_cell_create(bool item, i32 i) {
   ZS_object* obj = ZS_obj_create(grid_cell_class());
   ZS_slotAs<ZS_object*(ZS_object*)>(obj, ZS_slotInit)(obj);
   auto* cell = static_cast<grid_cell*>(obj);
-  cell->model = sprite;
   if (item) {
     cell->position[0] = static_cast<f32>(i) * kCellStep - 17.5f;
     cell->position[1] = -4.0f;

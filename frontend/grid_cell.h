@@ -14,7 +14,8 @@ constexpr u32 grid_cell_emptyItemSprite = 0xa000fb50;
 // The sprite of a stock cell or of item slot `itemSlot` holding `kind`
 // (-1 = empty); itemSlot is -1 for a stock cell.
 u32 grid_cell_sprite(i32 itemSlot, i32 kind);
-// The cell of stock slot i (0..19) or, with item true, of item slot i (0..7).
-grid_cell* grid_cell_create(bool item, i32 i, u32 sprite);
+// The cell of stock slot i (0..19) or, with item true, of item slot i (0..7),
+// at its place; its owner sets the sprite.
+grid_cell* grid_cell_create(bool item, i32 i);
 
 const ZS_class& grid_cell_class();

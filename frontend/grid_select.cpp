@@ -38,13 +38,11 @@ menu_list* menuOf(grid_select* self) {
 f32 action(i32 offset) { return inputValue(inputAction(0, offset)); }
 
 void start(grid_select* self) {
-  for (i32 i = 0; i < player_stockCount; ++i) {
-    ZS_vec_grow(&self->cells, ZS_objrefElem.words(), 1);
-    ZS_objref_assign(&ZS_vec_at<ZS_objref>(self->cells, i), grid_cell_create(false, i, 0));
-  }
-  for (i32 i = 0; i < player_itemCount; ++i) {
-    ZS_vec_grow(&self->cells, ZS_objrefElem.words(), 1);
-    ZS_objref_assign(&ZS_vec_at<ZS_objref>(self->cells, player_stockCount + i), grid_cell_create(true, i, 0));
+  constexpr i32 kCells = player_stockCount + player_itemCount;
+  ZS_vec_grow(&self->cells, ZS_objrefElem.words(), kCells);
+  for (i32 i = 0; i < kCells; ++i) {
+    const bool item = i >= player_stockCount;
+    ZS_objref_assign(&ZS_vec_at<ZS_objref>(self->cells, i), grid_cell_create(item, item ? i - player_stockCount : i));
   }
   grid_select_refreshCells(self);
   // The cursor starts on the menu cell: the panel begins in the menu mode.
@@ -72,7 +70,6 @@ void menuMode(grid_select* self, grid_cursor* cursor) {
     self->linkRepeatTime = grid_select_linkRepeatSeconds;
   }
   cursor->hidden = 1;
-  cursor->model = 0;
   if (self->linkCount <= 0) return;
   menu_list* menu = menuOf(self);
   approachValue(&self->linkRepeatTime, 0.0f, ZS_frame_dt);
@@ -178,7 +175,7 @@ void grid_select_addMenuLink(grid_select* self, i32 choice, i32 line) {
 
 void grid_select_refreshCells(grid_select* self) {
   for (i32 i = 0; i < ZS_vec_count(self->cells); ++i) {
-    auto* cell = static_cast<grid_cell*>(static_cast<ZS_object*>(ZS_vec_at<ZS_objref>(self->cells, i)));
+    auto* cell = static_cast<grid_cell*>(ZS_vec_at<ZS_objref>(self->cells, i));
     if (cell == nullptr) continue;
     const bool stock = i < player_stockCount;
     const i32 slot = stock ? i : i - player_stockCount;

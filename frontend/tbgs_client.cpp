@@ -6,7 +6,9 @@
 #include "engine/net/net_session.h"
 #include "engine/script/utility.h"
 #include "frontend/front_end.h"
+#include "frontend/lobby_list_view.h"
 #include "frontend/lobby_text_window.h"
+#include "game/net_game.h"
 #include "game/settings.h"
 #include "game/world.h"
 
@@ -134,15 +136,20 @@ void whisper(tbgs_client* self, i32, Text text, Text recipient) {
 }
 
 void setChatVisible(tbgs_client* self, i32 flag) {
-  if (self->chatWindow) {
-    ZS_object* w = self->chatWindow;
-    ZS_slotAs<void(ZS_object*, i32)>(w, lobby_text_window_slotSetVisible)(w, flag);
-  }
+  if (ZS_object* v = self->listView) ZS_slotAs<void(ZS_object*, i32)>(v, lobby_list_view_slotSetVisible)(v, flag);
+  if (ZS_object* w = self->chatWindow) ZS_slotAs<void(ZS_object*, i32)>(w, lobby_text_window_slotSetVisible)(w, flag);
 }
 
-// The user list view of the chat screen is not part of this client yet.
-void setChatActive(tbgs_client*, i32) {}
-void createListView(tbgs_client*) {}
+void setChatActive(tbgs_client* self, i32 flag) {
+  if (ZS_object* v = self->listView) ZS_slotAs<void(ZS_object*, i32)>(v, lobby_list_view_slotSetActive)(v, flag);
+}
+
+void createListView(tbgs_client* self) {
+  if (self->listView) return;
+  ZS_object* v = ZS_obj_create(lobby_list_view_class());
+  ZS_slotAs<ZS_object*(ZS_object*)>(v, ZS_slotInit)(v);
+  ZS_objref_assign(&self->listView, v);
+}
 
 void login(tbgs_client* self, Text name, Text password) {
   tbgs_console_closeSession(self);
@@ -510,6 +517,7 @@ void destroy(tbgs_client* self) {
 void joinedGame(tbgs_client* self) {
   if (!tbgs_console_sessionJoined(self)) return;
   ZS_str_set(self->gameName, "Joined game");
+  netRegisterHandlers();
   setState(self, tbgs_client_slotInSession, tbgs_client_stateInSession);
   ZS_state_leave();
 }

@@ -7,6 +7,7 @@
 #include "engine/script/shared_ops.h"
 #include "engine/script/utility.h"
 #include "frontend/front_end.h"
+#include "frontend/tbgs_console.h"
 #include "game/world.h"
 #include "game/world_states.h"
 
@@ -102,6 +103,13 @@ void netevent_game_setup_receive(netevent_game_setup* self, u32 sender, i32 /*me
   w->mpMode = mode;
   w->multiLocal = multiLocal;
   w->netClient = 1;
+  if (w->internetGame) {
+    // The lobby's console window is cleared and the lobby client idles while the game runs.
+    if (ZS_object* lobby = w->lobbyClient) {
+      ZS_slotAs<void(ZS_object*)>(lobby, tbgs_console_slotClearWindow)(lobby);
+      ZS_state_set(lobby, ZS_slotMain, tbgsbase_stateMain);
+    }
+  }
   world_setState(w, w->internetGame ? world_stateInetPlayRound : world_stateLanPlayRound);
   if (ZS_object* fe = w->frontEnd) ZS_state_set_by_id(fe, front_end_lookupState, world_stateBoot);
   if (ZS_object* menu = w->menu) ZS_obj_delete(menu);

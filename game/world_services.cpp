@@ -363,7 +363,7 @@ void world_openRecordEditor(world* self, i32 record) {
 // The panel's record goes back into the player record while that record
 // still exists; the panel is deleted either way.
 void world_closeRecordEditor(world* self, i32 record) {
-  auto* panel = static_cast<grid_select*>(static_cast<ZS_object*>(self->recordEditor));
+  auto* panel = static_cast<grid_select*>(self->recordEditor);
   if (panel == nullptr) return;
   if (record >= 0 && record < ZS_vec_count(self->players)) ZS_vec_at<player_record>(self->players, record) = panel->record;
   ZS_obj_delete(panel);

@@ -51,8 +51,8 @@ TEST_F(FrontEnd, StateIdsToSlots) {
 
 TEST_F(FrontEnd, MethodsNotBuiltSaySo) {
   kftest::TraceCapture trace;
-  call(front_end_slotShowLobbyCancel2);
-  EXPECT_TRUE(trace.has("$$$ front_end: showLobbyCancel2 not built yet"));
+  call(front_end_slotStartLanGame);
+  EXPECT_TRUE(trace.has("$$$ front_end: startLanGame not built yet"));
   EXPECT_EQ(fe->stateId, ZS_mainStateId);
 }
 

@@ -38,13 +38,7 @@ std::string text(const ZS_string* s) { return std::string(s->chars(), ZS_str_len
 class LanScreens : public FrontEndFixture {
  protected:
   void SetUp() override {
-    for (u32 t = 0; t < 256; ++t) handlers_[t] = ZXnetHandlerOf(t);
-    unsetenv("ZXOPTIONS");
-    unsetenv("INETSIM");
-    NetTestUseLoopback(NetTestFreePort());
-    ZXnetShutdown();
-    ZXnetInit(&NetTestGame, 1, 9999);
-    ZXnetAddrClear();
+    net_ = std::make_unique<NetEngineScope>();
     ZXnetSetHandler(ZXnetTypeCatchAll, ZS_netevent_dispatch);
     FrontEndFixture::SetUp();
     st->language = 1;
@@ -56,11 +50,7 @@ class LanScreens : public FrontEndFixture {
   void TearDown() override {
     netRemoveHandlers();
     FrontEndFixture::TearDown();
-    ZXnetStop();
-    ZXnetShutdown();
-    const ZXnetHandler catchAll = handlers_[ZXnetTypeCatchAll];
-    for (u32 t = 0; t < 256; ++t)
-      ZXnetSetHandler(t, t == ZXnetTypeCatchAll || handlers_[t] != catchAll ? handlers_[t] : nullptr);
+    net_.reset();
   }
   // One frame of the front end and of each object of its screens, their
   // times in state running on.
@@ -124,7 +114,7 @@ class LanScreens : public FrontEndFixture {
   }
 
  private:
-  ZXnetHandler handlers_[256] = {};
+  std::unique_ptr<NetEngineScope> net_;
 };
 
 TEST(ConnectionList, SplitNameTable) {
@@ -259,7 +249,7 @@ TEST_F(LanScreens, ThePlayerNameScreenAsksForANameAndOpensTheClient) {
   EXPECT_EQ(lines(fe->menu).at(5), "THIS CONNECTION");
   EXPECT_EQ(lines(fe->menu).at(7), "BY YOUR COMPUTER");
   steps(81);
-  ZXnetInit(&NetTestGame, 1, 9999);
+  NetEngineScope::restart();
   choose(0);
   step();
   EXPECT_EQ(fe->stateId, front_end_stateJoinGame);
@@ -548,6 +538,10 @@ TEST_F(LanScreens, TheHostOpensASessionAndJoinersTakeTheRemoteSlots) {
   // BOB of another machine joins with tag 0007.
   NetTestPeer bob;
   ASSERT_TRUE(bob.initialize("127.0.0.1"));
+  const auto session = bob.find(NetTestGame, [&] { step(); });
+  ASSERT_TRUE(session);
+  EXPECT_STREQ(session->name, "ANNA");
+  EXPECT_EQ(session->maxPlayers, 7u) << "two local players: at most seven network players, the host's own included";
   ASSERT_TRUE(bob.joinFirst(NetTestGame, "0007BOB", [&] { step(); }));
   ASSERT_TRUE(stepUntil([&] { return line(fe->firstLanNameLine + 7) == "BOB"; }));
   EXPECT_EQ(st->lanJoinTag[7], 7);
@@ -609,8 +603,9 @@ TEST(LanScreensWalk, HostAndJoinPathsThroughTheMenus) {
   // LAN menu, match options, new game, set-up (one local player: slot 1 is
   // remote); LAN menu, player name, session list, waiting; LAN menu, main menu.
   const std::initializer_list<const char*> expected = {
-      "front end 92ff4bf5", "front end 09da0a3f", "front end c3c7107f", "front end 43f967d1",
-      "roster: ANNA", "|?|?|?|?|?|?|BOB, tag 7", "front end 92ff4bf5", "front end b4717c7f", "front end ab9c3b92",
+      "front end 92ff4bf5", "front end 09da0a3f", "front end c3c7107f", "message: YOU SHOULD / ENTER A NAME",
+      "front end 43f967d1", "roster: ANNA", "|?|?|?|?|?|?|BOB, tag 7", "front end 92ff4bf5", "front end b4717c7f",
+      "message: PLEASE INSERT / YOUR NAME", "front end ab9c3b92",
       "front end f3d79fd8", "status: CONNECTING", "status: ERROR", "front end 92ff4bf5", "front end 9db608f1",
       "walked: yes"};
   size_t at = 0;

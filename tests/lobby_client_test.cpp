@@ -446,7 +446,7 @@ TEST_F(LobbyScreens, LoginAnsweredLeadsToTheChannels) {
   for (int i = 0; i < 240 && c->stateId != tbgs_client_stateChannelsRequested; ++i) ZS_obj_step(c, ms += 31);
   EXPECT_EQ(c->stateId, tbgs_client_stateChannelsRequested) << "after 7 s without a list";
   frame();
-  EXPECT_EQ(fe->menu, nullptr) << "the channel screen takes over";
+  EXPECT_EQ(fe->stateId, front_end_stateLobbyChannel) << "the channel screen takes over";
 }
 
 TEST_F(LobbyScreens, LoginErrorsByCode) {

@@ -71,8 +71,10 @@ TEST(LobbyLogin, EveryLoginCodeShowsItsErrorAndTheFormMasksThePassword) {
   // blinking cursor ("_") follows the field being typed into.
   expectInOrder(out, {form + "BOB_|PASSWORD:|" + buttons, form + "BOB|PASSWORD:|********_" + buttons});
   std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("page: ", 0) == 0) EXPECT_EQ(line.find("SECRET"), std::string::npos) << "shown masked: " << line;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("page: ", 0) != 0) continue;
+    EXPECT_EQ(line.find("SECRET"), std::string::npos) << "shown masked: " << line;
+  }
   const char* reasons[] = {"OK", "", "PASSWORD FALSE", "NAME IS IN USE", "USER IS BANNED", "NAME EXISTS", "NAME UNKNOWN"};
   for (int code = 0; code <= 6; ++code) {
     expectInOrder(out, {"request: login BOB SECRETPW", "front end 5bad7be5",
@@ -91,6 +93,8 @@ TEST(LobbyLogin, ANewAccountNeedsThePasswordTwice) {
   const std::string form = "page: EINLOGGEN|NAME:|ANN|PASSWORT:|";
   const std::string buttons = "|OK|NEU|ABBRUCH";
   expectInOrder(out, {form + "_" + buttons + "|BITTE DAS|PASSWORT WIEDERHOLEN:",
+                      // the mismatch lines at once, still after 1.8 s, gone after 2.2 s
+                      form + "***_" + buttons + "|PASSWORT STIMMT:|NICHT \xdc" "BEREIN",
                       form + "***_" + buttons + "|PASSWORT STIMMT:|NICHT \xdc" "BEREIN",
                       form + "***_" + buttons + "\n",
                       form + "***_" + buttons + "|BITTE WARTEN|\n", "request: createNewAccount ANN PW2",

@@ -518,11 +518,15 @@ TEST_F(SinglePlayer, GameOverYesStartsAfreshWithThreeLives) {
 
 // ---------------------------------------------------------------- inventory panel
 
+void emptySlots(player_record& r) {
+  for (i32& k : r.items) k = -1;
+  for (i32& k : r.stock) k = -1;
+}
+
 player_record emptyRecord() {
   player_record r{};
   r.name.init();
-  for (i32& k : r.items) k = -1;
-  for (i32& k : r.stock) k = -1;
+  emptySlots(r);
   return r;
 }
 
@@ -603,17 +607,16 @@ void panelFrames(grid_select* panel, int n, i32 action = -1, f32 value = 0) {
 TEST_F(SinglePlayer, InventoryPanelMenuModeAndGrid) {
   player_record& r = player_append();
   r.lives = 3;
-  for (i32& k : r.items) k = -1;
-  for (i32& k : r.stock) k = -1;
+  emptySlots(r);
   r.items[5] = 4;
   call(front_end_slotShowSaveChoice);
-  auto* panel = static_cast<grid_select*>(static_cast<ZS_object*>(w->recordEditor));
+  auto* panel = static_cast<grid_select*>(w->recordEditor);
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->linkCount, 3);
   EXPECT_EQ(panel->record.items[5], 4) << "a copy of player record 0";
   EXPECT_EQ(menu_list_getHighlight(page()), -1);
   panelFrames(panel, 2);
-  auto* cursor = static_cast<grid_cursor*>(static_cast<ZS_object*>(panel->cursor));
+  auto* cursor = static_cast<grid_cursor*>(panel->cursor);
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(ZS_vec_count(panel->cells), 28);
   EXPECT_TRUE(menu_list_isLocked(page()));
@@ -696,12 +699,11 @@ TEST_F(SinglePlayer, PanelChangesReachThePlayerRecordOnlyThroughTheClose) {
     ZS_vec_shrink(&w->players, player_record_desc(), ZS_vec_count(w->players));
     player_record& r = player_append();
     r.lives = 2;
-    for (i32& k : r.items) k = -1;
-    for (i32& k : r.stock) k = -1;
+    emptySlots(r);
     r.stock[2] = 9;
     ZS_state_set(w, world_slotIdle, world_stateIdle);
     call(c.slot);
-    auto* panel = static_cast<grid_select*>(static_cast<ZS_object*>(w->recordEditor));
+    auto* panel = static_cast<grid_select*>(w->recordEditor);
     ASSERT_NE(panel, nullptr);
     grid_select_takeOrPut(&panel->record, 2);
     ASSERT_EQ(panel->record.items[7], 9);

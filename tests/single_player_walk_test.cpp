@@ -47,8 +47,8 @@ TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
     at = found + std::strlen(line);
   }
 
-  // A second start: the profile goes on in the second world with its lives
-  // and points; "Save and exit" saves the next level and returns to the menu.
+  // A second start: the profile goes on in the second world with its lives,
+  // points and items; "Save and exit" saves the next level and returns to the menu.
   const size_t recordAt = out.find("record 1 1 0 ");
   const std::string saved = out.substr(recordAt + 13, out.find('\n', recordAt) - recordAt - 13);
   ChildProcess again(home / "single_player_walk", {"resume"});

@@ -1,15 +1,16 @@
 // The LAN screens through the game's real start-up and frame loop, driven
 // by injected keys on the test clock, with the other machines as
 // NetTestPeers in this process on 127.0.0.1:
-//   host path: Multiplayer, Local Network, New Game, the match options, the
-//   game name typed and the session created; a peer joins as "0007BOB" and
+//   host path: Multiplayer, Local Network, New Game, the match options,
+//   create without a game name (the message), the game name typed and the
+//   session created; a peer joins as "0007BOB" and
 //   takes roster slot 8; cancel back to the LAN menu;
-//   join path: Join, the player name typed, the peer's session found and
+//   join path: Join, join without a name (the message), the player name typed, the peer's session found and
 //   joined, the waiting screen; the peer's session ends: "ERROR"; cancel,
 //   Back to the main menu and Exit.
 //   lan_screens <query port> [shots]
-// It prints the states the front end and the world enter, the roster, the
-// joined name and the status lines, and "walked: yes" or "walked: no". With
+// It prints the states the front end and the world enter, the messages, the
+// roster, the joined name and the status lines, and "walked: yes" or "walked: no". With
 // "shots" it writes a screenshot of each screen (dump001.tga ...).
 
 #include <chrono>
@@ -63,14 +64,7 @@ bool until(Pred pred, int limit = 1500) {
   return pred();
 }
 
-bool type(const char* text) {
-  for (const char* c = text; *c; ++c) {
-    const char one[2] = {*c, 0};
-    PLinjectText(one);
-    if (!frame() || !frame()) return false;
-  }
-  return true;
-}
+bool type(const char* text) { return kftest::walkType(text); }
 
 std::string pageLine(i32 index) {
   auto* page = static_cast<menu_list*>(frontEnd()->menu);
@@ -86,12 +80,22 @@ bool shot() {
   return true;
 }
 
+// A text screen confirmed without a name: the three message lines from the
+// page's line first, shown until they go after 2.5 s.
+bool message(i32 first) {
+  if (!frame()) return false;
+  std::printf("message: %s / %s\n", pageLine(first).c_str(), pageLine(first + 1).c_str());
+  if (!shot()) return false;
+  return until([&] { return pageLine(first) == "-"; }, 200);
+}
+
 bool hostPath() {
   if (!tap(PLkeyDown) || !tap(PLkeyReturn) || !waitFor(front_end_stateMultiplayerChoice)) return false;
   if (!tap(PLkeyDown) || !tap(PLkeyReturn) || !waitFor(front_end_stateLanMenu) || !shot()) return false;
   if (!tap(PLkeyReturn) || !waitFor(front_end_stateMatchOptions)) return false;
   if (!frames(5) || !tap(PLkeyReturn) || !waitFor(front_end_stateLanNewGame)) return false;
-  if (!type("ANNA") || !shot() || !tap(PLkeyReturn) || !waitFor(front_end_stateLanPlayerSetup)) return false;
+  if (!frames(30) || !tap(PLkeyReturn) || !message(9) || !type("ANNA")) return false;
+  if (!shot() || !tap(PLkeyReturn) || !waitFor(front_end_stateLanPlayerSetup)) return false;
   NetTestPeer bob;
   if (!bob.initialize("127.0.0.1") || !bob.joinFirst(NetTestGame, "0007BOB", [] { frame(); })) return false;
   if (!until([] { return pageLine(frontEnd()->firstLanNameLine + 7) == "BOB"; })) return false;
@@ -106,7 +110,8 @@ bool joinPath() {
   auto host = std::make_unique<NetTestPeer>();
   if (!host->host("peer host", 8, NetTestGame, "Hoster")) return false;
   if (!frames(30) || !tap(PLkeyDown) || !tap(PLkeyReturn) || !waitFor(front_end_stateLanJoinName)) return false;
-  if (!type("CARL") || !shot() || !tap(PLkeyReturn) || !waitFor(front_end_stateJoinGame)) return false;
+  if (!frames(30) || !tap(PLkeyReturn) || !message(5) || !type("CARL")) return false;
+  if (!shot() || !tap(PLkeyReturn) || !waitFor(front_end_stateJoinGame)) return false;
   auto* list = static_cast<session_list*>(frontEnd()->sessionList);
   if (!until([&] {
         host->collect({}, 0);

@@ -7,12 +7,12 @@
 // the way the grid path search gives, the tally runs and "Save and continue"
 // is chosen (after the first level, once an item was moved in the inventory
 // panel with the keys). It prints the front end's and the world's states as
-// they change, and after each level "record <world> <level> <lives>
-// <points>" of the saved profile; it ends on the second world's scene
-// ("second world intro"). With the argument "resume" (a second start in the
-// same folder) the profile goes on where it was saved ("continued <world>
-// <level> <lives> <points>"), and its level ends with "Save and exit" back in
-// the main menu.
+// they change, and after each level "record <loaded> <world> <level> <lives>
+// <points> items ... stock ..." of the saved profile; it ends on the second
+// world's scene ("second world intro"). With the argument "resume" (a second
+// start in the same folder) the profile goes on where it was saved
+// ("continued <world> <level> <lives> <points> items ... stock ..."), and
+// its level ends with "Save and exit" back in the main menu.
 
 #include <cmath>
 #include <cstdio>
@@ -113,7 +113,7 @@ bool walkToExit(world* w, const level_exit* exit) {
   for (int frameCount = 0; frameCount < 3000; ++frameCount) {
     if (worldState() != world_statePlayLevel) return true;
     auto* a = static_cast<arena*>(w->arena);
-    auto* figure = a ? static_cast<player_figure*>(static_cast<ZS_object*>(a->players[0])) : nullptr;
+    auto* figure = a ? static_cast<player_figure*>(a->players[0]) : nullptr;
     if (figure == nullptr) return false;
     const f32 px = figure->position[0], pz = figure->position[2];
     // Moved against the key for two frames: the controls are inverted.
@@ -161,6 +161,15 @@ bool moveStockItemWithKeys() {
   for (u8 key : keys)
     if (!tap(key) || !frames(15)) return false;
   return true;
+}
+
+// " items <8 kinds> stock <20 kinds>" and the line's end.
+void printSlots(const i32* items, const i32* stock) {
+  std::printf(" items");
+  for (i32 i = 0; i < player_itemCount; ++i) std::printf(" %d", items[i]);
+  std::printf(" stock");
+  for (i32 i = 0; i < player_stockCount; ++i) std::printf(" %d", stock[i]);
+  std::printf("\n");
 }
 
 bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
@@ -211,7 +220,8 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
   const saved_game& g = theWorld()->savedGame;
   saved_game copy = g;
   const i32 loaded = profileRecordLoad(static_cast<front_end*>(theWorld()->frontEnd)->profileIndex);
-  std::printf("record %d %d %d %d %d\n", loaded, g.world, g.level, g.lives, g.points);
+  std::printf("record %d %d %d %d %d", loaded, g.world, g.level, g.lives, g.points);
+  printSlots(g.items, g.stock);
   if (movePanelItem)
     std::printf("panel: stock 0 %d, items of kind 2 %+d\n", g.stock[0], itemsOfKind(g.items, 2) - kindTwoBefore);
   theWorld()->savedGame = copy;
@@ -232,7 +242,8 @@ bool chooseProfile() {
 bool resume() {
   if (!chooseProfile() || !waitWorld(world_statePlayLevel)) return false;
   const player_record& r = ZS_vec_at<player_record>(theWorld()->players, 0);
-  std::printf("continued %d %d %d %d\n", theWorld()->worldIndex, theWorld()->levelIndex, r.lives, r.roundPoints);
+  std::printf("continued %d %d %d %d", theWorld()->worldIndex, theWorld()->levelIndex, r.lives, r.roundPoints);
+  printSlots(r.items, r.stock);
   if (!playLevel(1, 0, 1) || !waitFrontEnd(front_end_stateMainMenuWait)) return false;
   std::printf("main menu, %d records\n", ZS_vec_count(theWorld()->players));
   return true;

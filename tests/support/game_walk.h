@@ -86,4 +86,14 @@ inline bool walkTap(u8 key) {
   return walkFrame() && walkFrame();
 }
 
+// Each character typed as its own key press, two frames apiece.
+inline bool walkType(const char* text) {
+  for (const char* c = text; *c; ++c) {
+    const char one[2] = {*c, 0};
+    PLinjectText(one);
+    if (!walkFrame() || !walkFrame()) return false;
+  }
+  return true;
+}
+
 }  // namespace kftest

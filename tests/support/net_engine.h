@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -44,31 +45,47 @@ bool NetTestKeepUp(u32 ms, Step step) {
   return false;
 }
 
-class NetEngineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The engine's network module started afresh on 127.0.0.1 with a free query
+// port for as long as the object lives; afterwards the module is shut down
+// and the handlers are as it found them (the engine installs some once per
+// process, such as the receivers' dispatch), for the tests that follow.
+class NetEngineScope {
+ public:
+  NetEngineScope() {
     for (u32 t = 0; t < 256; ++t) handlers_[t] = ZXnetHandlerOf(t);
     unsetenv("ZXOPTIONS");
     unsetenv("INETSIM");
     NetTestUseLoopback(NetTestFreePort());
     restart();
-    NetRecordedMessages().clear();
   }
-  // The handlers as the test found them (the engine installs some once per
-  // process, such as the receivers' dispatch), for the tests that follow.
-  void TearDown() override {
+  ~NetEngineScope() {
     ZXnetStop();
     ZXnetShutdown();
     const ZXnetHandler catchAll = handlers_[ZXnetTypeCatchAll];
     for (u32 t = 0; t < 256; ++t)
       ZXnetSetHandler(t, t == ZXnetTypeCatchAll || handlers_[t] != catchAll ? handlers_[t] : nullptr);
   }
+  NetEngineScope(const NetEngineScope&) = delete;
+  NetEngineScope& operator=(const NetEngineScope&) = delete;
   // A fresh start-up of the module, as the program makes it.
   static void restart() {
     ZXnetShutdown();
     ZXnetInit(&NetTestGame, 1, 9999);
     ZXnetAddrClear();
   }
+
+ private:
+  ZXnetHandler handlers_[256] = {};
+};
+
+class NetEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scope_ = std::make_unique<NetEngineScope>();
+    NetRecordedMessages().clear();
+  }
+  void TearDown() override { scope_.reset(); }
+  static void restart() { NetEngineScope::restart(); }
   // The engine hosts; a platform client joins it.
   void engineHostsAndPeerJoins(NetTestPeer& peer, const char* name = "Guest", i32 limit = 7) {
     ASSERT_TRUE(ZXnetServerCreate(0, limit, "engine host", 0));
@@ -98,5 +115,5 @@ class NetEngineTest : public ::testing::Test {
   NetTestPeer::Poll poll = [] { ZXnetReceive(); };
 
  private:
-  ZXnetHandler handlers_[256] = {};
+  std::unique_ptr<NetEngineScope> scope_;
 };

@@ -1,0 +1,76 @@
+// The internet lobby in the game's real start-up and frame loop on the test
+// clock, driven by injected keys (tests/programs/inet_match.cpp): one
+// machine walking the lobby's screens, and a match between two processes on
+// 127.0.0.1, one hosting through the lobby screens, the other joining the
+// game that its test service lists at 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// One machine's folder: the program, the archive and the arenas, its own
+// configuration and data folders (set while the folder lives, so a process
+// started meanwhile takes them).
+struct Machine {
+  kftest::TempFolder home;
+  kftest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").c_str()};
+  kftest::ScopedEnv data{"XDG_DATA_HOME", (home / "data").c_str()};
+  kftest::ScopedEnv options{"ZXOPTIONS", "nosound"};
+
+  Machine() {
+    PLregKey key;
+    EXPECT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
+              PLregOk);
+    PLregSetValue(key, "default", PLregText, "KF3", 4);
+    std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/inet_match", home / "inet_match");
+    std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
+    for (int n = 1; n <= 20; ++n) {
+      const std::string name = "mp-" + std::to_string(n) + ".txt";
+      std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + name, home / name);
+    }
+  }
+  std::string program() const { return home / "inet_match"; }
+};
+
+std::vector<std::string> linesOf(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+  return found;
+}
+
+TEST(InetLobby, EveryScreenIsReachedAndLeft) {
+  Machine m;
+  ChildProcess p(m.program(), {"lobby"});
+  ASSERT_EQ(p.finish(120000), 0) << p.out() << p.err();
+  const auto lists = linesOf(p.out(), "list: ");
+  ASSERT_EQ(lists.size(), 4u) << p.out();
+  // Ten channels with the last one selected: rows 03 to 09.
+  EXPECT_EQ(lists[0],
+            "AKTUELLER KANAL:|CHAN0|KANAL|03|CHAN3|04|CHAN4|05|CHAN5|06|CHAN6|07|CHAN7|08|CHAN8|09|CHAN9");
+  EXPECT_EQ(lists[1].substr(0, 22), "AKTUELLER KANAL:|CHAN9") << "joining keeps the screen with the new channel";
+  // Twelve users ("TO ALL" and eleven): nine rows of number, name, rank, rating, wins.
+  const std::string scores = lists[2];
+  EXPECT_EQ(scores.rfind("NR|NAME|RANK|RATING|WINS|1|USER1|1|1|0|", 0), 0u) << scores;
+  EXPECT_NE(scores.find("|9|USER9|"), std::string::npos);
+  EXPECT_EQ(scores.find("USER10"), std::string::npos);
+  EXPECT_EQ(lists[3], "AKTUELLER KANAL:|CHAN9|SPIEL|00|DUNGEON|MATCH FOR TWO");
+  const auto requests = linesOf(p.out(), "request: ");
+  for (const char* expected : {"joinChannel Chan9  0", "chat HELLO", "chat /whisper user1 PSST", "requestGameList 0",
+                               "leaveChannel"})
+    EXPECT_NE(std::find(requests.begin(), requests.end(), expected), requests.end()) << expected << "\n" << p.out();
+  EXPECT_EQ(linesOf(p.out(), "lobby client: "), std::vector<std::string>{"deleted"});
+}
+
+}  // namespace
