@@ -127,7 +127,9 @@ i32 netOwnJoinTag(const world* w) {
 
 void netPlayerLeft(world* w, u32 id) {
   if (w == nullptr) return;
-  world_closeQuitDialog(w);
+  // Only the quit dialog closes: the world's menu field also holds the
+  // front end's screen (a results table), which must stay.
+  if (w->quitDialogOpen) world_closeQuitDialog(w);
   if (!w->netClient) {
     // Every player of the machine that left: in a round its figures go;
     // between rounds the records are marked, and the next round's game

@@ -738,8 +738,18 @@ TEST_F(NetGame, LeaveOnTheHost) {
   deliver(peer, {netMessageLeave});
   EXPECT_NE(s.theArena()->players[1], nullptr) << "not a player of the records";
   player_at(1).netId = static_cast<i32>(peer.id);
+  // A screen of the front end in the world's menu field is not the quit
+  // dialog: it stays.
+  ZS_object* screen = ZS_obj_create(menu_list_class());
+  menu_list_init(static_cast<menu_list*>(screen));
+  ZS_objref_assign(&s.theWorld()->menu, screen);
   deliver(peer, {netMessageLeave});
+  EXPECT_EQ(s.theWorld()->menu, screen);
   EXPECT_EQ(s.theArena()->players[1], nullptr);
+  s.theWorld()->quitDialogOpen = 1;  // now it is the quit dialog: it closes
+  deliver(peer, {netMessageLeave});
+  EXPECT_EQ(s.theWorld()->menu, nullptr);
+  EXPECT_EQ(s.theWorld()->quitDialogOpen, 0);
   EXPECT_NE(s.theArena()->players[0], nullptr);
   EXPECT_EQ(player_count(), 2);
   EXPECT_EQ(player_at(1).left, 1);
