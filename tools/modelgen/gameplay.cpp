@@ -14,26 +14,23 @@ namespace {
 using artkit::Rgb;
 
 const Rgb kFireCore = {1.0f, 0.97f, 0.75f}, kFireMid = {1.0f, 0.72f, 0.15f}, kFireOuter = {1.0f, 0.4f, 0.05f};
-const Rgb kSmokeDark = {0.3f, 0.28f, 0.27f}, kSmokeLight = {0.5f, 0.48f, 0.46f};
+const Rgb kSmokeDark = {0.28f, 0.26f, 0.25f}, kSmokeLight = {0.45f, 0.43f, 0.41f};
 
-// A ball of fire: mostly self-lit, with some of its colour lit as well so
-// that the sun rounds it off. Opaque, since see-through untextured faces
-// come out nearly white in the software driver.
-Mesh firePuff(const Rgb& c, int seg, int rings) {
+// A ball of fire or smoke: mostly self-lit, with a share of its colour lit
+// as well so that the light rounds it off. The level light is strong enough
+// to whiten anything fully lit, so smoke takes only a small lit share and
+// stays grey. Opaque, since see-through untextured faces come out nearly
+// white in the software driver.
+Mesh puff(const Rgb& c, f32 litShare, int seg, int rings) {
   Material m;
   m.emissive = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f};
-  m.colour = {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f};
+  m.colour = {c.r * litShare, c.g * litShare, c.b * litShare};
   Mesh mesh;
   sphere(mesh, m, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, seg, rings);
   return mesh;
 }
-
-// A puff of smoke: lit only, so it reads as grey wool under the level's light.
-Mesh smokePuff(const Rgb& c) {
-  Mesh mesh;
-  sphere(mesh, colour(c), {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 7, 4);
-  return mesh;
-}
+Mesh firePuff(const Rgb& c, int seg, int rings) { return puff(c, 0.45f, seg, rings); }
+Mesh smokePuff(const Rgb& c) { return puff(c, 0.2f, 7, 4); }
 
 // How far a ball of diameter inner must rise out of the centre of one of
 // diameter outer to show as a bright disc on top of it (y points down).
