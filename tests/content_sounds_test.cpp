@@ -6,14 +6,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/resources/archives.h"
 #include "engine/resources/entry_loader.h"
-#include "platform/registry.h"
 #include "tests/support/child_process.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/resource_test_env.h"
 #include "tests/support/sound_fixture.h"
 
@@ -125,14 +124,10 @@ TEST(ContentSoundsOnTheDevice, TheExplosionIsLoudLongUnclippedAndLouderThanAFoot
                                "[wave]\nfile = " + wave + "\n");
   kftest::ScopedEnv alsoftConfig("ALSOFT_CONF", dir.file("alsoft.conf").c_str());
   kftest::ScopedEnv alsoftDrivers("ALSOFT_DRIVERS", "wave");
-  PLregKey key;
-  ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
-            PLregOk);
-  PLregSetValue(key, "default", PLregText, "KF3", 4);
-  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/sound_output", dir.file("sound_output"));
-  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
+  const std::string path = kftest::prepareProgramFolder(dir, "sound_output");
+  ASSERT_FALSE(path.empty());
 
-  ChildProcess program(dir.file("sound_output"), {});
+  ChildProcess program(path, {});
   ASSERT_EQ(program.finish(), 0) << program.err();
   u32 rate = 0;
   // The explosion plays in the middle: the left channel stands for both.
