@@ -59,6 +59,8 @@ const ZS_class& difficulty_selector_class() {
                                 {ZS_slotDestroy, ZS_fn<destroy>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_default>()},
                                 {difficulty_selector_slotGetValue, ZS_fn<difficulty_selector_getValue>()},
-                            });
+                            },
+                            {ZS_pointerField(&difficulty_selector::frame),
+                             ZS_pointerField(&difficulty_selector::world)});
   return cls;
 }

@@ -143,6 +143,9 @@ const ZS_class& figure_picker_class() {
                                 {figure_picker_slotBuildParts, ZS_fn<buildParts>()},
                                 {figure_picker_slotDeleteParts, ZS_fn<deleteParts>()},
                                 {figure_picker_slotGetFigure, ZS_fn<figure_picker_getFigure>()},
-                            });
+                            },
+                            {ZS_pointerField(&figure_picker::icons), ZS_pointerField(&figure_picker::cursor),
+                             ZS_pointerField(&figure_picker::preview), ZS_pointerField(&figure_picker::owner),
+                             ZS_pointerField(&figure_picker::world)});
   return cls;
 }

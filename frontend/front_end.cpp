@@ -239,7 +239,18 @@ ZS_slot slotFor(int slot) {
 template <size_t... I>
 const ZS_class& buildClass(std::index_sequence<I...>) {
   static const ZS_class cls("front_end", sizeof(front_end), 1, nullptr,
-                            {ZS_slotDef{static_cast<int>(I), slotFor(static_cast<int>(I))}...});
+                            {ZS_slotDef{static_cast<int>(I), slotFor(static_cast<int>(I))}...},
+                            {ZS_pointerField(&front_end::world), ZS_pointerField(&front_end::menu),
+                             ZS_pointerField(&front_end::numberPage), ZS_pointerField(&front_end::difficultySelector),
+                             ZS_pointerField(&front_end::keyEditor), ZS_pointerField(&front_end::profileChooser),
+                             ZS_pointerField(&front_end::figurePicker), ZS_pointerField(&front_end::setupGrid),
+                             ZS_pointerField(&front_end::resultsTable), ZS_pointerField(&front_end::scoreTable),
+                             ZS_pointerField(&front_end::loginCursor), ZS_pointerField(&front_end::lobbyScorePage),
+                             ZS_pointerField(&front_end::channelList), ZS_pointerField(&front_end::createChannelCursor),
+                             ZS_pointerField(&front_end::gameList), ZS_pointerField(&front_end::createGameCursor),
+                             ZS_pointerField(&front_end::netSetupGrid), ZS_pointerField(&front_end::connectionList),
+                             ZS_pointerField(&front_end::sessionList), ZS_pointerField(&front_end::connectScreen),
+                             ZS_pointerField(&front_end::lanSetupGrid), ZS_pointerField(&front_end::sessionPlayers)});
   return cls;
 }
 

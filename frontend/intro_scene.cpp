@@ -122,6 +122,8 @@ const ZS_class& intro_scene_class() {
                                 {ZS_slotLookupState, ZS_fn<intro_scene_lookupState>()},
                                 {intro_scene_slotCameraOrbit, ZS_fn<intro_scene_cameraOrbit>()},
                                 {intro_scene_slotSecond, ZS_fn<second>()},
-                            });
+                            },
+                            {ZS_pointerField(&intro_scene::introModel), ZS_pointerField(&intro_scene::introLight),
+                             ZS_pointerField(&intro_scene::introCamera)});
   return cls;
 }

@@ -164,6 +164,7 @@ const ZS_class& key_binding_editor_class() {
                                 {ZS_slotLookupState, ZS_fn<key_binding_editor_lookupState>()},
                                 {key_binding_editor_slotAct, ZS_fn<act>()},
                                 {key_binding_editor_slotCapture, ZS_fn<capture>()},
-                            });
+                            },
+                            {ZS_pointerField(&key_binding_editor::list)});
   return cls;
 }

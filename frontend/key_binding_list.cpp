@@ -213,6 +213,7 @@ const ZS_class& key_binding_list_class() {
                                 {key_binding_list_slotBindingText, ZS_fn<bindingText>()},
                                 {key_binding_list_slotBindingsText, ZS_fn<key_binding_list_bindingsText>()},
                                 {key_binding_list_slotDrawLine, ZS_fn<drawLine>()},
-                            });
+                            },
+                            {ZS_pointerField(&key_binding_list::lines)});
   return cls;
 }

@@ -12,6 +12,8 @@ void update(lan_setup_grid* self) { setup_grid_update(self, kKind); }
 }  // namespace
 
 const ZS_class& lan_setup_grid_class() {
-  static const ZS_class cls("lan_setup_grid", sizeof(lan_setup_grid), 1, nullptr, {SETUP_GRID_SLOTS(update)});
+  static const ZS_class cls("lan_setup_grid", sizeof(lan_setup_grid), 1, nullptr, {SETUP_GRID_SLOTS(update)},
+                            {ZS_pointerField(&setup_grid::setupFigureIcons), ZS_pointerField(&setup_grid::setupFrame),
+                             ZS_pointerField(&setup_grid::setupTeamSprites), ZS_pointerField(&setup_grid::world)});
   return cls;
 }

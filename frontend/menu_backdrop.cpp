@@ -61,6 +61,7 @@ const ZS_class& menu_backdrop_class() {
                                 {ZS_slotDestroy, ZS_fn<destroy>()},
                                 {ZS_slotLookupState, ZS_fn<lookupState>()},
                                 {menu_backdrop_slotLoop, ZS_fn<loop>()},
-                            });
+                            },
+                            {ZS_pointerField(&menu_backdrop::backdropLight)});
   return cls;
 }

@@ -167,6 +167,7 @@ const ZS_class& menu_list_class() {
                                 {menu_list_slotNavigate, ZS_fn<menu_list_navigate>()},
                                 {menu_list_slotGetLastDeltaX, ZS_fn<menu_list_getLastDeltaX>()},
                                 {menu_list_slotDraw, ZS_fn<menu_list_draw>()},
-                            });
+                            },
+                            {ZS_pointerField(&menu_list::lines)});
   return cls;
 }

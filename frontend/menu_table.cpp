@@ -35,6 +35,7 @@ const ZS_class& menu_table_class() {
                                 {ZS_slotDestroy, ZS_fn<destroy>()},
                                 {ZS_slotLookupState, ZS_fn<lookupState>()},
                                 {menu_page_slotDrawPositioned, ZS_fn<drawPositioned>()},
-                            });
+                            },
+                            {ZS_pointerField(&menu_table::rowObjects)});
   return cls;
 }

@@ -150,6 +150,8 @@ const ZS_class& profile_chooser_class() {
                                 {ZS_slotDestroy, ZS_fn<destroy>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_default>()},
                                 {profile_chooser_slotGetIndex, ZS_fn<profile_chooser_getIndex>()},
-                            });
+                            },
+                            {ZS_pointerField(&profile_chooser::owner), ZS_pointerField(&profile_chooser::world),
+                             ZS_pointerField(&profile_chooser::frame)});
   return cls;
 }

@@ -212,6 +212,7 @@ const ZS_class& script_debugger_class() {
                                 {script_debugger_slotConsole, ZS_fn<console>()},
                                 {script_debugger_slotObjectList, ZS_fn<objectList>()},
                                 {script_debugger_slotDataView, ZS_fn<dataView>()},
-                            });
+                            },
+                            {ZS_pointerField(&script_debugger::inspected)});
   return cls;
 }

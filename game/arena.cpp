@@ -331,6 +331,13 @@ const ZS_class& arena_class() {
           {arena_slotHeight, ZS_fn<arena_height>()},
           {arena_slotRemovePlayerSlot, ZS_fn<arena_removePlayerSlot>()},
           {arena_slotShowChatLine, ZS_fn<arena_showChatLine>()},
-      });
+      },
+      {ZS_pointerField(&arena::scenery), ZS_pointerField(&arena::objectGrid), ZS_pointerField(&arena::objectList),
+       ZS_pointerField(&arena::figures), ZS_pointerField(&arena::bombGrid), ZS_pointerField(&arena::chatInput),
+       ZS_pointerField(&arena::refGrid), ZS_pointerField(&arena::camera), ZS_pointerField(&arena::localPlayers),
+       ZS_pointerField(&arena::blockEvents), ZS_pointerField(&arena::bombEvents),
+       ZS_pointerField(&arena::bombPositions), ZS_pointerField(&arena::explodeEvents), ZS_pointerField(&arena::players),
+       ZS_pointerField(&arena::roundTimerDisplay), ZS_pointerField(&arena::pauseLabel),
+       ZS_pointerField(&arena::chatWindow)});
   return cls;
 }

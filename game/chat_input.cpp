@@ -140,6 +140,8 @@ const ZS_class& chat_input_class() {
                                 {chat_input_slotDraw, ZS_fn<chat_input_draw>()},
                                 {chat_input_slotTyping, ZS_fn<chat_input_typing>()},
                                 {chat_input_slotRemove, ZS_fn<ZS_state_remove>()},
-                            });
+                            },
+                            {ZS_pointerField(&chat_input::arena), ZS_pointerField(&chat_input::world),
+                             ZS_pointerField(&chat_input::highlight)});
   return cls;
 }

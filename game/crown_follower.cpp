@@ -41,6 +41,7 @@ const ZS_class& crown_follower_class() {
                                 {ZS_slotMain, ZS_fn<crown_follower_main>()},
                                 {ZS_slotInit, ZS_fn<crown_follower_init>()},
                                 {ZS_slotDestroy, ZS_fn<crown_follower_destroy>()},
-                            });
+                            },
+                            {ZS_pointerField(&crown_follower::owner)});
   return cls;
 }

@@ -200,6 +200,7 @@ const ZS_class& explosion_class() {
                                 {ZS_slotInit, ZS_fn<explosion_init>()},
                                 {ZS_slotDestroy, ZS_fn<explosion_destroy>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_main_only>()},
-                            });
+                            },
+                            {ZS_pointerField(&explosion::thrower), ZS_pointerField(&explosion::owner)});
   return cls;
 }

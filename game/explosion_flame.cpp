@@ -74,6 +74,7 @@ const ZS_class& explosion_flame_class() {
                                 {ZS_slotLookupState, ZS_fn<explosion_flame_lookupState>()},
                                 {explosion_flame_slotBurnCells, ZS_fn<explosion_flame_burnCells>()},
                                 {explosion_flame_slotBurning, ZS_fn<explosion_flame_burning>()},
-                            });
+                            },
+                            {ZS_pointerField(&explosion_flame::owner), ZS_pointerField(&explosion_flame::thrower)});
   return cls;
 }

@@ -45,6 +45,7 @@ const ZS_class& g_kasper_class() {
                                 {g_kasper_slotOutOfShell, ZS_fn<g_keptShieldOutOfShell<g_kasper>>()},
                                 {g_kasper_slotKick, ZS_fn<g_kickState<g_kasper, g_kasper_slotShell>>()},
                                 {g_kasper_slotBombAhead, ZS_fn<g_bombAhead<g_kasper>>()},
-                            });
+                            },
+                            {ZS_pointerField(&g_kasper::notedBomb)});
   return cls;
 }

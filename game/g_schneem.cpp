@@ -48,6 +48,7 @@ const ZS_class& g_schneem_class() {
                                 {g_schneem_slotKick, ZS_fn<g_kickState<g_schneem, g_schneem_slotShell>>()},
                                 {g_schneem_slotBombAhead, ZS_fn<g_bombAhead<g_schneem>>()},
                                 {g_schneem_slotThrow, ZS_fn<g_throwState<g_schneem>>()},
-                            });
+                            },
+                            {ZS_pointerField(&g_schneem::notedBomb)});
   return cls;
 }

@@ -150,6 +150,7 @@ const ZS_class& game_camera_class() {
                                 {game_camera_slotImpulse, ZS_fn<game_camera_impulse>()},
                                 {game_camera_slotOverview, ZS_fn<game_camera_overview>()},
                                 {game_camera_slotFollow, ZS_fn<game_camera_follow>()},
-                            });
+                            },
+                            {ZS_pointerField(&game_camera::targets)});
   return cls;
 }

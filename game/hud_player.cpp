@@ -46,6 +46,7 @@ const ZS_class& hud_player_class() {
                             {
                                 {ZS_slotInit, ZS_fn<hud_player_init>()},
                                 {ZS_slotDestroy, ZS_fn<hud_player_destroy>()},
-                            });
+                            },
+                            {ZS_pointerField(&hud_player::marker)});
   return cls;
 }

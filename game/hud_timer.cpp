@@ -47,6 +47,7 @@ const ZS_class& hud_timer_class() {
                                 {ZS_slotInit, ZS_fn<hud_timer_init>()},
                                 {ZS_slotDestroy, ZS_fn<hud_timer_destroy>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_main_only>()},
-                            });
+                            },
+                            {ZS_pointerField(&hud_timer::arena)});
   return cls;
 }

@@ -131,6 +131,7 @@ const ZS_class& netevent_arena_layout_class() {
                                 {ZS_slotDestroy, ZS_fn<netevent_game_destroy>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_none>()},
                                 {netevent_slotReceive, ZS_fn<netevent_arena_layout_receive>()},
-                            });
+                            },
+                            {ZS_pointerField(&netevent_game::world)});
   return cls;
 }

@@ -51,6 +51,7 @@ const ZS_class& netevent_results_done_class() {
                                 {ZS_slotDestroy, ZS_fn<netevent_game_destroy>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_none>()},
                                 {netevent_slotReceive, ZS_fn<netevent_results_done_receive>()},
-                            });
+                            },
+                            {ZS_pointerField(&netevent_game::world)});
   return cls;
 }

@@ -48,6 +48,7 @@ const ZS_class& netevent_round_end_class() {
                                 {ZS_slotDestroy, ZS_fn<ZS_destroy_netevent>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_none>()},
                                 {netevent_slotReceive, ZS_fn<netevent_round_end_receive>()},
-                            });
+                            },
+                            {ZS_pointerField(&netevent_world::world)});
   return cls;
 }

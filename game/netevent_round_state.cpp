@@ -274,6 +274,7 @@ const ZS_class& netevent_round_state_class() {
                                 {ZS_slotDestroy, ZS_fn<netevent_round_state_destroy>()},
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_none>()},
                                 {netevent_slotReceive, ZS_fn<netevent_round_state_receive>()},
-                            });
+                            },
+                            {ZS_pointerField(&netevent_game::world)});
   return cls;
 }

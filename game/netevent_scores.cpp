@@ -62,6 +62,7 @@ const ZS_class& netevent_scores_class() {
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_none>()},
                                 {netevent_slotReceive, ZS_fn<netevent_scores_receive>()},
                                 {netevent_scores_slotTakeReceived, ZS_fn<netevent_scores_takeReceived>()},
-                            });
+                            },
+                            {ZS_pointerField(&netevent_game::world)});
   return cls;
 }

@@ -762,8 +762,11 @@ void standIdle(player_figure* self) {
 }
 
 void player_figure_main(player_figure* self) {
-  call(self, player_figure_slotPerFrame);
   world* w = theWorld();
+  // The world went earlier in this frame (the program is ending) and took
+  // the player records with it: nothing left to play for.
+  if (w == nullptr) ZS_state_leave();
+  call(self, player_figure_slotPerFrame);
   arena* a = theArena();
   i32 set = recordOf(self).controlSet;
   if (networkGame()) {
@@ -1111,6 +1114,10 @@ const ZS_class& player_figure_class() {
           {player_figure_slotStateRespawn, ZS_fn<player_figure_stateRespawn>()},
           {player_figure_slotStateHeroWait, ZS_fn<player_figure_stateHeroWait>()},
           {player_figure_slotStateFrozen, ZS_fn<player_figure_stateFrozen>()},
-      });
+      },
+      {ZS_pointerField(&player_figure::bombs), ZS_pointerField(&player_figure::hudCounter),
+       ZS_pointerField(&player_figure::hudPlayer), ZS_pointerField(&player_figure::hudPortrait),
+       ZS_pointerField(&player_figure::hudBadge), ZS_pointerField(&player_figure::kickedBomb),
+       ZS_pointerField(&player_figure::thrownBomb), ZS_pointerField(&player_figure::crownFollower)});
   return cls;
 }

@@ -21,7 +21,11 @@ i32 player_count() {
   return w ? ZS_vec_count(w->players) : 0;
 }
 
-player_record& player_at(i32 index) { return ZS_vec_at<player_record>(world_get()->players, index); }
+// Without a world there are no records: any index is the runtime's index error.
+player_record& player_at(i32 index) {
+  world* w = world_get();
+  return ZS_vec_at<player_record>(w ? w->players : nullptr, index);
+}
 
 player_record& player_append() {
   world* w = world_get();

@@ -87,6 +87,7 @@ const ZS_class& preload_runner_class() {
                                 {preload_runner_slotProgress, ZS_fn<preload_runner_progress>()},
                                 {preload_runner_slotStateMain, ZS_fn<stateMain>()},
                                 {preload_runner_slotStateDone, ZS_fn<stateDone>()},
-                            });
+                            },
+                            {ZS_pointerField(&preload_runner::attachedObjects)});
   return cls;
 }

@@ -184,6 +184,7 @@ const ZS_class& rotating_barrier_class() {
           {rotating_barrier_slotTurn, ZS_fn<rotating_barrier_turn>()},
           {rotating_barrier_slotIdle, ZS_fn<ZXnop>()},
           {rotating_barrier_slotTurning, ZS_fn<rotating_barrier_turning>()},
-      });
+      },
+      {ZS_pointerField(&rotating_barrier::arena), ZS_pointerField(&rotating_barrier::arms)});
   return cls;
 }

@@ -51,6 +51,7 @@ const ZS_class& rotating_barrier_arm_class() {
                                 {ZS_slotInit, ZS_fn<rotating_barrier_arm_init>()},
                                 {ZS_slotDestroy, ZS_fn<rotating_barrier_arm_destroy>()},
                                 {rotating_barrier_arm_slotPush, ZS_fn<rotating_barrier_arm_push>()},
-                            });
+                            },
+                            {ZS_pointerField(&rotating_barrier_arm::barrier)});
   return cls;
 }

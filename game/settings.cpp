@@ -333,6 +333,7 @@ const ZS_class& settings_class() {
                                 {settings_slotLoad, ZS_fn<settings_load>()},
                                 {settings_slotSave, ZS_fn<settings_save>()},
                                 {settings_slotParseLine, ZS_fn<settings_parseLine>()},
-                            });
+                            },
+                            {ZS_pointerField(&settings::owner)});
   return cls;
 }

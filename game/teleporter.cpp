@@ -128,6 +128,8 @@ const ZS_class& teleporter_class() {
                                 {teleporter_slotHasArrived, ZS_fn<teleporter_hasArrived>()},
                                 {teleporter_slotAddArrival, ZS_fn<teleporter_addArrival>()},
                                 {teleporter_slotUpdateArrivals, ZS_fn<teleporter_updateArrivals>()},
-                            });
+                            },
+                            {ZS_pointerField(&teleporter::partners), ZS_pointerField(&teleporter::arrivals),
+                             ZS_pointerField(&teleporter::arena)});
   return cls;
 }

@@ -199,6 +199,8 @@ const ZS_class& timed_bomb_class() {
                                 {timed_bomb_slotStartSliding, ZS_fn<timed_bomb_startSliding>()},
                                 {timed_bomb_slotExplode, ZS_fn<timed_bomb_explode>()},
                                 {timed_bomb_slotRemove, ZS_fn<ZS_state_remove>()},
-                            });
+                            },
+                            {ZS_pointerField(&timed_bomb::thrower), ZS_pointerField(&timed_bomb::arena),
+                             ZS_pointerField(&timed_bomb::owner)});
   return cls;
 }

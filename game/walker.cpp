@@ -166,6 +166,7 @@ const ZS_class& walker_class() {
                                 {walker_slotPlanPath, ZS_fn<walker_planPath>()},
                                 {walker_slotFollowPath, ZS_fn<walker_followPath>()},
                                 {walker_slotDying, ZS_fn<ZS_state_remove>()},
-                            });
+                            },
+                            {ZS_pointerField(&walker::path)});
   return cls;
 }

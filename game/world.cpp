@@ -298,6 +298,12 @@ const ZS_class& world_class() {
           {world_slotLifeLost, ZS_fn<world_lifeLost>()},
           {world_slotGameOver, ZS_fn<world_gameOver>()},
           {world_slotGameOverWait, ZS_fn<world_idle>()},
-      });
+      },
+      {ZS_pointerField(&world::settings), ZS_pointerField(&world::highScores), ZS_pointerField(&world::players),
+       ZS_pointerField(&world::menu), ZS_pointerField(&world::currentCamera), ZS_pointerField(&world::menuBackdrop),
+       ZS_pointerField(&world::levelLight), ZS_pointerField(&world::introScene), ZS_pointerField(&world::recordEditor),
+       ZS_pointerField(&world::frontEnd), ZS_pointerField(&world::suspended), ZS_pointerField(&world::preloadBackdrop),
+       ZS_pointerField(&world::sequenceIntro), ZS_pointerField(&world::lobbyClient),
+       ZS_pointerField(&world::pauseSuspended), ZS_pointerField(&world::heldVelocities)});
   return cls;
 }

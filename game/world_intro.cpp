@@ -162,6 +162,9 @@ const ZS_class& world_intro_class() {
                                 {ZS_slotLookupState, ZS_fn<lookupState>()},
                                 {world_intro_slotBuild, ZS_fn<build>()},
                                 {world_intro_slotFinish, ZS_fn<finish>()},
-                            });
+                            },
+                            {ZS_pointerField(&world_intro::owner), ZS_pointerField(&world_intro::sceneCamera),
+                             ZS_pointerField(&world_intro::sceneFigure), ZS_pointerField(&world_intro::sceneBackdrop),
+                             ZS_pointerField(&world_intro::sceneLight)});
   return cls;
 }

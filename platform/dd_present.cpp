@@ -63,6 +63,22 @@ SDL_Surface* wrap(const PLsurface& s) {
                                   f.blueMask, 0);
 }
 
+// The frame in the window's format, for the scaled show (SDL scales only
+// between surfaces of one format): kept from show to show while the size and
+// format stay, so that a frame allocates nothing.
+SDL_Surface* g_converted = nullptr;
+
+SDL_Surface* convertedFor(SDL_Surface* source, const SDL_PixelFormat* format) {
+  if (g_converted == nullptr || g_converted->w != source->w || g_converted->h != source->h ||
+      g_converted->format->format != format->format) {
+    SDL_FreeSurface(g_converted);
+    g_converted = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, format->BitsPerPixel, format->format);
+    if (g_converted == nullptr) return nullptr;
+    SDL_SetSurfaceBlendMode(g_converted, SDL_BLENDMODE_NONE);
+  }
+  return SDL_BlitSurface(source, nullptr, g_converted, nullptr) == 0 ? g_converted : nullptr;
+}
+
 }  // namespace
 
 PLrect PLddFitRect(u32 width, u32 height, i32 windowWidth, i32 windowHeight) {
@@ -84,20 +100,27 @@ void PLddShow(PLwindow* window, const PLsurface& surface, bool fullscreen) {
   if (target == nullptr) return;
   SDL_Surface* source = wrap(surface);
   if (source == nullptr) return;
-  SDL_Surface* converted = SDL_ConvertSurface(source, target->format, 0);
-  SDL_FreeSurface(source);
-  if (converted == nullptr) return;
-  SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Rect place{0, 0, source->w, source->h};
   if (fullscreen) {
     PLrect r = PLddFitRect(surface.width(), surface.height(), target->w, target->h);
-    SDL_Rect place{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    SDL_BlitScaled(converted, nullptr, target, &place);
-  } else {
-    SDL_Rect place{0, 0, converted->w, converted->h};
-    SDL_BlitSurface(converted, nullptr, target, &place);
+    place = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    // Black beside and above the frame; the frame covers the rest.
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {{0, 0, target->w, place.y},
+                              {0, place.y + place.h, target->w, target->h - place.y - place.h},
+                              {0, place.y, place.x, place.h},
+                              {place.x + place.w, place.y, target->w - place.x - place.w, place.h}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, black);
   }
-  SDL_FreeSurface(converted);
+  // One to one, the frame is converted straight into the window's pixels.
+  if (place.w == source->w && place.h == source->h) {
+    SDL_BlitSurface(source, nullptr, target, &place);
+  } else if (SDL_Surface* converted = convertedFor(source, target->format)) {
+    SDL_BlitScaled(converted, nullptr, target, &place);
+  }
+  SDL_FreeSurface(source);
   waitForRefresh(sdl);
   SDL_UpdateWindowSurface(sdl);
 }

@@ -1,6 +1,7 @@
 // Surface operations of the DirectDraw layer: lock, copy, fill, flip, loss.
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/dd_present.h"
@@ -119,6 +120,21 @@ PLddResult PLsurface::copyFrom(const PLrect& destination, PLsurface* source, con
   std::vector<u8> own;
   const u8* src = source->pixels_.data();
   if (source == this) own = pixels_, src = own.data();
+  // One to one between alike formats without a key: whole rows of bytes.
+  if (sw == dw && sh == dh && convert.same() && !(keyed && source->hasColourKey_)) {
+    const i32 left = std::max(clipped.left, destination.left - sourceRect.left);
+    const i32 right = std::min(clipped.right, destination.left - sourceRect.left + static_cast<i32>(source->width_));
+    for (i32 y = clipped.top; y < clipped.bottom && left < right; ++y) {
+      const i32 sy = sourceRect.top + (y - destination.top);
+      if (sy < 0 || sy >= static_cast<i32>(source->height_)) continue;
+      const i32 sx = sourceRect.left + (left - destination.left);
+      std::memcpy(pixels_.data() + static_cast<size_t>(y) * pitch_ + static_cast<size_t>(left) * db,
+                  src + static_cast<size_t>(sy) * source->pitch_ + static_cast<size_t>(sx) * sb,
+                  static_cast<size_t>(right - left) * db);
+    }
+    written();
+    return PLddOk;
+  }
   for (i32 y = clipped.top; y < clipped.bottom; ++y) {
     i32 sy = sourceRect.top + static_cast<i32>(static_cast<i64>(y - destination.top) * sh / dh);
     if (sy < 0 || sy >= static_cast<i32>(source->height_)) continue;

@@ -5,6 +5,11 @@
 #include "platform/gl_headers.h"
 #include "platform/window_sdl.h"
 
+// Builds with the leak checker: Mesa's software rasteriser leaves one block
+// unreleased at exit once a program without discard has drawn; it is the
+// driver's, not ours, and would fail every run of the game.
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\nleak:libgallium\n"; }
+
 namespace {
 
 enum class State { untried, ready, failed };

@@ -105,7 +105,10 @@ ReadFormat readFormatOf(const PLpixelFormat& f) {
 // stands for a missing one, the vertex array and buffers.
 struct Shared {
   bool ready = false;
-  PLglProgram program;
+  // The programs built so far, one for each pipeline drawn with; the last
+  // one used first, as drawings come in runs of one state.
+  std::vector<std::pair<PLglPipeline, PLglProgram>> programs;
+  size_t lastProgram = 0;
   GLuint white = 0;
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
@@ -114,10 +117,31 @@ struct Shared {
   f32 maxAnisotropy = 1.0f;
 };
 
+// The program for a pipeline, built at its first use; null when GL refuses it.
+const PLglProgram* programFor(Shared& s, const PLglPipeline& pipeline) {
+  if (s.lastProgram < s.programs.size() && s.programs[s.lastProgram].first == pipeline)
+    return &s.programs[s.lastProgram].second;
+  for (size_t i = 0; i < s.programs.size(); ++i)
+    if (s.programs[i].first == pipeline) return &s.programs[s.lastProgram = i].second;
+  PLglProgram built;
+  if (!PLglBuildProgram(pipeline, &built)) return nullptr;
+  s.programs.emplace_back(pipeline, built);
+  s.lastProgram = s.programs.size() - 1;
+  return &s.programs.back().second;
+}
+
+// Direct3D's default: one stage, gouraud shading, no specular, fog or alpha test.
+PLglPipeline defaultPipeline() {
+  PLglPipeline p;
+  p.stages = 1;
+  return p;
+}
+
 Shared& shared() {
   static Shared s;
   if (s.ready) return s;
-  if (!PLglBuildProgram(&s.program)) return s;
+  // The default pipeline's program shows that GL takes the programs at all.
+  if (programFor(s, defaultPipeline()) == nullptr) return s;
   glGenTextures(1, &s.white);
   glBindTexture(GL_TEXTURE_2D, s.white);
   const u8 white[4] = {255, 255, 255, 255};
@@ -400,10 +424,22 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     glBindSampler(stage, sampler);
   }
 
-  void applyStates(const Shared& sh) {
-    const PLglProgram& p = sh.program;
-    glUseProgram(p.program);
-    glUniform2f(p.targetSize, static_cast<f32>(width_), static_cast<f32>(height_));
+  // The pipeline the stage and render states ask for.
+  PLglPipeline pipeline() const {
+    PLglPipeline p;
+    while (p.stages < static_cast<i32>(PLstageCount) && stages_[p.stages][PLtssColorOp] != PLtopDisable) ++p.stages;
+    p.flatShade = states_[PLrsShadeMode] == PLshadeFlat;
+    p.specular = states_[PLrsSpecularEnable] != 0;
+    p.fog = states_[PLrsFogEnable] != 0;
+    p.alphaTest = states_[PLrsAlphaTestEnable] ? static_cast<i32>(states_[PLrsAlphaFunc]) : 0;
+    return p;
+  }
+
+  bool applyStates(Shared& sh) {
+    const PLglProgram* p = programFor(sh, pipeline());
+    if (p == nullptr) return false;
+    glUseProgram(p->program);
+    glUniform2f(p->targetSize, static_cast<f32>(width_), static_cast<f32>(height_));
     GLint colour[6], alpha[6];
     for (u32 s = 0; s < PLstageCount; ++s) {
       const auto& t = stages_[s];
@@ -419,15 +455,11 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
       applySampler(sh, s, name ? PLglTextureLevels(textures_[s]) : 1);
     }
     glActiveTexture(GL_TEXTURE0);
-    glUniform3iv(p.colourOp, 2, colour);
-    glUniform3iv(p.alphaOp, 2, alpha);
-    glUniform1i(p.flatShade, states_[PLrsShadeMode] == PLshadeFlat);
-    glUniform1i(p.specular, states_[PLrsSpecularEnable] != 0);
-    glUniform1i(p.fog, states_[PLrsFogEnable] != 0);
+    glUniform3iv(p->colourOp, 2, colour);
+    glUniform3iv(p->alphaOp, 2, alpha);
     const u32 fog = states_[PLrsFogColor];
-    glUniform3f(p.fogColour, ((fog >> 16) & 0xFF) / 255.0f, ((fog >> 8) & 0xFF) / 255.0f, (fog & 0xFF) / 255.0f);
-    glUniform1i(p.alphaTest, states_[PLrsAlphaTestEnable] ? static_cast<GLint>(states_[PLrsAlphaFunc]) : 0);
-    glUniform1f(p.alphaRef, static_cast<f32>(states_[PLrsAlphaRef]) / 256.0f);
+    glUniform3f(p->fogColour, ((fog >> 16) & 0xFF) / 255.0f, ((fog >> 8) & 0xFF) / 255.0f, (fog & 0xFF) / 255.0f);
+    glUniform1f(p->alphaRef, static_cast<f32>(states_[PLrsAlphaRef]) / 256.0f);
 
     if (states_[PLrsAlphaBlendEnable]) {
       glEnable(GL_BLEND);
@@ -458,6 +490,7 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     glEnable(GL_DEPTH_CLAMP);  // transformed vertices are not clipped by their depth
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return true;
   }
 
   PLddResult draw(u32 type, u32 fvf, const void* vertices, u32 count, const u16* indices, u32 indexCount) {
@@ -467,7 +500,8 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     if (!prepareTarget()) return PLddSurfaceLost;
     Shared& sh = shared();
     if (!sh.ready) return PLddFailed;
-    applyStates(sh);  // every time: cheap, and a texture's memory may have been written since
+    // Every time: cheap, and a texture's memory may have been written since.
+    if (!applyStates(sh)) return PLddFailed;
     glBindVertexArray(sh.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, sh.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size_t{count} * l.stride), vertices, GL_STREAM_DRAW);

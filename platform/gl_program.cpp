@@ -1,6 +1,7 @@
 #include "platform/gl_program.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -30,8 +31,9 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec4 smoothDiffuse;
+// The fragment program follows its settings' constants, put before it.
+const char* kFragmentVersion = "#version 330 core\n";
+const char* kFragment = R"(in vec4 smoothDiffuse;
 in vec4 smoothSpecular;
 flat in vec4 flatDiffuse;
 flat in vec4 flatSpecular;
@@ -40,11 +42,7 @@ uniform sampler2D stage0;
 uniform sampler2D stage1;
 uniform ivec3 colourOp[2];
 uniform ivec3 alphaOp[2];
-uniform bool flatShade;
-uniform bool specular;
-uniform bool fog;
 uniform vec3 fogColour;
-uniform int alphaTest;
 uniform float alphaRef;
 out vec4 result;
 
@@ -83,8 +81,7 @@ void main() {
   vec4 diffuse = flatShade ? flatDiffuse : smoothDiffuse;
   vec4 spec = flatShade ? flatSpecular : smoothSpecular;
   vec4 current = diffuse;
-  for (int s = 0; s < 2; ++s) {
-    if (colourOp[s].x == 1) break;
+  for (int s = 0; s < stages; ++s) {
     vec4 texel = s == 0 ? texture(stage0, uv) : texture(stage1, uv);
     vec3 c = operation(colourOp[s].x, argument(colourOp[s].y, diffuse, current, texel, spec),
                        argument(colourOp[s].z, diffuse, current, texel, spec)).rgb;
@@ -117,16 +114,30 @@ GLuint compile(GLenum kind, const char* source) {
   return shader;
 }
 
+// The settings as the fragment program's constants.
+std::string constantsOf(const PLglPipeline& p) {
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "const int stages = %d;\nconst bool flatShade = %s;\nconst bool specular = %s;\n"
+                "const bool fog = %s;\nconst int alphaTest = %d;\n",
+                p.stages, p.flatShade ? "true" : "false", p.specular ? "true" : "false", p.fog ? "true" : "false",
+                p.alphaTest);
+  return text;
+}
+
 }  // namespace
 
-bool PLglBuildProgram(PLglProgram* out) {
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  if (vs == 0 || fs == 0) return false;
+bool PLglBuildProgram(const PLglPipeline& pipeline, PLglProgram* out) {
+  // One vertex shader serves every program (the context lasts as long as the process).
+  static const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
+  const std::string fragment = kFragmentVersion + constantsOf(pipeline) + kFragment;
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment.c_str()) : 0;
+  if (fs == 0) return false;
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
-  glDeleteShader(vs);
+  glDetachShader(p, vs);
   glDeleteShader(fs);
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
@@ -138,11 +149,7 @@ bool PLglBuildProgram(PLglProgram* out) {
   out->targetSize = glGetUniformLocation(p, "targetSize");
   out->colourOp = glGetUniformLocation(p, "colourOp");
   out->alphaOp = glGetUniformLocation(p, "alphaOp");
-  out->flatShade = glGetUniformLocation(p, "flatShade");
-  out->specular = glGetUniformLocation(p, "specular");
-  out->fog = glGetUniformLocation(p, "fog");
   out->fogColour = glGetUniformLocation(p, "fogColour");
-  out->alphaTest = glGetUniformLocation(p, "alphaTest");
   out->alphaRef = glGetUniformLocation(p, "alphaRef");
   glUseProgram(p);
   glUniform1i(glGetUniformLocation(p, "stage0"), 0);

@@ -8,22 +8,33 @@
 #include "engine/core/types.h"
 #include "platform/gl_headers.h"
 
+// The pixel pipeline's settings a program is built for. The stages'
+// operations stay uniforms; what is fixed is what each drawing either does
+// or skips whole, so that a program does no work for a part switched off and
+// one without the alpha test never discards (the depth test can then come
+// before shading).
+struct PLglPipeline {
+  i32 stages = 0;  // the stages before the first disabled one (0..2)
+  bool flatShade = false;
+  bool specular = false;
+  bool fog = false;
+  i32 alphaTest = 0;  // 0 off, else the compare function
+
+  bool operator==(const PLglPipeline&) const = default;
+};
+
 struct PLglProgram {
   GLuint program = 0;
   GLint targetSize = -1;
   GLint colourOp = -1;  // ivec3[2]: operation, argument 1, argument 2
   GLint alphaOp = -1;
-  GLint flatShade = -1;
-  GLint specular = -1;
-  GLint fog = -1;
   GLint fogColour = -1;
-  GLint alphaTest = -1;  // 0 off, else the compare function
-  GLint alphaRef = -1;   // the reference alpha byte (0..255, fractions allowed)
+  GLint alphaRef = -1;  // the reference alpha byte (0..255, fractions allowed)
 };
 
-// Compiles and links the program in the current context; false (with a
-// trace line) when GL refuses it.
-bool PLglBuildProgram(PLglProgram* out);
+// Compiles and links the program for those settings in the current context;
+// false (with a trace line) when GL refuses it.
+bool PLglBuildProgram(const PLglPipeline& pipeline, PLglProgram* out);
 
 // Vertex attribute locations.
 constexpr GLuint PLglAttribPosition = 0;

@@ -39,6 +39,8 @@ class PLpixelConverter {
  public:
   PLpixelConverter(const PLpixelFormat& from, const PLpixelFormat& to, const PLpaletteEntry* palette);
   bool possible() const { return possible_; }
+  // convert returns every pixel as it is: the two formats' bytes are alike.
+  bool same() const { return same_; }
   u32 convert(u32 pixel) const;
 
  private:

@@ -317,6 +317,22 @@ TEST_F(ContentCheck, PortraitsFitTheirLinesCellsAndScreenCorners) {
   }
 }
 
+// The team bars at their scales: 10 x 4 on the set-up lines (3.5 apart),
+// 5 x 3.5 left of the names of a team table (rows 2.25 apart; the bar at
+// x -18.5, the names at -16.5: text x -220 in the table's units, 0.075 each).
+TEST_F(ContentCheck, TeamBarsStayApartAndClearOfTheNames) {
+  for (u32 id : range(0xa0006060, 4)) {
+    SCOPED_TRACE(testing::Message() << std::hex << id);
+    f32 lo[3], hi[3];
+    ZXobj3GetPartBox(id, 0, lo, hi);
+    EXPECT_NEAR(lo[0] + hi[0], 0.0f, 1e-4f) << "centred";
+    EXPECT_NEAR(lo[1] + hi[1], 0.0f, 1e-4f) << "centred";
+    EXPECT_LT((hi[1] - lo[1]) * 4.0f, 3.5f) << "apart on the set-up lines";
+    EXPECT_LT((hi[1] - lo[1]) * 3.5f, 2.25f) << "apart in a team table";
+    EXPECT_LT(-18.5f + hi[0] * 5.0f, -220.0f * 0.075f) << "clear of the table's names";
+  }
+}
+
 TEST_F(ContentCheck, TexturesAreSquarePowersOfTwoWithThreeLevelsAndTheirPalettes) {
   std::set<u32> textures;
   for (const Model& m : models())

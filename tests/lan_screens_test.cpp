@@ -337,6 +337,40 @@ TEST_F(LanScreens, TheSessionListShowsTheSessionsAndJoinsOne) {
   EXPECT_NE(ZXnetReceiverGet(netMessageGameSetup), nullptr) << "the receivers wait for the host's set-up";
 }
 
+TEST_F(LanScreens, ALongSessionNameIsShownCutTo64) {
+  // 70 characters: "spiel \xa2\xe4" and then digits; 162 keeps its value, \xe4 becomes \xc4.
+  std::string name = "spiel \xa2\xe4";
+  while (name.size() < 70) name += static_cast<char>('0' + name.size() % 10);
+  NetTestPeer host;
+  ASSERT_TRUE(host.host(name.c_str(), 8, NetTestGame, "Hoster"));
+  ZXnetAddrAdd("127.0.0.1");
+  openSessionList("ANNA");
+  ASSERT_TRUE(stepUntil([&] { return sessionRows().at(1) != "LEER"; }, &host));
+  std::string shown = "SPIEL \xa2\xc4" + name.substr(8, 56);
+  EXPECT_EQ(sessionRows().at(1), shown);
+  EXPECT_EQ(text(sessions()->displayNames[0]), shown.substr(0, 32));
+}
+
+TEST_F(LanScreens, ASessionThatEndsEmptiesItsRow) {
+  auto host = std::make_unique<NetTestPeer>();
+  ASSERT_TRUE(host->host("peer host", 8, NetTestGame, "Hoster"));
+  ZXnetAddrAdd("127.0.0.1");
+  openSessionList("ANNA");
+  ASSERT_TRUE(stepUntil([&] { return sessionRows().at(1) == "PEER HOST"; }, host.get()));
+  host.reset();
+  ASSERT_TRUE(NetTestKeepUp(8000, [&] {
+    step();
+    return sessionRows().at(1) == "LEER";
+  }));
+  EXPECT_EQ(sessions()->displayNames[0].length, 0);
+  steps(10);
+  press(inputEnter);
+  step();
+  clearInput();
+  step();
+  EXPECT_EQ(fe->stateId, front_end_stateJoinGame) << "a confirm on the emptied row does nothing";
+}
+
 TEST_F(LanScreens, AJoinerWithTheSameTagMakesTheClientDrawANewOne) {
   NetTestPeer host;
   ASSERT_TRUE(host.host("peer host", 8, NetTestGame, "Hoster"));

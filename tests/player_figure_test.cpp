@@ -11,6 +11,7 @@
 #include "platform/input_keys.h"
 #include "platform/clock.h"
 #include "tests/figure_scene.h"
+#include "tests/support/crash_box.h"
 
 namespace {
 
@@ -263,6 +264,30 @@ TEST(PlayerFigureMovement, FigureIndexWithLowDetail) {
   EXPECT_EQ(f->model, player_figure_modelBase + 3 + 48);
   EXPECT_EQ(ZS_slotAs<i32(ZS_object*)>(f, player_figure_slotFigureIndex)(f), 3);
   settings_get()->polycount = 0;
+}
+
+// The program's end deletes the world while a level runs: the figures that
+// run later in that frame find no world and no records, and steer no more; a
+// record asked for without a world is the runtime's index error, not a stray read.
+TEST(PlayerFigureMovement, AFigureWhoseWorldWentSteersNoMore) {
+  FigureScene s(1, world_gameLocal, kOpen);
+  player_figure* f = s.figure(0, 2, 3);
+  s.frames(3);
+  FigureScene::key(kRight, true);
+  s.frame();
+  ZS_obj_delete(s.theWorld());
+  ASSERT_GE(ZS_obj_index_of(f), 0);
+  const f32 speed = f->velocity[0];
+  ZS_obj_step(f, f->lastRunMs + 16);
+  ZS_obj_step(f, f->lastRunMs + 16);
+  FigureScene::key(kRight, false);
+  EXPECT_EQ(f->velocity[0], speed) << "the figure no longer steers";
+  EXPECT_EXIT(
+      {
+        KFcrashBoxToStderr();
+        player_at(0);
+      },
+      ::testing::ExitedWithCode(250), "ZS_index=0.0.");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "graphics/render/render_driver.h"
 #include "graphics/surfaces/buf_text.h"
 #include "graphics/surfaces/pixel_buffer.h"
@@ -15,6 +17,7 @@
 #include "platform/pixel_formats.h"
 #include "platform/window_sdl.h"
 #include "tests/support/crash_box.h"
+#include "tests/support/dd_fixture.h"
 #include "tests/support/memory_driver.h"
 #include "tests/support/recording_driver.h"
 
@@ -233,4 +236,87 @@ TEST(DisplayFit, AspectKeptAndCentred) {
     EXPECT_EQ(r.right, c.expected.right);
     EXPECT_EQ(r.bottom, c.expected.bottom);
   }
+}
+
+// A show puts into the window exactly what SDL's own conversion of the frame
+// to the window's format gives, copied one to one or scaled onto black.
+TEST_F(RenderDriverTest, ShowMatchesSdlsConversionPixelForPixel) {
+  struct Case {
+    PLpixelFormat format;
+    bool fullscreen;
+    int windowWidth, windowHeight;
+  };
+  const Case cases[] = {
+      {PLformat565(), false, 320, 200},     // windowed, the window larger than the frame
+      {PLformat565(), true, 160, 120},      // full screen, one to one
+      {PLformat565(), true, 401, 300},      // scaled, a column of black left over
+      {PLformatArgb32(), true, 500, 240},   // scaled, black beside it
+      {PLformatPalette8(), true, 160, 120},
+      {PLformatPalette8(), false, 100, 80},  // windowed, cut to the window
+  };
+  DirectDrawFixture dd;
+  PLpaletteEntry colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = {static_cast<u8>(i * 7), static_cast<u8>(255 - i), static_cast<u8>(i * 13), 0};
+  PLpalette* palette = nullptr;
+  ASSERT_EQ(dd.dd()->createPalette(0, colours, &palette), PLddOk);
+  SDL_Window* sdl = PLwindowSdl(window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.format.bitCount << " bits, " << c.windowWidth << " x " << c.windowHeight);
+    PLsurface* frame = dd.surface(160, 120, c.format);
+    ASSERT_NE(frame, nullptr);
+    if (c.format.flags & PLpfPalette8) frame->setPalette(palette);
+    PLsurfaceDesc d;
+    ASSERT_EQ(frame->lock(nullptr, &d, 0), PLddOk);
+    u32 seed = 12345;
+    for (u32 i = 0; i < d.pitch * d.height; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      static_cast<u8*>(d.pixels)[i] = static_cast<u8>(seed >> 16);
+    }
+    frame->unlock();
+    SDL_SetWindowSize(sdl, c.windowWidth, c.windowHeight);
+    SDL_Surface* target = SDL_GetWindowSurface(sdl);
+    ASSERT_NE(target, nullptr);
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 1, 2, 3));
+
+    // What the window should hold: SDL converts the frame, then copies or scales it.
+    SDL_Surface* wrapped =
+        (c.format.flags & PLpfPalette8)
+            ? SDL_CreateRGBSurfaceWithFormatFrom(d.pixels, 160, 120, 8, d.pitch, SDL_PIXELFORMAT_INDEX8)
+            : SDL_CreateRGBSurfaceFrom(d.pixels, 160, 120, c.format.bitCount, d.pitch, c.format.redMask,
+                                       c.format.greenMask, c.format.blueMask, 0);
+    ASSERT_NE(wrapped, nullptr);
+    if (c.format.flags & PLpfPalette8) {
+      SDL_Color sdlColours[256];
+      for (int i = 0; i < 256; ++i) sdlColours[i] = {colours[i].red, colours[i].green, colours[i].blue, 255};
+      SDL_SetPaletteColors(wrapped->format->palette, sdlColours, 0, 256);
+    }
+    SDL_Surface* converted = SDL_ConvertSurface(wrapped, target->format, 0);
+    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+    SDL_Surface* expected = SDL_ConvertSurface(target, target->format, 0);
+    SDL_Rect place{0, 0, 160, 120};
+    if (c.fullscreen) {
+      const PLrect r = PLddFitRect(160, 120, target->w, target->h);
+      place = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+      SDL_FillRect(expected, nullptr, SDL_MapRGB(expected->format, 0, 0, 0));
+      SDL_BlitScaled(converted, nullptr, expected, &place);
+    } else {
+      SDL_BlitSurface(converted, nullptr, expected, &place);
+    }
+
+    PLddShow(window, *frame, c.fullscreen);
+    target = SDL_GetWindowSurface(sdl);
+    const size_t rowBytes = size_t(target->w) * target->format->BytesPerPixel;
+    int rowsDiffering = 0;
+    for (int y = 0; y < target->h; ++y)
+      rowsDiffering += std::memcmp(static_cast<const u8*>(target->pixels) + size_t(y) * target->pitch,
+                                   static_cast<const u8*>(expected->pixels) + size_t(y) * expected->pitch,
+                                   rowBytes) != 0;
+    EXPECT_EQ(rowsDiffering, 0);
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(converted);
+    SDL_FreeSurface(wrapped);
+    frame->release();
+  }
+  palette->release();
 }

@@ -1,8 +1,9 @@
 // The game's real start-up and frame loop with the game's own world, walked
-// through the menus by injected keys on the test clock: past the title
-// scene, from the main menu to the credits and back, a held Escape, the
-// multiplayer choice, and Exit. It prints every state the front end enters
-// ("front end <id>") and, at the end, the exit code of the run.
+// through the menus by injected keys on the test clock (the shared driver of
+// tests/support/game_walk.h): past the title scene, from the main menu to the
+// credits and back, a held Escape, the multiplayer choice, and Exit. It
+// prints every state the front end and the world enter ("front end <id>",
+// "world <id>") and, at the end, the exit code of the run.
 //
 // With the argument "options" it walks through every options screen and
 // changes one value on each before it exits (the test reads options.txt).
@@ -13,55 +14,23 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "engine/script/script_helpers.h"
 #include "engine/shell/shell.h"
-#include "engine/stats/clock.h"
 #include "frontend/front_end.h"
-#include "game/world.h"
 #include "graphics/render/render_driver.h"
-#include "platform/clock.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
+#include "tests/support/game_walk.h"
 
 namespace {
 
-u32 g_lastState = 0;
-
-u32 frontEndState() {
-  const world* w = static_cast<const world*>(ZXgetWorld());
-  if (w == nullptr || w->frontEnd == nullptr) return 0;
-  return w->frontEnd->stateId;
-}
-
-// One frame; false once the program was told to quit.
-bool frame() {
-  PLtestClockAdvance(20);
-  if (!ZXpumpMessages(false)) return false;
-  ZXrunFrame();
-  const u32 state = frontEndState();
-  if (state != g_lastState) std::printf("front end %08x\n", state);
-  g_lastState = state;
-  std::fflush(stdout);
-  return true;
-}
+u32 frontEndState() { return kftest::walkFrontEndState(); }
+bool frame() { return kftest::walkFrame(); }
+bool tap(u8 key) { return kftest::walkTap(key); }
 
 // Frames until the front end is in the state (at most limit frames).
 bool waitFor(u32 state, int limit = 500) {
-  for (int i = 0; i < limit; ++i) {
-    if (frontEndState() == state) return true;
-    if (!frame()) return false;
-  }
-  return frontEndState() == state;
-}
-
-// A key pressed for one frame and let go in the next.
-bool tap(u8 key) {
-  PLinjectKey(key, true);
-  if (!frame()) return false;
-  PLinjectKey(key, false);
-  return frame() && frame();
+  return kftest::walkUntil([&] { return frontEndState() == state; }, limit);
 }
 
 bool walk() {
@@ -148,11 +117,7 @@ bool walkTitleReturn() {
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
   const bool screenshot = std::strcmp(mode, "screenshot") == 0;
-  PLtestClockInstall();
-  if (!ZXstartup(nullptr)) return 3;
-  ZXinitDisplay();
-  ZXstartObjects();
-  ZXgameTimeBase = ZXtimeMs();
+  if (!kftest::walkStart()) return 3;
   int rc = 0;
   if (screenshot) {
     bool ok = frame() && tap(PLkeySpace) && frame() && tap(PLkeySpace) && waitFor(front_end_stateMainMenuWait);

@@ -1,10 +1,13 @@
 // Driving the game's own world frame by frame in a test program: the real
 // start-up on the test clock, frames of 20 ms each, the front end's and the
 // world's states printed as they change, waits with a frame limit, and key
-// taps.
+// taps. Every tenth frame the live objects' reference and vector fields are
+// checked against their classes' lists (tests/support/pointer_fields.h): an
+// unlisted one ends the program with exit code 7.
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
@@ -12,8 +15,11 @@
 #include "game/world.h"
 #include "platform/clock.h"
 #include "platform/input_inject.h"
+#include "tests/support/pointer_fields.h"
 
 namespace kftest {
+
+constexpr u32 kPointerCheckFrames = 10;
 
 inline world* walkWorld() { return world_get(); }
 
@@ -40,10 +46,15 @@ inline bool walkStart() {
 
 // One frame; false once the program was told to quit.
 inline bool walkFrame() {
-  static u32 lastFrontEnd = 0, lastWorld = 0;
+  static u32 lastFrontEnd = 0, lastWorld = 0, frames = 0;
   PLtestClockAdvance(20);
   if (!ZXpumpMessages(false)) return false;
   ZXrunFrame();
+  if (++frames % kPointerCheckFrames == 0) {
+    const std::vector<std::string> unlisted = unlistedPointerWords();
+    for (const std::string& field : unlisted) std::fprintf(stderr, "unlisted reference or vector field: %s\n", field.c_str());
+    if (!unlisted.empty()) std::_Exit(7);
+  }
   if (walkFrontEndState() != lastFrontEnd) std::printf("front end %08x\n", walkFrontEndState());
   if (walkWorldState() != lastWorld) std::printf("world %08x\n", walkWorldState());
   lastFrontEnd = walkFrontEndState();

@@ -1,7 +1,7 @@
-// Overlay images (drawn in the overlay pass): squares in the x-y plane (+y
+// Overlay images (drawn in the overlay pass): rectangles in the x-y plane (+y
 // down) centred on the origin, facing -z, self-lit and two-sided: the
 // highlight frame, portraits, team bars, item icons and the inventory's
-// empty cells. All are unit squares but the portraits.
+// empty cells. All are unit squares but the portraits and the team bars.
 #include <string>
 
 #include "tools/modelgen/content.h"
@@ -36,6 +36,11 @@ void frame(Mesh& m, const Material& mat, f32 half, f32 width, f32 z = 0) {
 // the screen's edge) and at 9 in the figure picker and the single-player
 // display; 0.4 keeps every one of them whole and clear of its neighbours.
 constexpr f32 kPortraitSide = 0.4f;
+// The team bars' half width and height: at 10 x 4 on the set-up lines (3.5
+// apart), at 5 x 3.5 left of the names of a team table (rows 2.25 apart, the
+// names 2 to the bar's right) and at 10 x 2 under a display's counter, so
+// that the bars stay apart and clear of the names.
+constexpr f32 kTeamBarHalf[2] = {0.35f, 0.275f};
 
 Mesh picture(u32 texture, f32 side = 1.0f) {
   Mesh m;
@@ -69,8 +74,9 @@ void makeOverlays(Output& out) {
     out.object(0xa0006035 + i, "portrait" + std::to_string(i), picture(artkit::portraitTexture(i), kPortraitSide));
   for (int t = 0; t < 4; ++t) {
     Mesh bar;
-    panel(bar, flat(artkit::kDark), -0.5f, -0.5f, 0.5f, 0.5f, 0.001f);
-    panel(bar, flat(artkit::kTeams[t]), -0.45f, -0.4f, 0.45f, 0.4f);
+    panel(bar, flat(artkit::kDark), -kTeamBarHalf[0], -kTeamBarHalf[1], kTeamBarHalf[0], kTeamBarHalf[1], 0.001f);
+    panel(bar, flat(artkit::kTeams[t]), 0.05f - kTeamBarHalf[0], 0.07f - kTeamBarHalf[1], kTeamBarHalf[0] - 0.05f,
+          kTeamBarHalf[1] - 0.07f);
     out.object(0xa0006060 + t, "team-bar" + std::to_string(t), bar);
   }
   for (int k = 0; k < 14; ++k) out.object(0xa000fb40 + k, "icon" + std::to_string(k), picture(artkit::iconTexture(k)));
