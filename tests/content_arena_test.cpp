@@ -8,13 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 
-#include "platform/registry.h"
 #include "tests/support/child_process.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/resource_test_env.h"
 #include "tests/support/tga_image.h"
 
@@ -31,14 +30,14 @@ TEST(ContentArena, AWorldZeroArenaWithFiguresFireAndItems) {
     const std::string config = dir.path() + "/config";
     kftest::ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
     kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet");
+    const std::string program = kftest::prepareProgramFolder(dir, "content_arena");
+    ASSERT_FALSE(program.empty());
     PLregKey key;
     ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
               PLregOk);
     PLregSetValue(key, "default", PLregText, driver, static_cast<u32>(std::strlen(driver) + 1));
-    std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/content_arena", dir.file("content_arena"));
-    std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
 
-    ChildProcess game(dir.file("content_arena"), {});
+    ChildProcess game(program, {});
     ASSERT_EQ(game.finish(), 0) << game.err();
     const std::string shot = dir.read("dump001.tga");
     if (std::strcmp(driver, "KF3") == 0) kftest::writeFile(KF_BINARY_DIR "/content_arena.tga", shot);
