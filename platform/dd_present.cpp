@@ -105,7 +105,14 @@ void PLddShow(PLwindow* window, const PLsurface& surface, bool fullscreen) {
   if (fullscreen) {
     PLrect r = PLddFitRect(surface.width(), surface.height(), target->w, target->h);
     place = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-    if (place.w != target->w || place.h != target->h) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    // Black beside and above the frame; the frame covers the rest.
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {{0, 0, target->w, place.y},
+                              {0, place.y + place.h, target->w, target->h - place.y - place.h},
+                              {0, place.y, place.x, place.h},
+                              {place.x + place.w, place.y, target->w - place.x - place.w, place.h}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, black);
   }
   // One to one, the frame is converted straight into the window's pixels.
   if (place.w == source->w && place.h == source->h) {

@@ -263,7 +263,12 @@ class PLsurface {
   // The caller receives a reference.
   PLddResult getAttachedSurface(u32 caps, PLsurface** out);
   PLddResult setPalette(PLpalette* palette);
-  PLpalette* palette() const { return palette_; }
+  // The surface's palette; a level of a mip chain without one of its own uses
+  // the palette of the chain's first level, which is the one a texture sets.
+  PLpalette* palette() const {
+    if (palette_ == nullptr && (caps_ & PLcapsMipMap) && chainHead_ != nullptr) return chainHead_->palette_;
+    return palette_;
+  }
   // The source colour key: pixels from low to high are not copied by keyed blits.
   PLddResult setColourKey(u32 low, u32 high);
   // The copy elsewhere of this surface's pixels (null: none).

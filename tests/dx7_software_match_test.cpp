@@ -1,7 +1,8 @@
 // Scenes that both drivers define alike (one colour per untextured triangle,
 // white vertices on textured ones, no culling, no blending, no intersections)
 // drawn by the OpenGL device and by the software driver, both in 565, match
-// within one step per channel everywhere but on polygon edges.
+// within one step per channel everywhere but on polygon edges. A keyed
+// texture's index-0 texels leave the pixels below them in both.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,13 @@
 namespace {
 
 constexpr u32 kTexture = 0x0C000001;
+constexpr u32 kKeyedTexture = 0x0C000002;
+constexpr u32 kTexFlagKeyed = 0x01;
 constexpr int kW = 640, kH = 480;
 // Pixels on edges that may differ: the rasterisers' rules for pixels the
 // edges cross are not the same.
-constexpr int kMaxEdgeDifferences = 3000;  // 2,234 on llvmpipe
+constexpr int kMaxEdgeDifferences = 3000;       // 2,234 on llvmpipe
+constexpr int kMaxKeyedEdgeDifferences = 4000;  // 3,036 on llvmpipe: the keyed squares' edges too
 
 bitpack::Archive sceneArchive() {
   bitpack::Bytes rgb, texels;
@@ -27,16 +31,24 @@ bitpack::Archive sceneArchive() {
   bitpack::Archive a;
   a.entries.push_back(bitpack::paletteEntry(1, rgb));
   a.entries.push_back(bitpack::textureEntry(kTexture, 1, 64, 64, 0, bitpack::textureLevels(texels, 64, 64, 1, 0)));
+  // The same checker with every other square index 0: the keyed texels.
+  for (u8& t : texels) t = t == 1 ? 0 : t;
+  a.entries.push_back(
+      bitpack::textureEntry(kKeyedTexture, 1, 64, 64, kTexFlagKeyed, bitpack::textureLevels(texels, 64, 64, 1, 0)));
   return a;
+}
+
+void beginScene() {
+  ZXrenderBeginFrame();
+  ZXrenderClear(0);
+  ZXrenderSetCull(0);
+  ZXrenderSetBlend(ZXblendOne, ZXblendZero);
 }
 
 // Triangles in a grid of cells, one per cell: flat colours in even cells,
 // the texture with white vertices in odd ones.
 void drawScene() {
-  ZXrenderBeginFrame();
-  ZXrenderClear(0);
-  ZXrenderSetCull(0);
-  ZXrenderSetBlend(ZXblendOne, ZXblendZero);
+  beginScene();
   int cell = 0;
   for (int gy = 0; gy < 6; ++gy)
     for (int gx = 0; gx < 8; ++gx, ++cell) {
@@ -49,6 +61,29 @@ void drawScene() {
                                    {x + 16, y + 64, 0.5f, 1, colour, 0xFF000000, 0, 1}};
       ZXrenderDraw2D(ZXprimTriangleList, v, 3);
     }
+  ZXrenderEndFrame();
+}
+
+// A flat grey backdrop far back, and the keyed texture on quads in front of it.
+void drawKeyedScene() {
+  beginScene();
+  ZXrenderSetTexture(0, 0);
+  const u32 grey = 0xFF808080;
+  const ZXrenderVertex back[4] = {{0, 0, 0.9f, 1, grey, 0xFF000000, 0, 0},
+                                  {f32(kW), 0, 0.9f, 1, grey, 0xFF000000, 0, 0},
+                                  {f32(kW), f32(kH), 0.9f, 1, grey, 0xFF000000, 0, 0},
+                                  {0, f32(kH), 0.9f, 1, grey, 0xFF000000, 0, 0}};
+  ZXrenderDraw2D(ZXprimTriangleFan, back, 4);
+  ZXrenderSetTexture(kKeyedTexture, 0);
+  for (int q = 0; q < 4; ++q) {
+    const f32 x = 32.0f + q * 150, y = 100.0f + q * 40, side = 128;
+    const u32 white = 0xFFFFFFFF;
+    const ZXrenderVertex v[4] = {{x, y, 0.5f, 1, white, 0xFF000000, 0, 0},
+                                 {x + side, y, 0.5f, 1, white, 0xFF000000, 1, 0},
+                                 {x + side, y + side, 0.5f, 1, white, 0xFF000000, 1, 1},
+                                 {x, y + side, 0.5f, 1, white, 0xFF000000, 0, 1}};
+    ZXrenderDraw2D(ZXprimTriangleFan, v, 4);
+  }
   ZXrenderEndFrame();
 }
 
@@ -68,7 +103,7 @@ std::vector<u16> screen565() {
   return out;
 }
 
-std::vector<u16> drawWith(bool software) {
+std::vector<u16> drawWith(bool software, void (*scene)()) {
   kftest::ArchiveFolder folder;
   ZXbitReset();
   ZXmemInit(8u << 20);
@@ -85,7 +120,7 @@ std::vector<u16> drawWith(bool software) {
   EXPECT_TRUE(ZXrenderSetMode(window, driver, mode, ZXrenderOpenZBuffer));
   ZXvarSet("render_tex_size", 2);
   ZXrenderSetFilter(0);  // point sampling, as the software driver samples
-  drawScene();
+  scene();
   std::vector<u16> image = screen565();
   ZXrenderShutdown();
   PLwindowDestroy(window);
@@ -99,23 +134,42 @@ bool withinOneStep(u16 a, u16 b) {
          std::abs((a & 31) - (b & 31)) <= 1;
 }
 
-}  // namespace
-
-TEST(Dx7SoftwareMatch, ScenesDrawnAlikeMatchButOnEdges) {
-  const std::vector<u16> gl = drawWith(false), sw = drawWith(true);
+struct Comparison {
   int inside = 0, edges = 0, drawn = 0;
+};
+
+Comparison compare(const std::vector<u16>& gl, const std::vector<u16>& sw) {
+  Comparison c;
   for (int y = 1; y < kH - 1; ++y)
     for (int x = 1; x < kW - 1; ++x) {
       const size_t at = size_t(y) * kW + x;
-      drawn += sw[at] != 0;
+      c.drawn += sw[at] != 0;
       if (withinOneStep(gl[at], sw[at])) continue;
       bool edge = false;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) edge |= sw[at + dy * kW + dx] != sw[at] || gl[at + dy * kW + dx] != gl[at];
-      (edge ? edges : inside)++;
+      (edge ? c.edges : c.inside)++;
     }
-  EXPECT_GT(drawn, 40000) << "the scene is drawn";
-  EXPECT_EQ(inside, 0) << "differences away from edges";
-  EXPECT_LE(edges, kMaxEdgeDifferences);
-  std::printf("edge pixels that differ: %i of %i drawn\n", edges, drawn);
+  return c;
+}
+
+}  // namespace
+
+TEST(Dx7SoftwareMatch, ScenesDrawnAlikeMatchButOnEdges) {
+  const Comparison c = compare(drawWith(false, drawScene), drawWith(true, drawScene));
+  EXPECT_GT(c.drawn, 40000) << "the scene is drawn";
+  EXPECT_EQ(c.inside, 0) << "differences away from edges";
+  EXPECT_LE(c.edges, kMaxEdgeDifferences);
+  std::printf("edge pixels that differ: %i of %i drawn\n", c.edges, c.drawn);
+}
+
+TEST(Dx7SoftwareMatch, KeyedTexelsShowWhatIsBehindThem) {
+  const std::vector<u16> gl = drawWith(false, drawKeyedScene), sw = drawWith(true, drawKeyedScene);
+  const Comparison c = compare(gl, sw);
+  EXPECT_EQ(c.inside, 0) << "differences away from edges";
+  EXPECT_LE(c.edges, kMaxKeyedEdgeDifferences);
+  // A keyed square of the first quad, well inside it: the grey backdrop.
+  const size_t keyed = size_t(100 + 4) * kW + 32 + 4;
+  EXPECT_TRUE(withinOneStep(sw[keyed], 0x8410)) << sw[keyed];
+  EXPECT_TRUE(withinOneStep(gl[keyed], 0x8410)) << "a keyed texel drawn as " << gl[keyed];
 }

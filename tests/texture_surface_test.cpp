@@ -9,6 +9,7 @@
 #include "graphics/render/render_driver.h"
 #include "graphics/surfaces/texture_format.h"
 #include "graphics/surfaces/texture_surface.h"
+#include "platform/gl_textures.h"
 #include "platform/pixel_formats.h"
 #include "tests/support/dd_fixture.h"
 
@@ -146,4 +147,43 @@ TEST(TextureSurface, ScaleWithAlphaPairs) {
   EXPECT_EQ(out[0], 0x8123) << "the texel's own alpha replaces the full alpha";
   EXPECT_EQ(out[1], 0x0000) << "a transparent texel of index 0 stays transparent (the fonts' background)";
   EXPECT_EQ(out[2], 0xF000);
+}
+
+TEST(TextureSurface, EveryLevelOfAPalettisedMipChainShowsTheFirstLevelsPalette) {
+  DirectDrawFixture f;
+  PLsurfaceDesc desc = {};
+  desc.flags = PLsdCaps | PLsdWidth | PLsdHeight | PLsdPixelFormat | PLsdMipMapCount;
+  desc.caps = PLcapsTexture | PLcapsMipMap | PLcapsComplex;
+  desc.width = desc.height = 16;
+  desc.format = kPal8;
+  desc.mipMapCount = 3;
+  PLsurface* head = nullptr;
+  ASSERT_EQ(f.dd()->createSurface(desc, &head), PLddOk);
+  PLpaletteEntry colours[256] = {};
+  colours[9] = {0x20, 0xA0, 0x30, 0};
+  PLpalette* palette = nullptr;
+  ASSERT_EQ(f.dd()->createPalette(0, colours, &palette), PLddOk);
+  head->setPalette(palette);  // as a texture does: on its first level only
+  palette->release();
+  PLsurface* level = head;
+  level->addRef();
+  for (u32 n = 0; level; ++n) {
+    PLsurfaceDesc locked;
+    ASSERT_EQ(level->lock(nullptr, &locked, PLlockWait), PLddOk);
+    for (u32 y = 0; y < locked.height; ++y) std::memset(static_cast<u8*>(locked.pixels) + y * locked.pitch, 9, locked.width);
+    level->unlock();
+    EXPECT_EQ(level->palette(), head->palette()) << "level " << n;
+    // What the OpenGL device uploads of the level: the palette's colour, opaque.
+    std::vector<u8> rgba(size_t{level->width()} * level->height() * 4);
+    PLglConvertTexels(*level, rgba.data());
+    EXPECT_EQ(rgba[0], 0x20) << "level " << n;
+    EXPECT_EQ(rgba[1], 0xA0) << "level " << n;
+    EXPECT_EQ(rgba[2], 0x30) << "level " << n;
+    EXPECT_EQ(rgba[3], 0xFF) << "level " << n;
+    PLsurface* next = nullptr;
+    level->getAttachedSurface(PLcapsTexture | PLcapsMipMap, &next);
+    level->release();
+    level = next;
+  }
+  head->release();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/debug/hooks.h"
 #include "graphics/d3d7/dx7_backend.h"
+#include "graphics/d3d7/dx7_texture_cache.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr u32 kBlendOne = ZXblendOne;
 constexpr u32 kFogBlack = 0xFF000000;
 constexpr u32 kComboTexture = 0x10010000;
 constexpr u8 kUnknownByte = 0xAA;
+// The alpha test of keyed textures: texels of alpha 0x20 and above are drawn.
+constexpr i32 kKeyAlphaRef = 0x1F;
 
 ZXdx7RenderState& wanted() { return ZXdx7.wanted; }
 
@@ -140,12 +143,13 @@ void ZXdx7ResetState(bool force) {
   }
 }
 
-void ZXdx7ApplyStates(const ZXdx7RenderState& r) {
+void ZXdx7ApplyStates(const ZXdx7RenderState& w) {
   if (ZXdx7.device == nullptr) return;
   ZXdx7FlushBatch();
   ZXdx7.dirty = 0;
-  ZXdx7.deviceVertexAlpha = r.vertexAlpha;
+  ZXdx7.deviceVertexAlpha = w.vertexAlpha;
   ZXdx7RenderState& d = ZXdx7.deviceState;
+  ZXdx7RenderState r = w;
   for (u32 s = 0; s < 2; ++s) {
     if (r.colourOp[s] != d.colourOp[s]) sendStage(s, PLtssColorOp, r.colourOp[s]);
     if (r.colourArg1[s] != d.colourArg1[s]) sendStage(s, PLtssColorArg1, r.colourArg1[s]);
@@ -158,6 +162,14 @@ void ZXdx7ApplyStates(const ZXdx7RenderState& r) {
       ZXdx7.device->setTexture(s, ZXdx7GetTexture(r.textureId[s], r.variant[s], nullptr));
       ZXdx7CountStateChange();
     }
+  }
+  // A keyed texture's transparent texels carry alpha 0 (alpha pairs: below
+  // 0x20). Unless the caller tests alpha itself, the alpha test drops them,
+  // as the software driver leaves the pixels below them alone.
+  const ZXtexCacheEntry* texture = ZXdx7FindCached(r.textureId[0], r.variant[0]);
+  if (r.alphaRef < 0 && texture && texture->keyed) {
+    r.alphaFunc = ZXcmpGreater;
+    r.alphaRef = kKeyAlphaRef;
   }
   if (r.srcBlend != d.srcBlend || r.destBlend != d.destBlend) {
     const bool opaque = r.srcBlend == kBlendOne && r.destBlend == kBlendZero;

@@ -29,6 +29,7 @@ constexpr i32 kTextureType = 4;
 constexpr u32 kTextureVersion = 12;
 constexpr i32 kPaletteType = 1;
 constexpr u32 kPalettisedClasses = 3;
+constexpr u32 kTexFlagsKeyed = 0x01 | 0x02;  // colour-keyed, alpha pairs
 
 std::vector<ZXtexCacheEntry> g_cache;
 u32 g_chains[kChains];
@@ -179,6 +180,7 @@ PLsurface* ZXdx7GetTexture(u32 id, u32 variant, ZXtexCacheEntry** out) {
   e.width = view.width;
   e.height = view.height;
   e.textureClass = static_cast<u32>(cls);
+  e.keyed = (view.flags & kTexFlagsKeyed) != 0;
   e.surface = surface;
   e.lastUse = ZXdx7.frame;
   e.sourceSize = ZXmemSize(entry);

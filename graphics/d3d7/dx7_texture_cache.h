@@ -11,6 +11,7 @@ struct ZXtexCacheEntry {
   u32 width = 0;  // of the loaded entry's base level
   u32 height = 0;
   u32 textureClass = 0;
+  bool keyed = false;  // has transparent texels: index 0, or alpha pairs
   PLsurface* surface = nullptr;  // null: a free entry
   u32 lastUse = 0;               // the frame counter
   u32 sourceSize = 0;            // bytes of the entry's memory-cache block

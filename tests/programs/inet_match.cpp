@@ -7,10 +7,10 @@
 //     moved to the last one and joined, chat to all and a whisper, the
 //     score table of eleven users, the game list, and Leave.
 //     With "shots" a screenshot (dumpNNN.tga) is written on each screen.
-//   inet_match host <query port>
+//   inet_match host <query port> [shots]
 //     creates a game through the lobby screens (the service accepts it),
 //     waits on the player set-up screen for the joining player, starts.
-//   inet_match join <query port>
+//   inet_match join <query port> [shots]
 //     the service lists the host's game at 127.0.0.1; joins it and waits
 //     for the host's game set-up.
 // It prints the states the front end and the world enter, pages
@@ -30,6 +30,7 @@
 #include "frontend/lobby_list_view.h"
 #include "frontend/menu_list.h"
 #include "frontend/tbgs_client.h"
+#include "frontend/text_window.h"
 #include "game/settings.h"
 #include "game/world.h"
 #include "graphics/render/render_driver.h"
@@ -54,6 +55,11 @@ constexpr u32 kGameId = 77;
 front_end* frontEnd() { return static_cast<front_end*>(static_cast<ZS_object*>(walkWorld()->frontEnd)); }
 settings* theSettings() { return static_cast<settings*>(static_cast<ZS_object*>(walkWorld()->settings)); }
 ZS_object* client() { return walkWorld()->lobbyClient; }
+
+text_window* consoleWindow() {
+  auto* c = static_cast<tbgs_console*>(client());
+  return c ? static_cast<text_window*>(static_cast<ZS_object*>(c->textWindow)) : nullptr;
+}
 
 bool waitFor(u32 state, int limit = 500) {
   return walkUntil([&] { return walkFrontEndState() == state; }, limit);
@@ -207,8 +213,9 @@ bool walkHost() {
   theSettings()->lok_spieler = 1;
   if (!openFromHub(1, front_end_stateMatchOptions) || !walkFrames(10) || !walkTap(PLkeyReturn)) return false;
   if (!waitFor(front_end_stateCreateGame, 20) || !walkFrames(30) || !type("arena") || !show()) return false;
-  answer([](ZS_object* s) { lobbyEvent(s, tbgsbase_slotOnCreateGameReply, 0); });
+  // The service's answers come after the request that they answer.
   if (!taps(PLkeyReturn, 2, 60) || !waitFor(front_end_stateNetPlayerSetup, 20)) return false;
+  answer([](ZS_object* s) { lobbyEvent(s, tbgsbase_slotOnCreateGameReply, 0); });
   const settings* st = theSettings();
   if (!walkUntil([&] { return st->tbgsRemote[7] && st->tbgs_name[7].length > 0; }, 3000) || !show()) return false;
   // The grid's cursor from the first line down to "cancel", right to "continue".
@@ -224,10 +231,24 @@ bool walkJoin() {
     lobbyList(s, tbgsbase_slotOnGameList, 1, gameRecords({{"Arena", "", "", kGameId, lobbyLoopback}}));
   });
   if (!openFromHub(2, front_end_stateActiveGames) || !walkFrames(60) || !show(gamePage)) return false;
-  answer([](ZS_object* s) { lobbyMessage(s, 7, 0, 0, "", ""); });
   if (!walkTap(PLkeyReturn) || !waitFor(front_end_stateWaitForNetServer, 20)) return false;
+  answer([](ZS_object* s) { lobbyMessage(s, 7, 0, 0, "", ""); });
   if (!walkFrames(100) || !show()) return false;
-  return walkUntil([] { return kftest::walkWorldState() == world_stateInetPlayRound; }, 6000) && walkFrames(50);
+  if (!walkUntil([] { return kftest::walkWorldState() == world_stateInetPlayRound; }, 6000)) return false;
+  // The host's game set-up cleared the lobby's console and put the client at rest.
+  print("lobby client state", client() && client()->stateId == tbgsbase_stateMain ? "main" : "other");
+  i32 lines = 0;
+  for (const auto& line : consoleWindow()->lines) lines += line.length > 0 ? 1 : 0;
+  print("console lines", std::to_string(lines));
+  return walkFrames(50);
+}
+
+// The lobby console's lines, for a walk that went wrong.
+void printConsole() {
+  text_window* window = consoleWindow();
+  if (window == nullptr) return;
+  for (const auto& line : window->lines)
+    if (line.length > 0) print("console", std::string(line.text, line.length));
 }
 
 }  // namespace
@@ -235,13 +256,14 @@ bool walkJoin() {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string role = argv[1];
-  g_shots = argc > 2 && std::string(argv[2]) == "shots";
+  for (int i = 2; i < argc; ++i) g_shots = g_shots || std::string(argv[i]) == "shots";
   if (role != "lobby") {
     if (argc < 3) return 2;
     NetTestUseLoopback(static_cast<u16>(std::atoi(argv[2])));
   }
   if (!kftest::walkStart()) return 3;
   const bool walked = role == "lobby" ? walkLobby() : role == "host" ? walkHost() : walkJoin();
+  if (!walked) printConsole();
   print("walked", walked ? "yes" : "no");
   const int rc = walked ? 0 : 5;
   ZXexitSequence();
