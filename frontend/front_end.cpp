@@ -208,15 +208,14 @@ void releaseRefs(front_end* self) {
 // The three idle states share this empty body.
 void idle(front_end*) {}
 
-// The slot table: built slots of the screen files, placeholders for the rest.
-ZS_slot slotFor(int slot) {
-  static const std::array<ZS_slot, methodCount> missing = placeholders(std::make_index_sequence<methodCount>{});
+// A slot that a screen file or the controller itself builds, else null.
+ZS_slot builtSlot(int slot) {
   for (auto slots : {front_end_mainMenuSlots(), front_end_multiplayerSlots(), front_end_optionsSlots(),
                      front_end_controlsSlots(), front_end_matchOptionsSlots(), front_end_playerSetupSlots(),
                      front_end_resultsSlots(), front_end_highScoreSlots(), front_end_profileSlots(),
                      front_end_levelEndSlots(), front_end_gameOverSlots(), front_end_lobbyLoginSlots(),
                      front_end_lobbySlots(), front_end_inetSetupSlots(), front_end_lanSlots(),
-                     front_end_lanSetupSlots()})
+                     front_end_lanSetupSlots(), front_end_netEndSlots()})
     for (const ZS_slotDef& def : slots)
       if (def.index == slot) return def.fn;
   switch (slot) {
@@ -230,8 +229,15 @@ ZS_slot slotFor(int slot) {
     case front_end_slotGetCursorText: return ZS_fn<front_end_getCursorText>();
     case front_end_slotHook99:
     case front_end_slotHook126: return ZS_fn<ZXnop>();
-    default: break;
+    default: return nullptr;
   }
+}
+
+// The slot table: built slots, the idle body for the other states,
+// placeholders for methods not built.
+ZS_slot slotFor(int slot) {
+  static const std::array<ZS_slot, methodCount> missing = placeholders(std::make_index_sequence<methodCount>{});
+  if (ZS_slot fn = builtSlot(slot)) return fn;
   if (slot >= front_end_firstStateSlot) return ZS_fn<idle>();
   return missing[static_cast<size_t>(slot - firstMethodSlot)];
 }
@@ -317,6 +323,8 @@ const front_end_state front_end_states[front_end_stateCount] = {
     {front_end_slotInetResultsScreen, front_end_stateInetResultsScreen, "inet_results_screen"},
     {front_end_slotInetResultsDone, front_end_stateInetResultsDone, "inet_results_done"},
 };
+
+bool front_end_methodBuilt(int slot) { return builtSlot(slot) != nullptr; }
 
 i32 front_end_lookupState(u32 stateId) {
   if (stateId == ZS_mainStateId) return ZS_slotMain;

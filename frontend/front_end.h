@@ -369,6 +369,9 @@ struct front_end_state {
 // The 59 states in slot order.
 extern const front_end_state front_end_states[front_end_stateCount];
 
+// True when a method slot (4..136) has its built function, not the
+// placeholder that traces "not built yet".
+bool front_end_methodBuilt(int slot);
 // state id -> slot: the main state 0, a state of the table its slot, else -1.
 i32 front_end_lookupState(u32 stateId);
 // 1 while the input action "ESC" is above 0.

@@ -193,24 +193,9 @@ void deleteTableAndPage(front_end* self) {
 
 void finishMatch(front_end* self) {
   world* w = worldOf(self);
-  const player_record& winner = player_at(self->winnerIndex);
-  const i32 score = winner.totalPoints + winner.roundPoints;
-  const i32 rounds = worldCall(self, world_slotTotalRounds);
-  const i32 mode = worldCall(self, world_slotMpMode);
-  ZS_stringOf<player_nameCapacity> names[4];
-  for (auto& n : names) n.init();
-  i32 count = 0, team = 0;
-  if (mode == high_scores_matchTeam || mode == high_scores_kingTeam) {
-    team = winner.team;
-    for (i32 i = 0; i < player_count() && count < 4; ++i)
-      if (player_at(i).team == team) ZS_str_assign(names[count++], player_at(i).name);
-  } else {
-    ZS_str_assign(names[count++], winner.name);
-  }
   auto* hs = static_cast<high_scores*>(w->highScores);
-  const i32 entered = hs == nullptr ? 0
-                                    : high_scores_submitMultiplayer(hs, mode, score, rounds, count, team, names[0],
-                                                                    names[1], names[2], names[3]);
+  const i32 mode = worldCall(self, world_slotMpMode);
+  const i32 entered = front_end_submitWinner(self);
   self->finalPending = 0;
   self->matchOver = 0;
   deleteTableAndPage(self);
@@ -252,6 +237,28 @@ void results(front_end* self) {
 }
 
 }  // namespace
+
+i32 front_end_submitWinner(front_end* self) {
+  world* w = worldOf(self);
+  const player_record& winner = player_at(self->winnerIndex);
+  const i32 score = winner.totalPoints + winner.roundPoints;
+  const i32 rounds = worldCall(self, world_slotTotalRounds);
+  const i32 mode = worldCall(self, world_slotMpMode);
+  ZS_stringOf<player_nameCapacity> names[4];
+  for (auto& n : names) n.init();
+  i32 count = 0, team = 0;
+  if (mode == high_scores_matchTeam || mode == high_scores_kingTeam) {
+    team = winner.team;
+    for (i32 i = 0; i < player_count() && count < 4; ++i)
+      if (player_at(i).team == team) ZS_str_assign(names[count++], player_at(i).name);
+  } else {
+    ZS_str_assign(names[count++], winner.name);
+  }
+  auto* hs = static_cast<high_scores*>(w->highScores);
+  return hs == nullptr ? 0
+                       : high_scores_submitMultiplayer(hs, mode, score, rounds, count, team, names[0], names[1],
+                                                       names[2], names[3]);
+}
 
 void front_end_paddedScore(i32 value, ZS_string* out) {
   ZS_str_set(out, "");

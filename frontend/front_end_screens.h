@@ -60,6 +60,7 @@ std::span<const ZS_slotDef> front_end_resultsSlots();
 std::span<const ZS_slotDef> front_end_highScoreSlots();
 std::span<const ZS_slotDef> front_end_lanSlots();
 std::span<const ZS_slotDef> front_end_lanSetupSlots();
+std::span<const ZS_slotDef> front_end_netEndSlots();
 
 // Multiplayer set-up, shared by the local, internet and LAN screens.
 constexpr i32 front_end_originLocal = 0;
@@ -105,6 +106,11 @@ void front_end_checkRules(front_end* self, i32 mode, const Name* names, const i3
   front_end_deleteSetupGrid(self);
   front_end_showRuleMessage(self, kind, target);
 }
+
+// The winner of the final table (`winnerIndex`) into the multiplayer
+// high-score table of the match's mode: in the team modes with up to four
+// names of the winner's team, else with the winner's name. 1 when entered.
+i32 front_end_submitWinner(front_end* self);
 
 // A score as the tables show it: one leading "0" for each of the limits
 // 100000, 10000, 1000, 100 and 10 that the value is below.

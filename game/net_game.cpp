@@ -127,13 +127,22 @@ i32 netOwnJoinTag(const world* w) {
 
 void netPlayerLeft(world* w, u32 id) {
   if (w == nullptr) return;
-  world_closeQuitDialog(w);
+  // Only the quit dialog closes: the world's menu field also holds the
+  // front end's screen (a results table), which must stay.
+  if (w->quitDialogOpen) world_closeQuitDialog(w);
   if (!w->netClient) {
-    if (id == 0 || w->arena == nullptr) return;
-    i32 i = playerIndexByNetId(id);
-    if (i == -1) return;
+    // Every player of the machine that left: in a round its figures go;
+    // between rounds the records are marked, and the next round's game
+    // set-up drops them.
+    if (id == 0) return;
     arena* a = static_cast<arena*>(w->arena);
-    ZS_slotAs<void(ZS_object*, i32)>(a, arena_slotRemovePlayerSlot)(a, i);
+    for (i32 i = 0; i < player_count(); ++i) {
+      if (static_cast<u32>(player_at(i).netId) != id) continue;
+      if (a != nullptr)
+        ZS_slotAs<void(ZS_object*, i32)>(a, arena_slotRemovePlayerSlot)(a, i);
+      else
+        player_at(i).left = 1;
+    }
     return;
   }
   if (player_count() > 0 && id != 0 && static_cast<u32>(player_at(0).netId) == id)

@@ -12,6 +12,7 @@
 #include "game/player_figure.h"
 #include "game/upgrade_item.h"
 #include "game/world.h"
+#include "game/world_states.h"
 
 namespace {
 
@@ -56,8 +57,13 @@ void netevent_arena_layout_receive(netevent_arena_layout* self, u32 sender, i32 
   f32 crownX = m.getFloat();
   f32 crownZ = m.getFloat();
   world* w = netevent_game_world(self);
-  arena* a = w ? static_cast<arena*>(w->arena) : nullptr;
-  if (a == nullptr || !w->netClient) return;
+  if (w == nullptr || !w->netClient) return;
+  // The layout can come in the same receive as its game set-up, before the
+  // round's first frame has loaded the arena: the arena is loaded here then.
+  const bool playing = w->stateId == world_stateLanPlayRound || w->stateId == world_stateInetPlayRound;
+  if (w->arena == nullptr && playing) world_loadArena(w);
+  arena* a = static_cast<arena*>(w->arena);
+  if (a == nullptr) return;
 
   i32 k = 0;
   eachFigure(a, [&](player_figure* fig) {
@@ -72,11 +78,16 @@ void netevent_arena_layout_receive(netevent_arena_layout* self, u32 sender, i32 
     const Block& blk = blocks[i];
     if (!finite3(blk.x, blk.z, blk.item) || blk.x < 0 || blk.z < 0 || blk.x >= a->width || blk.z >= a->height) continue;
     const i32 x = static_cast<i32>(blk.x), y = static_cast<i32>(blk.z);
-    if (arena_objectAt(a, x, y) != nullptr) continue;  // a cell that holds an object keeps it
-    auto* block = static_cast<destructible_block*>(ZS_obj_create(destructible_block_class()));
-    destructible_block_init(block, a->scenery, blockModelId(a->worldIndex), x, y);
-    arena_setObject(a, x, y, block);
+    // A block the level file put here already gets the host's hidden item;
+    // a cell that holds another object keeps it.
     ZS_object* here = arena_objectAt(a, x, y);
+    if (here != nullptr && !ZS_obj_isa(here, destructible_block_class().id())) continue;
+    if (here == nullptr) {
+      auto* block = static_cast<destructible_block*>(ZS_obj_create(destructible_block_class()));
+      destructible_block_init(block, a->scenery, blockModelId(a->worldIndex), x, y);
+      arena_setObject(a, x, y, block);
+      here = arena_objectAt(a, x, y);
+    }
     i32 item = blk.item > -2.0f && blk.item < static_cast<f32>(item_kindCount) ? static_cast<i32>(blk.item) : -1;
     ZS_slotAs<void(ZS_object*, i32)>(here, destructible_block_slotSetHiddenItem)(here, item);
   }

@@ -6,8 +6,9 @@
 //
 // The states are spread over files by concern: start-up, menus and the exit
 // in game/world.cpp, the services in game/world_services.cpp, single player
-// in game/world_single.cpp, local and network multiplayer in
-// game/world_multi.cpp, the developer choosers in game/world_choosers.cpp.
+// in game/world_single.cpp, local multiplayer in game/world_multi.cpp,
+// network multiplayer in game/world_network.cpp, the developer choosers in
+// game/world_choosers.cpp.
 #pragma once
 
 #include "engine/script/classes/world_base.h"

@@ -18,6 +18,9 @@
 #include "game/input_actions.h"
 #include "game/light_fader.h"
 #include "game/monster_base.h"
+#include "game/net_game.h"
+#include "game/netevent_leave.h"
+#include "game/netevent_pause.h"
 #include "game/player_figure.h"
 #include "game/settings.h"
 #include "game/world_states.h"
@@ -205,8 +208,7 @@ void world_askQuit(world* self) {
       i32 flag = ZS_slotAs<i32(ZS_object*)>(a, arena_slotPauseFlag)(a);
       ZS_slotAs<void(ZS_object*, i32)>(a, arena_slotSetPauseFlag)(a, 1 - flag);
       ZS_slotAs<void(ZS_object*)>(a, arena_slotApplyPause)(a);
-      // Network games send the new value to all (message 4) once the game
-      // messages exist.
+      if (self->gameType == world_gameInternet || self->gameType == world_gameLan) netSendPause(1 - flag);
     }
   }
   if (inputValue(inputEsc) > 0.0f) self->quitDialogOpen = 1 - self->quitDialogOpen;
@@ -249,9 +251,12 @@ void world_normalLight(world* self) {
 void world_leaveGame(world* self, i32 network) {
   dropLevel(self);
   ZS_vec_shrink(&self->players, player_record_desc(), ZS_vec_count(self->players));
-  // With the network flag the leave message (8) goes out and the session
-  // closes once the game messages exist; the flag of a client goes with it.
-  if (network) self->netClient = 0;
+  // A network game tells the others (message 8) and leaves the session,
+  // which also ends the world's client flag.
+  if (network) {
+    netSendLeave();
+    netCloseSession();
+  }
 }
 
 void world_cancelToIdle(world* self) {
@@ -336,7 +341,8 @@ void world_deleteMenuBackdrop(world* self) { deleteRef(self->menuBackdrop); }
 void world_loadArena(world* self) {
   world_selectWorldTrack(self);
   auto* st = static_cast<settings*>(self->settings);
-  if (st && st->netTestLevel) {
+  // The test level is the host's choice: a client loads the arena it was sent.
+  if (st && st->netTestLevel && !self->netClient) {
     self->levelIndex = 0;
     self->worldIndex = 0;
   }

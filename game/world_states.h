@@ -91,11 +91,13 @@ void world_allLevelsWon(world* self);
 void world_lifeLost(world* self);
 void world_gameOver(world* self);
 
-// game/world_multi.cpp: local and network multiplayer rounds.
+// game/world_multi.cpp: local multiplayer rounds.
 void world_startLocalMp(world* self);
 void world_prepareRound(world* self);
 void world_nextRoundState(world* self);
 void world_roundEnd(world* self);
+void world_leaveToMenu(world* self);
+// game/world_network.cpp: LAN and internet rounds, the host gone, the lobby.
 void world_inetSetupPlayers(world* self);
 void world_inetLoadRound(world* self);
 void world_inetWaitSetup(world* self);
@@ -114,4 +116,3 @@ void world_lanRoundEnd(world* self);
 void world_lanResults(world* self);
 void world_hostLeft(world* self);
 void world_lobby(world* self);
-void world_leaveToMenu(world* self);

@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 
-#include "platform/registry.h"
 #include "tests/support/child_process.h"
+#include "tests/support/program_folder.h"
 #include "tests/support/resource_test_env.h"
 #include "tests/support/tga_image.h"
 
@@ -24,14 +23,10 @@ TEST(ContentArena, AWorldZeroArenaWithFiguresFireAndItems) {
   const std::string config = dir.path() + "/config";
   kftest::ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
   kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet");
-  PLregKey key;
-  ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
-            PLregOk);
-  PLregSetValue(key, "default", PLregText, "KF3", 4);
-  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/content_arena", dir.file("content_arena"));
-  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
+  const std::string program = kftest::prepareProgramFolder(dir, "content_arena");
+  ASSERT_FALSE(program.empty());
 
-  ChildProcess game(dir.file("content_arena"), {});
+  ChildProcess game(program, {});
   ASSERT_EQ(game.finish(), 0) << game.err();
   const std::string shot = dir.read("dump001.tga");
   kftest::writeFile(KF_BINARY_DIR "/content_arena.tga", shot);

@@ -49,11 +49,10 @@ TEST_F(FrontEnd, StateIdsToSlots) {
   EXPECT_TRUE(traced);
 }
 
-TEST_F(FrontEnd, MethodsNotBuiltSaySo) {
-  kftest::TraceCapture trace;
-  call(front_end_slotStartLanGame);
-  EXPECT_TRUE(trace.has("$$$ front_end: startLanGame not built yet"));
-  EXPECT_EQ(fe->stateId, ZS_mainStateId);
+// The table is complete: no method is left to the placeholder that traces
+// "not built yet".
+TEST_F(FrontEnd, EveryMethodIsBuilt) {
+  for (int slot = 4; slot < front_end_firstStateSlot; ++slot) EXPECT_TRUE(front_end_methodBuilt(slot)) << slot;
 }
 
 TEST_F(FrontEnd, MainMenuByLanguageAndDeveloperEntries) {

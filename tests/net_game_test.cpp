@@ -6,7 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/net/net_message.h"
 #include "engine/net/net_session.h"
@@ -336,7 +338,7 @@ TEST_F(NetGame, ArenaLayoutOnTheClient) {
   s.theWorld()->netClient = 1;
   Bytes m;
   m.i(1).f(5.5f).f(0.0f).f(2.5f);
-  m.i(3).f(2.5f).f(1.5f).f(7.0f);  // a cell that holds a block keeps it
+  m.i(3).f(2.5f).f(1.5f).f(7.0f);  // the level's block there takes the host's hidden kind
   m.f(3.5f).f(2.5f).f(4.0f);        // a new block hiding kind 4
   m.f(50.5f).f(1.5f).f(4.0f);       // outside the arena: skipped
   m.f(0.0f).f(0.0f);                // a crown at x = 0 is a crown
@@ -344,7 +346,7 @@ TEST_F(NetGame, ArenaLayoutOnTheClient) {
   EXPECT_EQ(f[0]->position[0], 5.5f);
   EXPECT_EQ(f[0]->position[2], 2.5f);
   EXPECT_EQ(f[1]->position[0], 0.0f) << "beyond the sent positions";
-  EXPECT_EQ(hiddenAt(a, 2, 1), 3);
+  EXPECT_EQ(hiddenAt(a, 2, 1), 7);
   EXPECT_EQ(hiddenAt(a, 3, 2), 4);
   EXPECT_EQ(objectsOf(destructible_block_class()), 2);
   EXPECT_EQ(objectsOf(upgrade_item_class()), 1);
@@ -736,10 +738,51 @@ TEST_F(NetGame, LeaveOnTheHost) {
   deliver(peer, {netMessageLeave});
   EXPECT_NE(s.theArena()->players[1], nullptr) << "not a player of the records";
   player_at(1).netId = static_cast<i32>(peer.id);
+  // A screen of the front end in the world's menu field is not the quit
+  // dialog: it stays.
+  ZS_object* screen = ZS_obj_create(menu_list_class());
+  menu_list_init(static_cast<menu_list*>(screen));
+  ZS_objref_assign(&s.theWorld()->menu, screen);
   deliver(peer, {netMessageLeave});
+  EXPECT_EQ(s.theWorld()->menu, screen);
   EXPECT_EQ(s.theArena()->players[1], nullptr);
+  s.theWorld()->quitDialogOpen = 1;  // now it is the quit dialog: it closes
+  deliver(peer, {netMessageLeave});
+  EXPECT_EQ(s.theWorld()->menu, nullptr);
+  EXPECT_EQ(s.theWorld()->quitDialogOpen, 0);
   EXPECT_NE(s.theArena()->players[0], nullptr);
   EXPECT_EQ(player_count(), 2);
+  EXPECT_EQ(player_at(1).left, 1);
+}
+
+// Every player of the machine that leaves goes; between rounds, without an
+// arena, the records are marked as left for the next game set-up to drop.
+TEST_F(NetGame, LeaveTakesEveryPlayerOfTheMachine) {
+  for (bool inRound : {true, false}) {
+    SCOPED_TRACE(inRound ? "in a round" : "between rounds");
+    FigureScene s(3, world_gameLan, kOpen);
+    for (i32 i = 0; i < 3; ++i) s.figure(i, 1 + i, 1);
+    NetTestPeer peer;
+    engineHostsAndPeerJoins(peer);
+    netRegisterHandlers();
+    player_at(0).netId = static_cast<i32>(ZXnetOwnId());
+    player_at(1).netId = player_at(2).netId = static_cast<i32>(peer.id);
+    arena* a = s.theArena();
+    if (!inRound) {
+      ZS_obj_delete(a);
+      a = nullptr;
+    }
+    deliver(peer, {netMessageLeave});
+    ASSERT_EQ(player_count(), 3);
+    EXPECT_EQ(player_at(0).left, 0);
+    for (i32 i : {1, 2}) {
+      EXPECT_EQ(player_at(i).left, 1) << i;
+      if (a != nullptr) EXPECT_EQ(a->players[i], nullptr) << i;
+    }
+    if (a != nullptr) EXPECT_NE(a->players[0], nullptr);
+    netRemoveHandlers();
+    ZXnetStop();
+  }
 }
 
 // On a client only the host's id leads to the host-left state, by a leave
@@ -776,6 +819,108 @@ TEST_F(NetGame, HostGoneOnTheClient) {
     }
     EXPECT_EQ(w->stateId == world_stateHostLeft, c.hostLeft);
   }
+}
+
+// A real front end on the test world, for the screens the network flow shows.
+struct FrontEndOn {
+  world* w;
+  ZS_object* own;
+  front_end* fe;
+  explicit FrontEndOn(world* in) : w(in), own(in->frontEnd) {
+    fe = static_cast<front_end*>(ZS_obj_create(front_end_class()));
+    ZS_slotAs<ZS_object*(ZS_object*)>(fe, ZS_slotInit)(fe);
+    ZS_objref_assign(&w->frontEnd, fe);
+  }
+  ~FrontEndOn() {
+    ZS_objref_assign(&w->frontEnd, own);
+    ZS_obj_delete(fe);
+  }
+};
+
+menu_list* newPage() {
+  auto* m = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
+  menu_list_init(m);
+  return m;
+}
+
+// The host gone, by what the client is doing: in a round the game is left
+// and the server-canceled screen shows; between rounds with another round to
+// come the results go, the session closes and the same screen shows; on the
+// last round's table the client keeps it and its session.
+TEST_F(NetGame, HostLeftByWhatTheClientIsDoing) {
+  const struct {
+    const char* what;
+    bool arena;
+    i32 matchOver;
+    bool canceled;
+  } cases[] = {
+      {"in a round", true, 0, true},
+      {"between rounds", false, 0, true},
+      {"on the last round's table", false, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FigureScene s(2, world_gameLan, kOpen);
+    world* w = s.theWorld();
+    NetTestPeer host;
+    peerHostsAndEngineJoins(host);
+    netRegisterHandlers();
+    FrontEndOn on(w);
+    w->netClient = 1;
+    if (!c.arena) ZS_obj_delete(s.theArena());
+    menu_list* table = nullptr;
+    if (!c.arena) {
+      // The round's results are up.
+      table = newPage();
+      ZS_objref_assign(&on.fe->resultsTable, table);
+      ZS_objref_assign(&on.fe->menu, newPage());
+      ZS_state_set_by_id(on.fe, front_end_lookupState, front_end_stateLanResultsScreen);
+    }
+    on.fe->matchOver = c.matchOver;
+    world_setState(w, world_stateHostLeft);
+    s.frame();
+    EXPECT_EQ(on.fe->stateId, c.canceled ? front_end_stateServerCanceled : front_end_stateLanResultsScreen);
+    if (c.canceled) EXPECT_EQ(objectsOf(menu_list_class()), 1) << "only the canceled screen's page";
+    EXPECT_EQ(on.fe->resultsTable != nullptr, !c.canceled);
+    EXPECT_EQ(player_count(), c.canceled ? 0 : 2);
+    EXPECT_EQ(w->netClient, c.canceled ? 0 : 1);
+    EXPECT_EQ(w->arena, nullptr);
+    EXPECT_EQ(objectsOf(netevent_class()) == 0, c.canceled) << "the receivers go with the session";
+    if (c.canceled) {
+      // Its one item leads to the main menu.
+      ASSERT_NE(on.fe->menu, nullptr);
+      menu_list_setChosen(static_cast<menu_list*>(static_cast<ZS_object*>(on.fe->menu)), 0);
+      s.frame();
+      EXPECT_EQ(on.fe->menu, nullptr);
+      EXPECT_EQ(w->stateId, world_stateMainMenu);
+    } else if (table != nullptr) {
+      ZS_obj_delete(table);
+    }
+  }
+}
+
+// A client whose session fails (here: its host vanishes without a word, and
+// no receiver could hear of it) leaves the round as if the host had left.
+TEST_F(NetGame, AClientWhoseSessionFailsLeavesTheRound) {
+  FigureScene s(2, world_gameLan, kOpen);
+  s.figure(0, 1, 1);
+  s.figure(1, 3, 1);
+  world* w = s.theWorld();
+  auto host = std::make_unique<NetTestPeer>();
+  peerHostsAndEngineJoins(*host);
+  FrontEndOn on(w);
+  w->netClient = 1;
+  world_setState(w, world_stateLanPlayRound);
+  s.frames(3);
+  ASSERT_EQ(w->stateId, world_stateLanPlayRound);
+  host.reset();
+  for (int i = 0; i < 200 && on.fe->stateId != front_end_stateServerCanceled; ++i) {
+    s.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(on.fe->stateId, front_end_stateServerCanceled);
+  EXPECT_EQ(w->arena, nullptr);
+  EXPECT_EQ(w->netClient, 0);
 }
 
 }  // namespace

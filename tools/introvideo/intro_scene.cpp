@@ -268,8 +268,11 @@ void IntroScene::makeSound(int first, int count, i16* stereo) const {
       const f32 thump = 0.6f * std::sin(2.0f * kPi * 55.0f * age) * std::exp(-age * 7.0f);
       left = right = burst + thump;
     }
-    stereo[i * 2 + 0] = static_cast<i16>(std::lround(std::clamp(left, -1.0f, 1.0f) * 30000.0f));
-    stereo[i * 2 + 1] = static_cast<i16>(std::lround(std::clamp(right, -1.0f, 1.0f) * 30000.0f));
+    // The bang's burst peaks far above full scale: a soft limit keeps it loud
+    // without clipping, and the headroom keeps the lossy codec's overshoot
+    // of steep edges below full scale as well.
+    stereo[i * 2 + 0] = static_cast<i16>(std::lround(std::tanh(left) * 26000.0f));
+    stereo[i * 2 + 1] = static_cast<i16>(std::lround(std::tanh(right) * 26000.0f));
   }
 }
 

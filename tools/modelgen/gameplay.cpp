@@ -14,55 +14,98 @@ namespace {
 using artkit::Rgb;
 
 const Rgb kFireCore = {1.0f, 0.97f, 0.75f}, kFireMid = {1.0f, 0.72f, 0.15f}, kFireOuter = {1.0f, 0.4f, 0.05f};
-const Rgb kSmoke = {0.35f, 0.33f, 0.32f};
+const Rgb kSmokeDark = {0.28f, 0.26f, 0.25f}, kSmokeLight = {0.45f, 0.43f, 0.41f};
 
-Mesh puff(const Rgb& c, f32 opacity, int seg = 8, int rings = 5) {
-  Mesh m;
-  sphere(m, glow(c, opacity), {0, 0, 0}, {0.5f, 0.5f, 0.5f}, seg, rings);
-  return m;
+// A ball of fire or smoke: mostly self-lit, with a share of its colour lit
+// as well so that the light rounds it off. The level light is strong enough
+// to whiten anything fully lit, so smoke takes only a small lit share and
+// stays grey. Opaque, since see-through untextured faces come out nearly
+// white in the software driver.
+Mesh puff(const Rgb& c, f32 litShare, int seg, int rings) {
+  Material m;
+  m.emissive = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f};
+  m.colour = {c.r * litShare, c.g * litShare, c.b * litShare};
+  Mesh mesh;
+  sphere(mesh, m, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, seg, rings);
+  return mesh;
 }
+Mesh firePuff(const Rgb& c, int seg, int rings) { return puff(c, 0.45f, seg, rings); }
+Mesh smokePuff(const Rgb& c) { return puff(c, 0.2f, 7, 4); }
 
-// The explosion centre: a fireball that swells in 0.1 s to about 0.9 of a
-// cell, holds and flickers, then shrinks into a puff of smoke by the end.
-// Everything is opaque and self-lit: the fire reads the same under any light.
+// How far a ball of diameter inner must rise out of the centre of one of
+// diameter outer to show as a bright disc on top of it (y points down).
+f32 rise(f32 outer, f32 inner) { return -(0.5f * (outer - inner) + 0.06f * outer); }
+
+// The explosion centre: a lumpy fireball (a ball and four lumps around it,
+// red-orange outside, yellow inside, a white-hot core on top) swells in 0.1 s
+// to about 0.9 of a cell and flickers while it holds; then the core, the
+// yellow and the red go out one after another while dark and light puffs of
+// smoke billow up around them and drift apart, gone by the end.
 void explosion(Output& out) {
-  const u32 core = out.part("fire-core", puff(kFireCore, 1)), mid = out.part("fire-mid", puff(kFireMid, 1)),
-            smoke = out.part("smoke", puff(kSmoke, 1, 8, 4));
+  const u32 outer = out.part("fire-outer", firePuff(kFireOuter, 8, 5)),
+            mid = out.part("fire-mid", firePuff(kFireMid, 8, 5)),
+            core = out.part("fire-core", firePuff(kFireCore, 6, 4)),
+            dark = out.part("smoke-dark", smokePuff(kSmokeDark)),
+            light = out.part("smoke-light", smokePuff(kSmokeLight));
+  constexpr int kLumps = 4, kSmokes = 5;
+  constexpr f32 kCentre = -0.1f;
   Rig rig;
-  rig.parts = {{mid, -1, {0, -0.1f, 0}}, {core, -1, {0, -0.1f, 0}}, {smoke, -1, {0, -0.25f, 0}}};
+  rig.parts = {{outer, -1, {0, kCentre, 0}}, {mid, -1, {0, kCentre, 0}}, {core, -1, {0, kCentre, 0}}};
+  for (int k = 0; k < kLumps; ++k) {
+    const f32 a = 1.5708f * k + 0.6f;
+    rig.parts.push_back({outer, -1, {0.22f * std::cos(a), kCentre, 0.22f * std::sin(a)}});
+  }
+  for (int k = 0; k < kSmokes; ++k) {
+    const f32 a = 1.2566f * k;
+    rig.parts.push_back({k % 2 ? light : dark, -1, {0.18f * std::cos(a), kCentre - 0.1f, 0.18f * std::sin(a)}});
+  }
   rig.sequences = {{kFuse, 0, kExplosionEnd, false}};
   rig.duration = kExplosionEnd + 0.2f;
   rig.step = 0.04f;
   rig.pose = [](f32 t, std::vector<PartPose>& p, std::vector<V3>&) {
     const f32 u = t / kExplosionEnd;
-    const f32 swell = ease(t, 0, 0.1f), flicker = 1 + 0.06f * std::sin(t * 70);
-    const f32 fade = 1 - ease(u, 0.55f, 1.0f);
-    p[0].size = V3{1, 1, 1} * (0.95f * swell * flicker * (0.5f + 0.5f * fade));
-    p[0].hidden = fade <= 0.01f;
-    p[1].size = V3{1, 1, 1} * (0.6f * swell / flicker * fade);
-    p[1].hidden = fade <= 0.05f;
-    const f32 s = ease(u, 0.35f, 0.7f);
-    p[2].size = V3{1, 0.8f, 1} * (0.5f + 0.6f * s);
-    p[2].move.y = -0.3f * u;
-    p[2].size = p[2].size * (s * (1 - ease(u, 0.75f, 1.0f)));
-    p[2].hidden = p[2].size.x <= 0.01f;
+    const f32 swell = ease(t, 0, 0.1f);
+    auto flicker = [t](f32 phase) { return 1 + 0.07f * std::sin(t * 70 + phase); };
+    auto show = [&p](int i, f32 size, V3 stretch = {1, 1, 1}) {
+      p[i].size = stretch * size;
+      p[i].hidden = size <= 0.02f;
+    };
+    // The fire goes out from the inside: white, then yellow, then red.
+    const f32 outerSize = 0.8f * swell * flicker(0) * (1 - ease(u, 0.55f, 0.9f));
+    const f32 midSize = 0.6f * swell * flicker(2) * (1 - ease(u, 0.5f, 0.8f));
+    const f32 coreSize = 0.38f * swell * flicker(4) * (1 - ease(u, 0.42f, 0.65f));
+    show(0, outerSize);
+    show(1, midSize);
+    p[1].move.y = rise(outerSize, midSize);
+    show(2, coreSize);
+    p[2].move.y = p[1].move.y + rise(midSize, coreSize);
+    for (int k = 0; k < kLumps; ++k) show(3 + k, 0.45f * swell * flicker(1.3f * k + 1) * (1 - ease(u, 0.5f, 0.85f)));
+    // Smoke billows from under the fire, rises and spreads, and thins away.
+    for (int k = 0; k < kSmokes; ++k) {
+      const f32 start = 0.38f + 0.04f * k, grow = ease(u, start, start + 0.3f);
+      const int i = 3 + kLumps + k;
+      show(i, (0.35f + 0.3f * grow) * grow * (1 - ease(u, 0.8f + 0.03f * k, 1.0f)), {1, 0.8f, 1});
+      p[i].move = {0.25f * grow * std::cos(1.2566f * k), -0.35f * grow, 0.25f * grow * std::sin(1.2566f * k)};
+    }
   };
   out.sprite(0xa000fa0f, "explosion", rig);
 }
 
-// A flame arm of n cells along +x: puffs at every half cell that appear as
-// the reach t x 1.98 n / E passes them (full at half the end), flicker, and
-// shrink away over the last quarter.
+// A flame arm of n cells along +x: overlapping puffs at every half cell
+// (red-orange with a yellow heart on top, the heart larger near the centre)
+// that appear as the reach t x 1.98 n / E passes them (full at half the
+// end), flicker each at its own beat, and shrink away over the last quarter.
 void flames(Output& out) {
-  const u32 outer = out.part("flame-outer", puff(kFireOuter, 1, 6, 4)),
-            inner = out.part("flame-inner", puff(kFireMid, 1, 6, 4));
+  const u32 outer = out.part("flame-outer", firePuff(kFireOuter, 6, 4)),
+            inner = out.part("flame-inner", firePuff(kFireMid, 6, 3));
   for (int n = 1; n <= 8; ++n) {
     Rig rig;
     const int puffs = 2 * n;
     for (int k = 0; k < puffs; ++k) {
       const f32 x = 0.5f * (k + 1);
-      rig.parts.push_back({outer, -1, {x, -0.3f, 0}});
-      rig.parts.push_back({inner, -1, {x, -0.3f, 0}});
+      const f32 side = k % 2 ? 0.04f : -0.04f;  // a slight zigzag: puffs, not a bar
+      rig.parts.push_back({outer, -1, {x, -0.3f, side}});
+      rig.parts.push_back({inner, -1, {x, -0.3f, side}});
     }
     rig.sequences = {{kBurn, 0, kFlameEnd, false}};
     rig.duration = kFlameEnd + 0.2f;
@@ -73,11 +116,13 @@ void flames(Output& out) {
       for (int k = 0; k < puffs; ++k) {
         const f32 x = 0.5f * (k + 1);
         const f32 grow = std::min(1.0f, std::max(0.0f, (reach - x + 0.5f) / 0.5f));
-        const f32 flicker = 1 + 0.1f * std::sin(t * 50 + k * 1.7f);
-        const f32 bright = 1 - 0.35f * x / n;  // brightest near the centre
-        const f32 s = grow * end * flicker * (0.55f + 0.2f * bright);
-        p[2 * k].size = V3{1.25f, 1, 1} * s;
-        p[2 * k + 1].size = V3{1.1f, 0.9f, 0.9f} * (s * 0.6f);
+        const f32 flicker = 1 + 0.12f * std::sin(t * 50 + k * 1.7f);
+        const f32 near = 1 - x / (n + 0.5f);  // 1 at the centre, small at the tip
+        const f32 s = grow * end * flicker * (k % 2 ? 0.62f : 0.72f) * (0.8f + 0.25f * near);
+        const f32 heart = s * (0.35f + 0.35f * near);
+        p[2 * k].size = V3{1, 1, 1} * s;
+        p[2 * k + 1].size = V3{1, 1, 1} * heart;
+        p[2 * k + 1].move.y = rise(s, heart);
         p[2 * k].hidden = p[2 * k + 1].hidden = s < 0.02f;
       }
     };
