@@ -32,6 +32,8 @@ class Subsystem {
   Subsystem(const Subsystem&) = delete;
   Subsystem& operator=(const Subsystem&) = delete;
   bool up() const { return up_; }
+  // Leaves the subsystem running after the probe.
+  void keep() { started_ = false; }
 
  private:
   Uint32 flag_;
@@ -52,6 +54,10 @@ const char* sdlReason() {
 PLdirectXAnswer PLdirectXProbe() {
   Subsystem video(SDL_INIT_VIDEO);
   if (!video.up()) return {kNone, "Couldn't create DDraw\r\n", sdlReason()};
+  // The video stays up for the window that follows: closing the display's
+  // connection makes an X server without other clients reset, and for that
+  // moment it refuses the next connection.
+  video.keep();
   Subsystem events(SDL_INIT_EVENTS);
   if (!events.up()) return {kWithoutInput, "Couldn't LoadLibrary DInput\r\n", sdlReason()};
   if (SDL_GL_LoadLibrary(nullptr) != 0) return {kWithout3d, nullptr, sdlReason()};

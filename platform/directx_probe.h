@@ -14,5 +14,6 @@ struct PLdirectXAnswer {
   const char* reason;   // the platform's own words on what failed (SDL's error), "" when nothing did
 };
 
-// Opens what it asks for and closes it again before it returns.
+// Opens what it asks for and closes it again before it returns, but for the
+// video, which the game's window uses next.
 PLdirectXAnswer PLdirectXProbe();

@@ -1,9 +1,12 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/window_sdl.h"
 
 namespace {
@@ -12,17 +15,38 @@ std::vector<PLwindow*> g_windows;
 std::string g_error;
 i32 g_cursorCount = 0;
 
+// SDL, left to choose, takes its offscreen driver when the desktop's display
+// cannot be opened (a server not yet up or refusing us): the game would then
+// run unseen at full speed. Where a desktop is expected and no driver is
+// asked for by name, only a desktop driver will do.
+bool desktopDriverMissing() {
+  if (!PLdisplayAvailable() || std::getenv("SDL_VIDEODRIVER") != nullptr) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0);
+}
+
+std::string displayName() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return x ? x : wayland ? wayland : "";
+}
+
 }  // namespace
 
 bool PLvideoInit() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // The message queue turns SIGINT and SIGTERM into a close of the window
   // itself; SDL is not to install its own handlers, nor to make a quit event
   // out of the last window's close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_error = SDL_GetError();
+    return false;
+  }
+  // Also when the DirectX probe started the video.
+  if (desktopDriverMissing()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_error = "the display \"" + displayName() + "\" could not be opened";
     return false;
   }
   return true;

@@ -14,6 +14,7 @@
 
 #include "platform/registry.h"
 #include "tests/support/child_process.h"
+#include "tests/support/net_peer.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -71,6 +72,29 @@ TEST(InetLobby, EveryScreenIsReachedAndLeft) {
                                "leaveChannel"})
     EXPECT_NE(std::find(requests.begin(), requests.end(), expected), requests.end()) << expected << "\n" << p.out();
   EXPECT_EQ(linesOf(p.out(), "lobby client: "), std::vector<std::string>{"deleted"});
+}
+
+TEST(InetLobby, HostAndJoinerReachPlay) {
+  const std::string port = std::to_string(NetTestFreePort());
+  Machine hostFolder, joinFolder;
+  ChildProcess host(hostFolder.program(), {"host", port});
+  ChildProcess join(joinFolder.program(), {"join", port});
+  const int hostCode = host.finish(180000), joinCode = join.finish(60000);
+  ASSERT_EQ(hostCode, 0) << host.out() << host.err();
+  ASSERT_EQ(joinCode, 0) << join.out() << join.err();
+  const auto hostRequests = linesOf(host.out(), "request: ");
+  EXPECT_NE(std::find_if(hostRequests.begin(), hostRequests.end(),
+                         [](const std::string& r) { return r.rfind("createGame 256 0 ARENA", 0) == 0; }),
+            hostRequests.end())
+      << host.out();
+  const auto joinRequests = linesOf(join.out(), "request: ");
+  EXPECT_NE(std::find(joinRequests.begin(), joinRequests.end(), "joinGame 77"), joinRequests.end()) << join.out();
+  EXPECT_NE(host.out().find("world ac830882"), std::string::npos) << "the host plays";
+  EXPECT_NE(join.out().find("world ac830882"), std::string::npos) << "the joining player plays";
+  EXPECT_EQ(linesOf(join.out(), "lobby client state: "), std::vector<std::string>{"main"});
+  EXPECT_EQ(linesOf(join.out(), "console lines: "), std::vector<std::string>{"0"}) << "the game set-up clears the console";
+  // The host's set-up screen listed the joining player in slot 8.
+  EXPECT_NE(host.out().find("|?|?|?|?|?|?|ANN|CONTINUE|CANCEL"), std::string::npos) << host.out();
 }
 
 }  // namespace
