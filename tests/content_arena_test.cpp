@@ -1,7 +1,8 @@
 // The content in play: tests/programs/content_arena (plain "base" objects of
 // the game's archive in a world-0 arena, through the real start-up and frame
-// loop with the software driver) takes its screenshot, which is kept in the
-// build tree (content_arena.tga) for looking at. What it must show: the
+// loop with the software driver and with the OpenGL device) takes its
+// screenshot; the software driver's is kept in the build tree
+// (content_arena.tga) for looking at. What it must show: the
 // forest's green floor and walls, the figures' colours, and the fire.
 
 #include <gtest/gtest.h>
@@ -18,38 +19,49 @@
 
 namespace {
 
+// Through the software driver and through the OpenGL device: the arena is
+// seen from the local game's overview, where most of its textured faces are
+// small on the screen, so the device draws them from the smaller levels of
+// the textures' mip chains.
 TEST(ContentArena, AWorldZeroArenaWithFiguresFireAndItems) {
-  kftest::ArchiveFolder dir;
-  const std::string config = dir.path() + "/config";
-  kftest::ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
-  kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet");
-  const std::string program = kftest::prepareProgramFolder(dir, "content_arena");
-  ASSERT_FALSE(program.empty());
+  for (const char* driver : {"KF3", "display-OpenGL HAL"}) {
+    SCOPED_TRACE(driver);
+    kftest::ArchiveFolder dir;
+    const std::string config = dir.path() + "/config";
+    kftest::ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
+    kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet");
+    const std::string program = kftest::prepareProgramFolder(dir, "content_arena");
+    ASSERT_FALSE(program.empty());
+    PLregKey key;
+    ASSERT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
+              PLregOk);
+    PLregSetValue(key, "default", PLregText, driver, static_cast<u32>(std::strlen(driver) + 1));
 
-  ChildProcess game(program, {});
-  ASSERT_EQ(game.finish(), 0) << game.err();
-  const std::string shot = dir.read("dump001.tga");
-  kftest::writeFile(KF_BINARY_DIR "/content_arena.tga", shot);
-  const kftest::TgaImage image = kftest::readTga(shot);
-  ASSERT_EQ(image.width, 640);
-  ASSERT_EQ(image.height, 480);
+    ChildProcess game(program, {});
+    ASSERT_EQ(game.finish(), 0) << game.err();
+    const std::string shot = dir.read("dump001.tga");
+    if (std::strcmp(driver, "KF3") == 0) kftest::writeFile(KF_BINARY_DIR "/content_arena.tga", shot);
+    const kftest::TgaImage image = kftest::readTga(shot);
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
 
-  size_t green = 0, fire = 0, red = 0, blue = 0;
-  std::set<u32> colours;
-  for (u32 p : image.pixels) {
-    const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
-    colours.insert(p);
-    green += g > r + 25 && g > b + 25;
-    fire += r > 200 && g > 60 && g < 215 && b < 90;
-    red += r > 150 && g < 70 && b < 70;
-    blue += b > 150 && r < 90 && g < 120;
+    size_t green = 0, fire = 0, red = 0, blue = 0;
+    std::set<u32> colours;
+    for (u32 p : image.pixels) {
+      const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+      colours.insert(p);
+      green += g > r + 25 && g > b + 25;
+      fire += r > 200 && g > 60 && g < 215 && b < 90;
+      red += r > 150 && g < 70 && b < 70;
+      blue += b > 150 && r < 90 && g < 120;
+    }
+    const size_t all = image.pixels.size();
+    EXPECT_GT(green, all / 4) << "the forest's floor and walls";
+    EXPECT_GT(fire, 150u) << "the explosion and its flames";
+    EXPECT_GT(red, 30u) << "figure 0";
+    EXPECT_GT(blue, 30u) << "figure 1";
+    EXPECT_GT(colours.size(), 100u) << "lit and textured, not flat";
   }
-  const size_t all = image.pixels.size();
-  EXPECT_GT(green, all / 4) << "the forest's floor and walls";
-  EXPECT_GT(fire, 150u) << "the explosion and its flames";
-  EXPECT_GT(red, 30u) << "figure 0";
-  EXPECT_GT(blue, 30u) << "figure 1";
-  EXPECT_GT(colours.size(), 100u) << "lit and textured, not flat";
 }
 
 }  // namespace
