@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/cd_drive.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ f32 g_volume = 1.0f;
 
 PLcdDrive& drive() {
   if (!g_drive) {
-    g_drive = PLcdMachineDrive(PLcdDefaultDevicePath);
+    g_drive = PLcdFileDrive(PLcdMachineDrive(PLcdDefaultDevicePath),
+                            PLprogramDir() + "/" + PLcdMusicFolder);
     if (g_volumeSet) g_drive->setVolume(g_volume);
   }
   return *g_drive;

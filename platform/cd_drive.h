@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/types.h"
@@ -41,6 +42,22 @@ class PLcdDrive {
 // The machine's drive at a device path (the CD-ROM ioctls of Linux).
 std::unique_ptr<PLcdDrive> PLcdMachineDrive(const char* devicePath);
 constexpr const char* PLcdDefaultDevicePath = "/dev/cdrom";
+
+// The game's music as files, for a machine without the game's CD: the audio
+// tracks PLcdFirstMusicTrack..PLcdLastMusicTrack as 16-bit PCM WAV files
+// (PLcdMusicFileName) in the music folder next to the program. The drive asks
+// `machine` first; while that has no disc, and the folder holds at least one
+// readable track, it reports a disc of a data track 1 and the files as audio
+// tracks, and plays them through the open sound device (platform/sound_device.h).
+// A missing or unreadable file leaves its track out: as the last tracks they
+// are not on the disc, below a present one they are data tracks, so that the
+// later tracks keep their numbers.
+constexpr u32 PLcdFirstMusicTrack = 2;
+constexpr u32 PLcdLastMusicTrack = 6;
+constexpr const char* PLcdMusicFolder = "music";
+// "track02.wav" .. "track06.wav".
+std::string PLcdMusicFileName(u32 track);
+std::unique_ptr<PLcdDrive> PLcdFileDrive(std::unique_ptr<PLcdDrive> machine, std::string folder);
 
 // Puts a drive in place of the machine's; null goes back to the machine's drive.
 void PLcdUseDrive(std::unique_ptr<PLcdDrive> drive);
