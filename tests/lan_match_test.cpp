@@ -8,40 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
 #include "tests/support/child_process.h"
+#include "tests/support/machine_folder.h"
 #include "tests/support/net_engine.h"
-#include "tests/support/temp_folder.h"
 
 namespace {
 
-// One machine's folder: the program, the archive and the arenas, its own
-// configuration and data folders (set while the folder lives, so a process
-// started meanwhile takes them).
-struct Machine {
-  kftest::TempFolder home;
-  kftest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").c_str()};
-  kftest::ScopedEnv data{"XDG_DATA_HOME", (home / "data").c_str()};
-  kftest::ScopedEnv options{"ZXOPTIONS", "nosound"};
-
-  Machine() {
-    PLregKey key;
-    EXPECT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
-              PLregOk);
-    PLregSetValue(key, "default", PLregText, "KF3", 4);
-    std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/lan_match", home / "lan_match");
-    std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
-    for (int n = 1; n <= 20; ++n) {
-      const std::string name = "mp-" + std::to_string(n) + ".txt";
-      std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + name, home / name);
-    }
-  }
-  std::string program() const { return home / "lan_match"; }
+struct Machine : kftest::MachineFolder {
+  Machine() : MachineFolder("lan_match") {}
 };
 
 // The lines of the output that start with the prefix.
