@@ -51,7 +51,7 @@ class Textures final : public PLsurfaceBacking {
     s->addRef();
     while (s) {
       rgba.resize(size_t{s->width()} * s->height() * 4);
-      PLglConvertTexels(*s, rgba.data(), head->palette());
+      PLglConvertTexels(*s, rgba.data());
       glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(s->width()),
                    static_cast<GLsizei>(s->height()), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
       ++level;
@@ -74,12 +74,10 @@ Textures& textures() {
 
 }  // namespace
 
-void PLglConvertTexels(const PLsurface& level, u8* rgba, const PLpalette* chainPalette) {
+void PLglConvertTexels(const PLsurface& level, u8* rgba) {
   const PLpixelFormat& f = level.format();
   const bool palettised = (f.flags & PLpfPalette8) != 0;
-  // The texture classes give the palette to the top level only.
-  const PLpalette* own = level.palette() ? level.palette() : chainPalette;
-  const PLpaletteEntry* palette = own ? own->entries() : nullptr;
+  const PLpaletteEntry* palette = level.palette() ? level.palette()->entries() : nullptr;
   static const PLpaletteEntry kGrey[256] = {};
   PLpixelConverter convert(f, PLformatArgb32(), palette ? palette : kGrey);
   const u32 bytes = PLbytesPerPixel(f);

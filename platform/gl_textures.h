@@ -13,6 +13,5 @@ GLuint PLglTextureOf(PLsurface* surface);
 u32 PLglTextureLevels(PLsurface* surface);
 // Drops every GL texture; each is made again on its next use.
 void PLglTexturesEvict();
-// The texels of one level as RGBA bytes, top row first (also for tests). A
-// level without a palette of its own takes the chain's (the top level's).
-void PLglConvertTexels(const PLsurface& level, u8* rgba, const PLpalette* chainPalette = nullptr);
+// The texels of one level as RGBA bytes, top row first (also for tests).
+void PLglConvertTexels(const PLsurface& level, u8* rgba);

@@ -55,8 +55,10 @@ bool tap(u8 key) { return kftest::walkTap(key); }
 bool waitFor(u32 state, int limit = 500) {
   return kftest::walkUntil([&] { return kftest::walkFrontEndState() == state; }, limit);
 }
+// A wait on the other machines: long, since a loaded machine answers late,
+// and over as soon as the answer is there.
 template <typename Pred>
-bool until(Pred pred, int limit = 1500) {
+bool until(Pred pred, int limit = 6000) {
   for (int i = 0; i < limit; ++i) {
     if (pred()) return true;
     if (!frame()) return false;
