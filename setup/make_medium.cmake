@@ -28,6 +28,13 @@ foreach(level IN LISTS levels)
   file(COPY ${KF_SOURCE}/data/levels/${level} DESTINATION ${staging})
   list(APPEND members ${level})
 endforeach()
+# The game's own music, played when no CD is in the drive.
+file(GLOB tracks RELATIVE ${KF_BUILD} ${KF_BUILD}/music/*.wav)
+list(SORT tracks)
+foreach(track IN LISTS tracks)
+  file(COPY ${KF_BUILD}/${track} DESTINATION ${staging}/music)
+  list(APPEND members ${track})
+endforeach()
 list(REMOVE_DUPLICATES members)
 
 execute_process(COMMAND ${KF_ZIP} -q -X ${medium}/knallfix.kfz ${members}
