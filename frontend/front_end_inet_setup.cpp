@@ -54,26 +54,19 @@ void nextNetMode(front_end* self) {
   front_end_call(self, front_end_slotHook99);
 }
 
-i32 countNetPlayers(front_end* self) {
-  i32 n = 0;
-  for (const auto& name : st(self)->tbgs_name) n += name.length > 0 ? 1 : 0;
-  return n;
-}
+i32 countNetPlayers(front_end* self) { return settings_namedCount(st(self)->tbgs_name); }
 
 void getActiveNetPlayer(front_end* self, i32 n, ZS_string* name, i32* figure, i32* team, i32* remote, i32* id,
                         i32* tag) {
   const settings* s = st(self);
-  for (i32 i = 0; i < settings_slotCount8; ++i) {
-    if (s->tbgs_name[i].length == 0) continue;
-    if (n-- > 0) continue;
-    ZS_str_assign(name, s->tbgs_name[i]);
-    *figure = s->tbgsFigure[i];
-    *team = s->tbgs_team[i];
-    *remote = s->tbgsRemote[i];
-    *id = s->tbgsPlayerId[i];
-    *tag = s->tbgsJoinTag[i];
-    return;
-  }
+  const i32 i = settings_namedSlot(s->tbgs_name, n);
+  if (i < 0) return;
+  ZS_str_assign(name, s->tbgs_name[i]);
+  *figure = s->tbgsFigure[i];
+  *team = s->tbgs_team[i];
+  *remote = s->tbgsRemote[i];
+  *id = s->tbgsPlayerId[i];
+  *tag = s->tbgsJoinTag[i];
 }
 
 // The session's present players take slots from 7 down, in the list's

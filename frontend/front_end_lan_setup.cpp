@@ -55,26 +55,19 @@ void nextLanMode(front_end* self) {
   front_end_call(self, front_end_slotHook126);
 }
 
-i32 countLanPlayers(front_end* self) {
-  i32 n = 0;
-  for (const auto& name : st(self)->dxplay_name) n += name.length > 0 ? 1 : 0;
-  return n;
-}
+i32 countLanPlayers(front_end* self) { return settings_namedCount(st(self)->dxplay_name); }
 
 void getActiveLanPlayer(front_end* self, i32 n, ZS_string* name, i32* figure, i32* team, i32* remote, i32* id,
                         i32* tag) {
   const settings* s = st(self);
-  for (i32 i = 0; i < settings_slotCount8; ++i) {
-    if (s->dxplay_name[i].length == 0) continue;
-    if (n-- > 0) continue;
-    ZS_str_assign(name, s->dxplay_name[i]);
-    *figure = s->lanFigure[i];
-    *team = s->dxplay_team[i];
-    *remote = s->lanRemote[i];
-    *id = s->lanPlayerId[i];
-    *tag = s->lanJoinTag[i];
-    return;
-  }
+  const i32 i = settings_namedSlot(s->dxplay_name, n);
+  if (i < 0) return;
+  ZS_str_assign(name, s->dxplay_name[i]);
+  *figure = s->lanFigure[i];
+  *team = s->dxplay_team[i];
+  *remote = s->lanRemote[i];
+  *id = s->lanPlayerId[i];
+  *tag = s->lanJoinTag[i];
 }
 
 // The session's present players take the remote slots from 7 down, in the

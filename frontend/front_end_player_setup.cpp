@@ -30,11 +30,7 @@ settings* st(front_end* self) { return front_end_settings(self); }
 menu_list* page(front_end* self) { return static_cast<menu_list*>(self->menu); }
 bool validSlot(i32 i) { return i >= 0 && i < settings_slotCount8; }
 
-i32 countPlayers(front_end* self) {
-  i32 n = 0;
-  for (const auto& name : st(self)->mpl_name) n += name.length > 0 ? 1 : 0;
-  return n;
-}
+i32 countPlayers(front_end* self) { return settings_namedCount(st(self)->mpl_name); }
 
 void getMpPlayerName(front_end* self, i32 i, ZS_string* out) {
   if (validSlot(i)) ZS_str_assign(out, st(self)->mpl_name[i]);
@@ -53,14 +49,11 @@ i32 getSetupValue(front_end* self) { return st(self)->mlMode; }
 
 void getActivePlayer(front_end* self, i32 n, ZS_string* name, i32* figure, i32* team) {
   const settings* s = st(self);
-  for (i32 i = 0; i < settings_slotCount8; ++i) {
-    if (s->mpl_name[i].length == 0) continue;
-    if (n-- > 0) continue;
-    ZS_str_assign(name, s->mpl_name[i]);
-    *figure = s->mplControl[i];
-    *team = s->mpl_team[i];
-    return;
-  }
+  const i32 i = settings_namedSlot(s->mpl_name, n);
+  if (i < 0) return;
+  ZS_str_assign(name, s->mpl_name[i]);
+  *figure = s->mplControl[i];
+  *team = s->mpl_team[i];
 }
 
 void fillPlayerSlots(front_end* self) {

@@ -318,6 +318,18 @@ settings* settings_get() {
   return w ? static_cast<settings*>(w->settings) : nullptr;
 }
 
+i32 settings_namedCount(const settings_nameTable& names) {
+  i32 n = 0;
+  for (const auto& name : names) n += name.length > 0 ? 1 : 0;
+  return n;
+}
+
+i32 settings_namedSlot(const settings_nameTable& names, i32 n) {
+  for (i32 i = 0; i < settings_slotCount8; ++i)
+    if (names[i].length > 0 && n-- == 0) return i;
+  return -1;
+}
+
 const ZS_class& settings_class() {
   static const ZS_class cls("settings", sizeof(settings), 1, nullptr,
                             {

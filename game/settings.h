@@ -103,6 +103,12 @@ void settings_parseLine(settings* self, const ZS_string* line, ZS_string* key, i
 // The world's settings object, null before it exists.
 settings* settings_get();
 
+// A table of player names (local, internet or LAN slots): how many slots
+// hold a name, and the slot of the n-th of them (-1 past the last).
+using settings_nameTable = ZS_stringOf<settings_nameCapacity>[settings_slotCount8];
+i32 settings_namedCount(const settings_nameTable& names);
+i32 settings_namedSlot(const settings_nameTable& names, i32 n);
+
 // The CD music (game/settings_music.cpp).
 void settings_musicMain(settings* self);
 void settings_readCd(settings* self);
