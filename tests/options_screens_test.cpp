@@ -127,6 +127,40 @@ TEST_F(Options, GraphicsOptionsToggleInPlace) {
   EXPECT_EQ(fe->stateId, front_end_stateOptions);
 }
 
+// A value that only a hand-edited file could hold toggles to 0 first, then
+// between 0 and 1, on each screen's line.
+TEST_F(Options, EveryToggleFlipsAnyValueToZeroAndOne) {
+  struct Case {
+    int show;
+    i32 line;
+    i32 settings::*field;
+  };
+  const Case cases[] = {
+      {front_end_slotShowGraphicsOptions, 0, &settings::polycount},
+      {front_end_slotShowGraphicsOptions, 1, &settings::useGrid},
+      {front_end_slotShowSoundOptions, 3, &settings::cd_off},
+      {front_end_slotShowControlConfig, 8, &settings::schraeg_verboten},
+      {front_end_slotShowOptions, 4, &settings::language},
+  };
+  st->noVolumes = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (i32 start : {2, -1, 7}) {
+      st->*c.field = start;
+      call(c.show);
+      std::vector<i32> seen;
+      for (int i = 0; i < 3; ++i) {
+        choose(c.line);
+        frame();
+        seen.push_back(st->*c.field);
+      }
+      EXPECT_EQ(seen, (std::vector<i32>{0, 1, 0})) << start;
+      front_end_deleteMenu(fe);
+    }
+  }
+  EXPECT_EQ(ZXrenderTexSize(), 2) << "polycount 0: full size";
+}
+
 TEST_F(Options, VolumesWrapAndGoToTheMixer) {
   ZXmixerInit();
   st->language = 0;
