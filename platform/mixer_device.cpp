@@ -23,6 +23,7 @@ std::vector<PLmixerCardLine> builtInCard() {
 std::vector<PLmixerCardLine> g_card = builtInCard();
 bool g_builtIn = true;     // the built-in card keeps its volumes in the settings store
 bool g_keptRead = false;   // its kept volumes were read
+u32 g_sets = 0;            // value sets on the card in use
 
 // Where the built-in card keeps its volumes from run to run, as a system
 // mixer does: one DWORD per line, named by what the line's volume acts on.
@@ -159,6 +160,7 @@ bool PLmixerSetValue(u32 device, u32 controlId, i32 value) {
   PLmixerCardLine* l = lineById(controlId);
   if (!l || !l->hasVolume) return false;
   l->value = value < l->minimum ? l->minimum : value > l->maximum ? l->maximum : value;
+  l->lastSet = ++g_sets;
   applyGains(l->effect);
   if (g_builtIn) keep(*l);
   return true;
@@ -168,6 +170,9 @@ void PLmixerUseCard(const std::vector<PLmixerCardLine>* destinations) {
   g_card = destinations ? *destinations : builtInCard();
   g_builtIn = destinations == nullptr;
   g_keptRead = true;
+  g_sets = 0;
   if (g_builtIn) PLregDeleteKey(PLregRootKey(PLregRoot::currentUser), kKeptKey);
   PLsoundSetOutputGain(1.0f);
 }
+
+std::vector<PLmixerCardLine> PLmixerCardLines() { return card(); }

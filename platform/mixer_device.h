@@ -53,6 +53,7 @@ struct PLmixerCardLine {
   i32 value = 65535;
   PLmixerEffect effect = PLmixerEffect::none;
   std::vector<PLmixerCardLine> sources;
+  u32 lastSet = 0;  // the number of the value set that changed it last (the card's sets count from 1)
 };
 
 // Puts a card of other lines in place of the built-in one (tests); a card
@@ -60,3 +61,5 @@ struct PLmixerCardLine {
 // Null goes back to the built-in card as on a machine that kept nothing: full
 // volumes, the kept values removed.
 void PLmixerUseCard(const std::vector<PLmixerCardLine>* destinations);
+// The lines of the card in use, as they stand.
+std::vector<PLmixerCardLine> PLmixerCardLines();
