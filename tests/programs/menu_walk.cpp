@@ -73,6 +73,14 @@ bool taps(u8 key, int n) {
   return true;
 }
 
+// Exit from the main menu, and frames until the world has quit.
+bool exitFromMainMenu() {
+  if (!waitFor(front_end_stateMainMenuWait) || !taps(PLkeyDown, 5) || !tap(PLkeyReturn)) return false;
+  for (int i = 0; i < 100; ++i)
+    if (!frame()) return true;
+  return false;
+}
+
 // From the main menu (each new page starts on its first item) to a screen.
 bool open(u8 key, int n, u32 state) { return taps(key, n) && tap(PLkeyReturn) && waitFor(state); }
 
@@ -98,25 +106,13 @@ bool walkOptions() {
       !tap(PLkeyEscape) || !waitFor(front_end_stateOptions))
     return false;
   // The other language, then Back to the main menu and Exit.
-  if (!taps(PLkeyDown, 4) || !tap(PLkeyReturn) || !frame() || !tap(PLkeyUp) || !tap(PLkeyReturn) ||
-      !waitFor(front_end_stateMainMenuWait) || !taps(PLkeyDown, 5) || !tap(PLkeyReturn))
-    return false;
-  for (int i = 0; i < 100; ++i)
-    if (!frame()) return true;
-  return false;
+  if (!taps(PLkeyDown, 4) || !tap(PLkeyReturn) || !frame() || !tap(PLkeyUp) || !tap(PLkeyReturn)) return false;
+  return exitFromMainMenu();
 }
 
 void printVolumes() {
   const auto* st = static_cast<const settings*>(kftest::walkWorld()->settings);
   std::printf("volumes %d %d %d\n", st->cdVolume, st->sfxVolume, st->masterVolume);
-}
-
-// Exit from the main menu, and frames until the world has quit.
-bool exitFromMainMenu() {
-  if (!waitFor(front_end_stateMainMenuWait) || !taps(PLkeyDown, 5) || !tap(PLkeyReturn)) return false;
-  for (int i = 0; i < 100; ++i)
-    if (!frame()) return true;
-  return false;
 }
 
 // Options, Sound, the master volume's line, three steps left, and back.

@@ -30,7 +30,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "engine/script/classes/base.h"
 #include "engine/script/script_helpers.h"
@@ -112,7 +111,8 @@ void printFrozen() {
 }
 
 // Frames until the track is asked for again (it lasts 11 seconds with the
-// settings' pause after its end), at most 15 seconds.
+// settings' pause after its end), at most 15 seconds; false once the world
+// has gone.
 bool musicAgain(u32 track) {
   const u32 before = CountingDrive::plays(track);
   const bool again = waitUntil([&] { return CountingDrive::plays(track) > before; }, 750);
