@@ -7,10 +7,11 @@
 
 struct PLdesktopLink {
   std::string name;                    // Windows-1252; written in UTF-8
+  // The rest are written as they are: paths in the disk's UTF-8.
   std::string program;                 // absolute path
   std::vector<std::string> arguments;
   std::string folder;                  // the current folder of the program, or ""
-  std::string icon;                    // an image file, or ""
+  std::string icon;                    // an image file's path, an icon theme's name, or ""
 };
 
 // The text of the .desktop file: Type=Application, Name, Exec (the program

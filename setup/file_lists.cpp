@@ -49,15 +49,16 @@ void ClearFileLists(const std::string& digits) {
 void AddFilesToList(const std::string& argument) {
   int digit = listDigit(argument);
   if (digit == 0) ZXfatal("SETUP.INF invalid: l%s", argument.c_str());
-  std::string search = Session().baseFolder + "/" + evalText(std::string_view(argument).substr(1));
-  std::string disk = DiskPath(search);
-  std::string folder = FolderOf(disk), pattern = NameOf(disk);
+  std::string pattern = evalText(std::string_view(argument).substr(1));
+  std::string search = PathText(Session().baseFolder) + "/" + pattern;
+  std::string disk = DiskPathBelow(Session().baseFolder + "/", pattern);
+  std::string folder = FolderOf(disk), namePattern = NameOf(disk);
   std::vector<std::string> names;
   bool matched = false;
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* e = readdir(dir)) {
       std::string name = e->d_name;
-      if (name == "." || name == ".." || !WildcardMatch(pattern, name)) continue;
+      if (name == "." || name == ".." || !WildcardMatch(PathText(namePattern), PathText(name))) continue;
       matched = true;
       struct stat st;
       if (stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);

@@ -8,7 +8,9 @@
 
 #include "engine/debug/hooks.h"
 #include "platform/desktop_entry.h"
+#include "platform/disk_names.h"
 #include "platform/shell_folders.h"
+#include "platform/text_encoding.h"
 #include "setup/expressions.h"
 #include "setup/manifest.h"
 #include "setup/output_files.h"
@@ -17,11 +19,17 @@
 
 namespace {
 
-// The link file's path: the folder, the link text ("\" as "/"), ".desktop".
-std::string linkPath(LinkPlace place, const std::string& link) {
+// The link text with "/" between its names.
+std::string linkName(const std::string& link) {
   std::string relative = link;
   for (char& c : relative)
     if (c == '\\') c = '/';
+  return relative;
+}
+
+// The link file's path on disk: the folder, the link text, ".desktop".
+std::string linkPath(LinkPlace place, const std::string& link) {
+  std::string relative = PLnameToDisk(linkName(link));
   if (relative.empty() || relative[0] != '/') relative = "/" + relative;
   return NormalPath(LinkFolder(place) + relative + ".desktop");
 }
@@ -54,11 +62,11 @@ void CreateLink(LinkPlace place, const std::string& spec) {
   std::string arguments = textAt(spec, pos);
   entry.folder = DiskPath(textAt(spec, pos));
   std::string icon = DiskPath(textAt(spec, pos));
-  if (!arguments.empty()) entry.arguments.push_back(arguments);
+  if (!arguments.empty()) entry.arguments.push_back(PLcp1252ToUtf8(arguments));
   if (!readable(entry.program)) return;
   if (!icon.empty() && PLfileIsImage(icon)) entry.icon = icon;
   std::string path = linkPath(place, link);
-  entry.name = NameOf(path).substr(0, NameOf(path).size() - 8);
+  entry.name = NameOf(linkName(link));
   std::string written;
   int fd = -1;
   if (IsBelow(path, NormalPath(LinkFolder(place))) && MakeFoldersRecorded(LinkFolder(place)))

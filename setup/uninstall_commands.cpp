@@ -78,7 +78,7 @@ void DeleteFiles(const std::string& argument) {
     if (DIR* dir = opendir(folder.c_str())) {
       while (dirent* e = readdir(dir)) {
         std::string entry = e->d_name;
-        if (entry != "." && entry != ".." && WildcardMatch(name, entry)) matches.push_back(folder + "/" + entry);
+        if (entry != "." && entry != ".." && WildcardMatch(PathText(name), PathText(entry))) matches.push_back(folder + "/" + entry);
       }
       closedir(dir);
     }

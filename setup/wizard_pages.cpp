@@ -135,13 +135,16 @@ bool isFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The sub-folders of a folder, sorted by name without case.
+// The sub-folders of a disk folder by their names as texts, sorted without
+// case; a name that Windows-1252 cannot spell is left out, as no path to it
+// could be typed.
 std::vector<std::string> subFolders(const std::string& folder) {
   std::vector<std::string> names;
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* e = readdir(dir)) {
-      std::string name = e->d_name;
-      if (name != "." && name != ".." && isFolder(folder + "/" + name)) names.push_back(name);
+      std::string disk = e->d_name, name;
+      if (disk != "." && disk != ".." && isFolder(folder + "/" + disk) && PLnameFromDisk(disk, &name))
+        names.push_back(name);
     }
     closedir(dir);
   }
@@ -155,8 +158,9 @@ std::vector<std::string> subFolders(const std::string& folder) {
   return names;
 }
 
-// The levels of a path that exist below root, then the sub-folders of the
-// last of them. Components are apart by sep; paths of items are written with it.
+// The levels of a path (a text) that exist below root (a disk folder), then
+// the sub-folders of the last of them. Components are apart by sep; paths of
+// items are written with it.
 void listFolders(PageState& s, const std::string& root, const std::string& rootName, const std::string& rootPath,
                  const std::string& path, char sep) {
   s.folders.clear();
@@ -170,12 +174,12 @@ void listFolders(PageState& s, const std::string& root, const std::string& rootN
     start = end + 1;
     if (part.empty()) continue;
     std::string next = sofar + sep + part;
-    if (!isFolder(DiskPath(root + next))) break;
+    if (!isFolder(DiskPathBelow(root, next))) break;
     sofar = next;
     s.folders.push_back({true, static_cast<int>(s.folders.size()), part, sofar});
   }
   int level = static_cast<int>(s.folders.size());
-  for (const std::string& name : subFolders(DiskPath(root + sofar + "/")))
+  for (const std::string& name : subFolders(DiskPathBelow(root, sofar + "/")))
     s.folders.push_back({false, level, name, sofar + sep + name});
 }
 
@@ -205,7 +209,7 @@ std::string editText(PLdialog* d, i32 id) {
 
 void fillDirectoryList(PLdialog* d, PageState& s, i32 selection) {
   std::string text = editText(d, 1007);
-  std::string path = NormalPath(DiskPath(text.empty() ? "." : text));
+  std::string path = PathText(NormalPath(DiskPath(text.empty() ? "." : text)));
   PLdialogSetItemText(d, 1007, path.c_str());
   listFolders(s, "", "/", "/", path, '/');
   for (FolderItem& item : s.folders)
