@@ -72,7 +72,8 @@ void DeleteFiles(const std::string& argument) {
   std::string pattern = evalText(argument);
   std::string search = NormalPath(DiskPath(pattern));
   std::string folder = FolderOf(search), name = NameOf(search);
-  bool ok = mayEnter(folder), matched = false;
+  // Only listed files go, so a protected folder may hold some.
+  bool ok = !isLink(folder), matched = false;
   if (ok) {
     std::vector<std::string> matches;
     if (DIR* dir = opendir(folder.c_str())) {
@@ -96,7 +97,11 @@ void DeleteFiles(const std::string& argument) {
 void DeleteTree(const std::string& argument) {
   std::string text = evalText(argument);
   std::string top = NormalPath(DiskPath(text));
-  bool ok = mayEnter(top);
+  // In a protected folder (the game installed into the home, say) the listed
+  // files and the folders setup made go, never the folder itself nor what
+  // else it holds.
+  bool kept = IsProtectedFolder(top);
+  bool ok = !isLink(top);
   if (ok) {
     std::vector<ManifestEntry> entries = ManifestEntries();
     for (const ManifestEntry& e : entries)
@@ -105,16 +110,17 @@ void DeleteTree(const std::string& argument) {
     // The deepest folders first.
     std::vector<std::string> folders;
     for (const ManifestEntry& e : ManifestEntries())
-      if (e.kind == ManifestKind::folder && (e.path == top || IsBelow(e.path, top))) folders.push_back(e.path);
+      if (e.kind == ManifestKind::folder && ((e.path == top && !kept) || IsBelow(e.path, top))) folders.push_back(e.path);
     std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& f : folders) {
-      if (!noLinkBetween(top, f + "/x") || isLink(f)) continue;
+      if (!noLinkBetween(top, f + "/x") || isLink(f) || IsProtectedFolder(f)) continue;
       if (rmdir(f.c_str()) == 0 || errno == ENOENT) ManifestRemove(f);
     }
     // What is left there (listed or not) is reported; once the folder is
     // gone, the empty folders that setup made above it go as well.
-    if (!isEmptyOrGone(top)) ok = false;
-    for (std::string f = FolderOf(top); !IsProtectedFolder(f) && ManifestHas(ManifestKind::folder, f); f = FolderOf(f)) {
+    if (!kept && !isEmptyOrGone(top)) ok = false;
+    for (std::string f = FolderOf(top); !kept && !IsProtectedFolder(f) && ManifestHas(ManifestKind::folder, f);
+         f = FolderOf(f)) {
       if (IsThere(top) || rmdir(f.c_str()) != 0) break;
       ManifestRemove(f);
     }

@@ -217,6 +217,14 @@ void fillDirectoryList(PLdialog* d, PageState& s, i32 selection) {
   showFolders(d, s, selection);
 }
 
+// The home, the XDG folders, "/" and the folders above them never take the
+// game's files themselves: the product's own folder below them does.
+std::string installFolderFor(const std::string& typed) {
+  std::string normal = NormalPath(DiskPath(typed.empty() ? "." : typed));
+  if (!IsProtectedFolder(normal)) return typed;
+  return (normal == "/" ? "" : PathText(normal)) + "/" + getString(2);
+}
+
 bool confirmCreateFolder(PLdialog* d) {
   std::string path = editText(d, 1007);
   if (PLnameEqualNoCase(path, TextVariable('P')) || isFolder(DiskPath(path))) return true;
@@ -249,6 +257,7 @@ PLresult browseProc(PLdialog* d, u32 message, PLwparam wParam, PLlparam) {
           fillDirectoryList(d, s, item.level);
         }
       } else if (notification == PLbnClicked && id == kPageButtonOk) {
+        PLdialogSetItemText(d, 1007, installFolderFor(editText(d, 1007)).c_str());
         if (confirmCreateFolder(d)) {
           SetTextVariable('P', editText(d, 1007));
           PLdialogEnd(d, kPageButtonOk);

@@ -9,6 +9,7 @@
 #include "setup/registry_values.h"
 #include "setup/setup_paths.h"
 #include "setup_home.h"
+#include "zip_fixture.h"
 
 namespace {
 
@@ -94,21 +95,42 @@ TEST_F(Uninstall, DeleteTreeTakesOnlyWhatSetupMade) {
   EXPECT_EQ(TextVariable('E'), "");
 }
 
-TEST_F(Uninstall, ProtectedFoldersAreRefused) {
+TEST_F(Uninstall, ProtectedFoldersStayWhileTheFilesSetupPutThereGo) {
   install();
   write("home/mine.txt", "mine");
-  for (std::string folder : {home(), std::string("/"), home() + "/.config", home() + "/.local", home() + "/.local/share",
-                             apps(), FolderOf(home())}) {
-    // Even a manifest that lists what lies there.
-    ManifestAdd(ManifestKind::file, home() + "/mine.txt");
+  for (std::string folder : {home(), home() + "/.config", home() + "/.local/share", apps()}) {
+    write(folder.substr(path("").size()) + "/listed.txt", "setup's");
+    ManifestAdd(ManifestKind::file, folder + "/listed.txt");
+    ManifestAdd(ManifestKind::folder, folder);
     SetTextVariable('E', "");
     SetTextVariable('Q', folder);
-    run({"cctQ", "ccdQ+\"\\*.*\"", "ccuQ"});
-    EXPECT_EQ(TextVariable('E'), "Could not remove all files from " + folder + "\nCould not remove all files from " +
-                                     folder + "\\*.*\nCould not remove directory " + folder + "\n");
+    run({"cctQ", "ccuQ"});
+    EXPECT_FALSE(IsThere(folder + "/listed.txt")) << folder;
+    EXPECT_TRUE(IsThere(folder));
+    EXPECT_EQ(TextVariable('E'), "Could not remove directory " + folder + "\n");
   }
   EXPECT_EQ(ReadBytes(home() + "/mine.txt"), "mine");
-  EXPECT_TRUE(IsThere(game() + "/kfgame"));
+  EXPECT_FALSE(IsThere(game() + "/kfgame"));  // listed, below the home
+  for (std::string folder : {std::string("/"), FolderOf(home())}) {
+    SetTextVariable('E', "");
+    SetTextVariable('Q', folder);
+    run({"ccuQ"});
+    EXPECT_EQ(TextVariable('E'), "Could not remove directory " + folder + "\n");
+  }
+}
+
+TEST_F(Uninstall, AGameInstalledIntoTheHomeItselfCanBeRemoved) {
+  write("medium/kfgame", "#!/bin/sh\n");
+  ASSERT_TRUE(WriteZipFixture(medium() + "/pack.kfz", {{"music/", ""}, {"music/track.wav", "wav"}}));
+  write("home/mine.txt", "mine");
+  SetTextVariable('P', home());
+  run({"cld1P", "cl1\"kfgame\"", "cl1\"pack.kfz\"", "clr", "cctP"});
+  EXPECT_FALSE(IsThere(home() + "/kfgame"));
+  EXPECT_FALSE(IsThere(home() + "/music"));
+  EXPECT_EQ(ReadBytes(home() + "/mine.txt"), "mine");
+  EXPECT_TRUE(IsThere(home() + "/.config"));
+  EXPECT_EQ(TextVariable('E'), "");
+  EXPECT_EQ(IntVariable('e'), 0);
 }
 
 TEST_F(Uninstall, DeleteFilesByPatternAndLinksInside) {

@@ -221,3 +221,27 @@ TEST_F(WizardPages, APageThatNoButtonOfItsOwnEndsLeavesHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WizardPages, TheBrowserPutsTheGameBelowTheHomeNeverIntoIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {home(), home() + "/Setup"}, {home() + "/", home() + "/Setup"}, {home() + "/.config", home() + "/.config/Setup"},
+      {"/", "/Setup"}, {home() + "/Games", home() + "/Games"}};
+  for (const auto& [typed, taken] : cases) {
+    SetTextVariable('P', home() + "/Games/Setup");
+    answer({{120, [&](PLdialog* d) {
+               PLdialogClick(d, 1004);
+               PLdialogClick(d, 5);
+             }},
+            {990, [&](PLdialog* d) {
+               PLdialogUserType(d, 1007, typed.c_str());
+               PLdialogClick(d, 1);
+             }},
+            {115, click(6)}});
+    EXPECT_EQ(RunWizardPage("120::5=20"), 20);
+    EXPECT_EQ(TextVariable('P'), taken) << typed;
+  }
+}
+
+}  // namespace
