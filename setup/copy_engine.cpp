@@ -106,7 +106,7 @@ bool openNextCopyFile(PLdialog* d, Copy& c) {
   PLdialogSetItemText(d, 1025, entry->path.c_str());
   if (entry->archive) {
     c.zip = std::make_unique<ZipArchive>();
-    if (!c.zip->open(entry->path)) ZXfatal("Damaged archive '%s'", entry->path.c_str());
+    if (!c.zip->open(entry->path)) ZXfatal("Damaged archive '%s'", PathText(entry->path).c_str());
     c.membersLeft = c.zip->memberCount();
     c.memberOpen = false;
     return true;
@@ -132,11 +132,13 @@ void showProgress(PLdialog* d, Copy& c, size_t n) {
 void archiveStep(PLdialog* d, Copy& c) {
   if (!c.memberOpen) {
     closeOutput(c);
-    if (c.membersLeft == 0 || !c.zip->nextMember()) {
+    if (c.membersLeft == 0) {
       c.zip.reset();  // the archive is done
       ++c.filesDone;
       return;
     }
+    // A member the archive counts but cannot reach: it was not unpacked.
+    if (!c.zip->nextMember()) ZXfatal("Archive damaged");
     --c.membersLeft;
     ZipMemberInfo info;
     if (!c.zip->openMember(&info)) ZXfatal("Archive damaged");

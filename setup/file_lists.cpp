@@ -76,11 +76,12 @@ void AddFilesToList(const std::string& argument) {
     FileEntry entry{path, false, 0};
     struct stat st;
     if (stat(path.c_str(), &st) == 0) entry.size = static_cast<u64>(st.st_size);
+    // Every *.kfz is an archive: one that does not open is damaged, and the
+    // copy says so instead of copying it as it is.
     u64 unpacked = 0;
-    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".kfz") == 0 &&
-        ZipUnpackedSize(path, &unpacked)) {
+    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".kfz") == 0) {
       entry.archive = true;
-      entry.size = unpacked;
+      if (ZipUnpackedSize(path, &unpacked)) entry.size = unpacked;
     }
     list.entries.push_back(entry);
   }

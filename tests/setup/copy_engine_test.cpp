@@ -59,7 +59,8 @@ TEST_F(CopyEngine, ListsCollectFilesOnceAndArchivesByTheirMembers) {
   EXPECT_EQ(FileLists(1).entries[0].path, medium() + "/data/B.TXT");
   EXPECT_EQ(FileLists(1).entries[1].size, 3u);
   ASSERT_EQ(FileLists(2).entries.size(), 2u);
-  EXPECT_FALSE(FileLists(2).entries[0].archive);  // broken.kfz
+  EXPECT_TRUE(FileLists(2).entries[0].archive);  // broken.kfz: damaged, not a plain file
+  EXPECT_EQ(FileLists(2).entries[0].size, 9u);
   EXPECT_TRUE(FileLists(2).entries[1].archive);
   EXPECT_EQ(FileLists(2).entries[1].size, 8u);
   EXPECT_TRUE(FileLists(3).entries.empty());  // only a folder matched
@@ -172,6 +173,31 @@ TEST_F(CopyEngine, DamagedMembers) {
     EXPECT_EQ(copyArchive("bad.kfz"), "Archive damaged") << members[0].name;
     EXPECT_FALSE(IsThere(home() + "/Game/" + members[0].name)) << members[0].name;
   }
+}
+
+TEST_F(CopyEngine, ArchivesThatCannotBeUnpackedWhollyAreDamaged) {
+  ASSERT_TRUE(WriteZipFixture(medium() + "/good.kfz", {{"a.txt", "aaa"}, {"b.txt", "bbb"}, {"c.txt", "ccc"}}));
+  std::string good = ReadBytes(medium() + "/good.kfz");
+  // The central directory's offset, from the end record (22 bytes, no comment).
+  size_t end = good.size() - 22;
+  size_t directory = static_cast<unsigned char>(good[end + 16]) | static_cast<unsigned char>(good[end + 17]) << 8;
+  std::string unreachable = good;
+  unreachable[directory] = 'X';  // the first member's entry, its signature broken
+  std::string secondUnreachable = good;
+  secondUnreachable[good.find("PK\1\2", directory + 4)] = 'X';
+  const std::pair<std::string, std::string> cases[] = {
+      {"not a zip", "Damaged archive '" + medium() + "/bad.kfz'"},
+      {"", "Damaged archive '" + medium() + "/bad.kfz'"},
+      {good.substr(0, good.size() - 10), "Archive damaged"},  // its end cut off: it opens, its members don't
+      {good.substr(0, directory), "Damaged archive '" + medium() + "/bad.kfz'"},
+      {unreachable, "Archive damaged"},
+      {secondUnreachable, "Archive damaged"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    write("medium/bad.kfz", bytes);
+    EXPECT_EQ(copyArchive("bad.kfz"), message) << bytes.size();
+  }
+  EXPECT_EQ(copyArchive("good.kfz"), "");
 }
 
 TEST_F(CopyEngine, ACancelRemovesTheFileBeingWritten) {

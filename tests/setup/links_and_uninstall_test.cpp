@@ -154,6 +154,11 @@ TEST_F(Uninstall, DeleteFilesByPatternAndLinksInside) {
   EXPECT_EQ(ReadBytes(path("outside/x.txt")), "outside");
 }
 
+TEST_F(Uninstall, AProgramThatCannotStartIsNamedByItsPathOnDisk) {
+  SetTextVariable('P', game());
+  EXPECT_EQ(FatalText([&] { run({"cXP+\"\\kfgame\",\"-x\""}); }), "Can't execute " + game() + "/kfgame -x");
+}
+
 TEST_F(Uninstall, RegistryValuesAndTheirRemoval) {
   run({"cr\"Config\\Sub\\Name\"=\"value\"+P", "cr\"Top\"=\"1\""});
   PLregKey key;
