@@ -410,6 +410,13 @@ void PLdialogKillTimer(PLdialog* d, u32 id) {
   }
 }
 
+void PLdialogRunTimers(PLdialog* d) {
+  if (d == nullptr) return;
+  std::vector<u32> ids;
+  for (const PLdialogTimer& t : d->timers) ids.push_back(t.id);
+  for (u32 id : ids) PLdialogTick(d, id);
+}
+
 void PLdialogTick(PLdialog* d, u32 id) {
   if (!d->ended) send(d, PLmsgTimer, id, 0);
 }

@@ -208,11 +208,15 @@ PLresult copyDialogProc(PLdialog* d, u32 message, PLwparam wParam, PLlparam) {
       copyStep(d, c);
       return 1;
     case PLmsgCommand:
-      if (PLcommandId(wParam) == kPageButtonCancel && ConfirmCancel()) {
-        PLdialogKillTimer(d, kTimer);
+      if (PLcommandId(wParam) != kPageButtonCancel) return 1;
+      // Nothing is copied while the question stands.
+      PLdialogKillTimer(d, kTimer);
+      if (ConfirmCancel()) {
         closeCopyFiles(c);
         c.cancelled = true;
         PLdialogEnd(d, PLidCancel);
+      } else {
+        PLdialogSetTimer(d, kTimer, kTickMs);
       }
       return 1;
     case PLmsgClose:

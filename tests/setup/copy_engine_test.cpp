@@ -226,6 +226,40 @@ TEST_F(CopyEngine, ACancelRemovesTheFileBeingWritten) {
   EXPECT_EQ(ReadBytes(game + "/second.bin").size(), 300000u);
 }
 
+TEST_F(CopyEngine, NothingIsCopiedWhileTheCancelQuestionStands) {
+  write("medium/first.bin", "first");
+  write("medium/second.bin", std::string(300000, 's'));
+  write("medium/third.bin", "third");
+  std::string game = home() + "/Game";
+  for (bool leave : {true, false}) {
+    PLdialog* copy = nullptr;
+    int ticks = 0;
+    u64 during = 0;
+    PLdialogSetHeadlessUser([&](PLdialog* d) {
+      if (PLdialogTemplateId(d) == 113 && ++ticks == 3) {
+        copy = d;
+        PLdialogClick(d, 2);
+      }
+      if (PLdialogTemplateId(d) != 114) return;
+      // The display's loop goes on ticking the copy's timers under the question.
+      std::error_code ec;
+      u64 before = std::filesystem::file_size(game + "/second.bin", ec);
+      for (int i = 0; i < 20; ++i) PLdialogRunTimers(copy);
+      during = std::filesystem::file_size(game + "/second.bin", ec) - before;
+      PLdialogClick(d, leave ? 2 : 1);
+    });
+    std::filesystem::remove_all(game);
+    ResetFileLists();
+    run({"cld1\"" + game + "\"", "cl1\"first.bin\"", "cl1\"second.bin\"", "cl1\"third.bin\"", "clr", "cea=1"});
+    EXPECT_EQ(during, 0u) << leave;
+    EXPECT_EQ(IntVariable('a'), leave ? 0 : 1);
+    EXPECT_EQ(IsThere(game + "/second.bin"), !leave);
+    EXPECT_EQ(IsThere(game + "/third.bin"), !leave);
+    IntVariable('a') = 0;
+  }
+  EXPECT_EQ(ReadBytes(game + "/second.bin").size(), 300000u);
+}
+
 TEST(ZipMemberNames, CleanForms) {
   struct Case {
     const char* raw;
