@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   InitDefaultPaths();
   IntVariable('l') = static_cast<i32>(SetupLanguage());
   if (session.uninstall) PrepareUninstall();
+  else PrepareInstall();
   if (start.kind == SetupStartKind::autorun && std::string(getString(6)) != "*") RunInstalledProgram();
   InstallAnswersFromEnvironment();
   OpenBackdrop();

@@ -84,6 +84,8 @@ void RunInstalledProgram() {
   ZXfatal("Can't execute '%s'. Reinstall program", PathText(program).c_str());
 }
 
+void PrepareInstall() { ManifestLoadInstalled(); }
+
 void PrepareUninstall() {
   Session().uninstall = true;
   IntVariable('u') = 1;

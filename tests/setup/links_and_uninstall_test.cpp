@@ -8,6 +8,7 @@
 #include "setup/links.h"
 #include "setup/registry_values.h"
 #include "setup/setup_paths.h"
+#include "setup/start_up.h"
 #include "setup_home.h"
 #include "zip_fixture.h"
 
@@ -152,6 +153,72 @@ TEST_F(Uninstall, DeleteFilesByPatternAndLinksInside) {
   std::filesystem::create_symlink(path("outside"), game() + "/sub");
   run({"cctP", "ccdP+\"\\sub\\*.*\""});
   EXPECT_EQ(ReadBytes(path("outside/x.txt")), "outside");
+}
+
+// Setup's runs, each as a process of its own would start: the manifest and
+// the variables from the uninstall entry only.
+class InstallRuns : public Uninstall {
+ protected:
+  void SetUp() override {
+    Uninstall::SetUp();
+    write("medium/kfgame", "#!/bin/sh\n");
+    ASSERT_TRUE(WriteZipFixture(medium() + "/pack.kfz", {{"music/", ""}, {"music/track.wav", "wav"}}));
+    std::filesystem::create_directories(home() + "/Desktop");  // the user's own
+  }
+  void start() {
+    ResetSetupVariables();
+    ResetFileLists();
+    ManifestClear();
+    Session().uninstall = false;
+    InitDefaultPaths();
+  }
+  // An installation into folder; finished: as far as the uninstall entry.
+  void install(const std::string& folder, bool finished) {
+    start();
+    PrepareInstall();
+    SetTextVariable('P', folder);
+    run({"cld1P", "cl1\"kfgame\"", "cl1\"pack.kfz\"", "clr", "cn\"Knallfix\"=P+\"\\kfgame\",\"\",P,\"\",0"});
+    if (finished) run({"cX\"\",\"\""});
+  }
+  void uninstall() {
+    start();
+    PrepareUninstall();
+    run({"cctP", "ccn\"Knallfix\"", "ccr"});
+  }
+};
+
+TEST_F(InstallRuns, OneUninstallRemovesTwoInstallations) {
+  const std::string other = home() + "/Other/Knallfix";
+  for (const std::string& second : {game(), other}) {
+    install(game(), true);
+    install(second, true);
+    uninstall();
+    EXPECT_EQ(TextVariable('E'), "") << second;
+    for (const std::string& gone : {game(), other, home() + "/Games", home() + "/Other", home() + "/Desktop/Knallfix.desktop"})
+      EXPECT_FALSE(IsThere(gone)) << gone << " after installing into " << second;
+    EXPECT_TRUE(IsThere(home() + "/Desktop"));
+  }
+}
+
+TEST_F(InstallRuns, AnEarlierFolderThatKeepsThePlayersFilesIsReported) {
+  install(game(), true);
+  install(home() + "/Other", true);
+  write("home/Games/Knallfix/scores.txt", "the player's");
+  uninstall();
+  EXPECT_EQ(ReadBytes(game() + "/scores.txt"), "the player's");
+  EXPECT_FALSE(IsThere(game() + "/kfgame"));
+  EXPECT_FALSE(IsThere(home() + "/Other"));
+  EXPECT_EQ(TextVariable('E'), "Could not remove all files from " + game() + "\n");
+}
+
+TEST_F(InstallRuns, ACancelledInstallationIntoAFolderOfItsOwnIsRemoved) {
+  const std::string custom = home() + "/Spiele/Knallfix";
+  install(custom, false);
+  ASSERT_TRUE(IsThere(custom + "/kfgame"));
+  uninstall();
+  EXPECT_FALSE(IsThere(home() + "/Spiele"));
+  EXPECT_FALSE(IsThere(home() + "/Desktop/Knallfix.desktop"));
+  EXPECT_EQ(TextVariable('E'), "");
 }
 
 TEST_F(Uninstall, AProgramThatCannotStartIsNamedByItsPathOnDisk) {
