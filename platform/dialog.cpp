@@ -488,3 +488,5 @@ bool PLdialogUserDoubleClick(PLdialog* d, i32 id, i32 index) {
 }
 
 void PLdialogSetHeadlessUser(PLdialogUser user) { g_headlessUser = std::move(user); }
+
+bool PLdialogDisplayReachable() { return PLgtkReady(); }

@@ -147,3 +147,5 @@ bool PLdialogUserDoubleClick(PLdialog* dialog, i32 id, i32 index);
 // function leaves those answers alone.
 using PLdialogUser = std::function<void(PLdialog* dialog)>;
 void PLdialogSetHeadlessUser(PLdialogUser user);
+// Whether dialogs show on a display: one is named and it can be reached.
+bool PLdialogDisplayReachable();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
+#include "platform/dialog.h"
 #include "platform/system.h"
 #include "setup/backdrop.h"
 #include "setup/setup_inf.h"
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   if (session.uninstall) PrepareUninstall();
   else PrepareInstall();
   if (start.kind == SetupStartKind::autorun && std::string(getString(6)) != "*") RunInstalledProgram();
-  InstallAnswersFromEnvironment();
+  // Without a display the default answers are for tests, never for a user.
+  session.nobodyToAsk = !InstallAnswersFromEnvironment() && !PLdialogDisplayReachable();
   OpenBackdrop();
   return RunSetupCommands();
 }

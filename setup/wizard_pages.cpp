@@ -10,7 +10,6 @@
 #include "platform/dialog.h"
 #include "platform/directx_probe.h"
 #include "platform/disk_names.h"
-#include "platform/display.h"
 #include "platform/shell_folders.h"
 #include "setup/commands.h"
 #include "setup/file_lists.h"
@@ -464,6 +463,8 @@ i32 RunWizardPage(const std::string& argument) {
   state.description = parse(argument);
   state.page = FindPageTemplate(state.description.page);
   if (!state.page) ZXfatal("page %i not found", state.description.page);
+  if (Session().nobodyToAsk)
+    ZXfatal("No display to show page %i on (DISPLAY), and no answers for it (KF_SETUP_ANSWERS)", state.description.page);
   // Every control entry names a defined string, whether the page shows it or not.
   for (const ControlEntry& e : state.description.controls)
     if (!e.variable && e.value > 0) getString(e.value);
@@ -477,7 +478,7 @@ i32 RunWizardPage(const std::string& argument) {
     // Closed without a button entry (Escape or the window's close button on
     // a page whose Cancel has none): leave as Cancel would. Without a
     // display nobody could answer the page differently: setup leaves.
-    if (!PLdisplayAvailable()) {
+    if (!PLdialogDisplayReachable()) {
       ZXtrace("$$$ setup: page %i ended without a button of its own\n", state.description.page);
       return -1;
     }
