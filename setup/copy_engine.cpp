@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "engine/debug/hooks.h"
@@ -45,24 +46,37 @@ struct Copy {
 
 Copy* g_copy = nullptr;
 
+[[noreturn]] void cantWrite(const std::string& path, int error) {
+  ZXfatal("Can't write to destination file '%s' (%s)", PathText(path).c_str(), std::strerror(error));
+}
+
+// The output file goes (and out of the manifest) unless it was written to
+// its end and reached the disk whole.
+void closeOutput(Copy& c) {
+  if (c.out < 0) return;
+  bool closed = close(c.out) == 0;
+  int error = errno;
+  c.out = -1;
+  if (!c.outFinished || !closed) {
+    unlink(c.outPath.c_str());
+    ManifestRemove(c.outPath);
+  }
+  if (!closed && c.outFinished) cantWrite(c.outPath, error);
+}
+
+// A failed write (a full disk, say) takes the part written along.
 void writeAll(Copy& c, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = write(c.out, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ZXfatal("Can't write to destination file");
+    if (n <= 0) {
+      int error = n < 0 ? errno : ENOSPC;
+      c.outFinished = false;
+      closeOutput(c);
+      cantWrite(c.outPath, error);
+    }
     data += n;
     size -= static_cast<size_t>(n);
-  }
-}
-
-void closeOutput(Copy& c) {
-  if (c.out < 0) return;
-  if (close(c.out) != 0 && c.outFinished) ZXfatal("Can't write to destination file");
-  c.out = -1;
-  // A file cut short by a cancel goes, and out of the manifest with it.
-  if (!c.outFinished) {
-    unlink(c.outPath.c_str());
-    ManifestRemove(c.outPath);
   }
 }
 

@@ -2,6 +2,10 @@
 // by the zip program and by minizip.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstring>
 
 #include "setup/copy_engine.h"
 #include "setup/file_lists.h"
@@ -224,6 +228,31 @@ TEST_F(CopyEngine, ACancelRemovesTheFileBeingWritten) {
   });
   EXPECT_TRUE(CopyFileLists("1"));
   EXPECT_EQ(ReadBytes(game + "/second.bin").size(), 300000u);
+}
+
+TEST_F(CopyEngine, AFullDiskNamesTheFileAndItsReasonAndLeavesNoPartOfIt) {
+  std::string big(300000, 'b');
+  write("medium/big.bin", big);
+  ASSERT_TRUE(WriteZipFixture(medium() + "/pack.kfz", {{"small.txt", "small"}, {"music/big.wav", big}}));
+  const std::string game = home() + "/Game";
+  const std::pair<std::string, std::string> cases[] = {{"big.bin", game + "/big.bin"}, {"pack.kfz", game + "/music/big.wav"}};
+  for (const auto& [listed, written] : cases) {
+    // Files may not grow beyond 100000 bytes: the write fails as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message = FatalText([&] { run({"cld1\"" + game + "\"", "cl1\"" + listed + "\"", "clr"}); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(message, "Can't write to destination file '" + written + "' (" + std::strerror(EFBIG) + ")");
+    EXPECT_FALSE(IsThere(written)) << written;
+    EXPECT_FALSE(ManifestHas(ManifestKind::file, written)) << written;
+    ResetFileLists();
+  }
+  EXPECT_EQ(ReadBytes(game + "/small.txt"), "small");  // finished before
 }
 
 TEST_F(CopyEngine, NothingIsCopiedWhileTheCancelQuestionStands) {
