@@ -62,6 +62,7 @@ std::string PLdesktopEntryText(const PLdesktopLink& link) {
   text += "Exec=" + escapeString(exec) + "\n";
   if (!link.folder.empty()) text += "Path=" + escapeString(link.folder) + "\n";
   if (!link.icon.empty()) text += "Icon=" + escapeString(link.icon) + "\n";
+  if (!link.categories.empty()) text += "Categories=" + escapeString(link.categories) + "\n";
   return text;
 }
 

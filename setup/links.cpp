@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <fstream>
 
 #include "engine/debug/hooks.h"
 #include "platform/desktop_entry.h"
@@ -15,6 +17,8 @@
 #include "setup/manifest.h"
 #include "setup/output_files.h"
 #include "setup/setup_paths.h"
+#include "setup/setup_session.h"
+#include "setup/string_table.h"
 #include "setup/uninstall_report.h"
 
 namespace {
@@ -41,6 +45,41 @@ std::string textAt(const std::string& spec, size_t& pos) {
   return text;
 }
 
+// The game's place in the menu.
+constexpr const char* kCategories = "Game;ActionGame;";
+
+// The product's icon as the medium holds it ("<name>-48.png" and
+// "<name>-256.png" beside setup, name = string 2 in lower case), installed
+// into the hicolor theme of the user's data folder, so that links name it by
+// its theme name; "" when the medium has none of them.
+std::string installIcon() {
+  std::string name = getString(2);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string theme = FolderOf(NormalPath(PLuserApplicationsFolder())) + "/icons/hicolor";
+  bool installed = false;
+  for (std::string size : {"48", "256"}) {
+    std::string source = Session().baseFolder + "/" + PLnameToDisk(name + "-" + size + ".png");
+    if (!PLfileIsImage(source)) continue;
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string written;
+    int fd = CreateOutputFile(theme + "/" + size + "x" + size + "/apps", PLnameToDisk(name + ".png"), false, &written);
+    bool ok = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    if (!ok) {
+      // A link without its icon still starts the game.
+      ZXtrace("$$$ setup: can't install the icon %s\n", written.c_str());
+      if (fd >= 0) {
+        unlink(written.c_str());
+        ManifestRemove(written);
+      }
+      continue;
+    }
+    installed = true;
+  }
+  return installed ? name : "";
+}
+
 bool readable(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -64,7 +103,8 @@ void CreateLink(LinkPlace place, const std::string& spec) {
   std::string icon = DiskPath(textAt(spec, pos));
   if (!arguments.empty()) entry.arguments.push_back(PLcp1252ToUtf8(arguments));
   if (!readable(entry.program)) return;
-  if (!icon.empty() && PLfileIsImage(icon)) entry.icon = icon;
+  entry.icon = !icon.empty() && PLfileIsImage(icon) ? icon : installIcon();
+  entry.categories = kCategories;
   std::string path = linkPath(place, link);
   entry.name = NameOf(linkName(link));
   std::string written;

@@ -184,8 +184,15 @@ void listFolders(PageState& s, const std::string& root, const std::string& rootN
 
 // ---------------------------------------------------------------- page 150
 
+// The menu folder M is a script path ("\\" apart); the page shows it with
+// "/", as the desktop writes folders.
+std::string replaced(std::string text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+  return text;
+}
+
 void fillStartMenuList(PLdialog* d, PageState& s, i32 selection) {
-  listFolders(s, PLuserApplicationsFolder(), getString(10), "\\", TextVariable('M'), '\\');
+  listFolders(s, PLuserApplicationsFolder(), getString(10), "/", replaced(TextVariable('M'), '\\', '/'), '/');
   showFolders(d, s, selection);
 }
 
@@ -193,8 +200,8 @@ void onStartMenuListPick(PLdialog* d, PageState& s) {
   i32 picked = PLdialogListSelection(d, 1014);
   if (picked < 0 || static_cast<size_t>(picked) >= s.folders.size()) return;
   FolderItem item = s.folders[static_cast<size_t>(picked)];
-  SetTextVariable('M', item.path);
-  PLdialogSetItemText(d, 1007, TextVariable('M').c_str());
+  SetTextVariable('M', replaced(item.path, '/', '\\'));
+  PLdialogSetItemText(d, 1007, item.path.c_str());
   fillStartMenuList(d, s, item.level);
 }
 
@@ -256,7 +263,14 @@ PLresult browseProc(PLdialog* d, u32 message, PLwparam wParam, PLlparam) {
           fillDirectoryList(d, s, item.level);
         }
       } else if (notification == PLbnClicked && id == kPageButtonOk) {
-        PLdialogSetItemText(d, 1007, installFolderFor(editText(d, 1007)).c_str());
+        // setup.inf joins names with "\\": a typed one would part a name in
+        // two. The field shows the folder as it will be; OK again takes it.
+        std::string typed = editText(d, 1007);
+        if (typed.find('\\') != std::string::npos) {
+          PLdialogSetItemText(d, 1007, replaced(typed, '\\', '/').c_str());
+          return 1;
+        }
+        PLdialogSetItemText(d, 1007, installFolderFor(typed).c_str());
         if (confirmCreateFolder(d)) {
           SetTextVariable('P', editText(d, 1007));
           PLdialogEnd(d, kPageButtonOk);
@@ -325,7 +339,7 @@ void initWizardPage(PLdialog* d, PageState& s) {
     case 130: initDirectXPage(d, desc); break;
     case 140: initDiskSpacePage(d); break;
     case 150:
-      PLdialogSetItemText(d, 1007, TextVariable('M').c_str());
+      PLdialogSetItemText(d, 1007, replaced(TextVariable('M'), '\\', '/').c_str());
       fillStartMenuList(d, s, 0);
       break;
   }
@@ -399,7 +413,7 @@ PLresult wizardProc(PLdialog* d, u32 message, PLwparam wParam, PLlparam) {
       const PageItem* item = s.page->find(id);
       if (isCheckBox(item) || isRadio(item) || isKind(item, PLbsGroupBox)) return 1;
       if (entry->target < 0 && !ConfirmCancel()) return 1;
-      if (s.description.page == 150 && id == kPageButtonNext) SetTextVariable('M', editText(d, 1007));
+      if (s.description.page == 150 && id == kPageButtonNext) SetTextVariable('M', replaced(editText(d, 1007), '/', '\\'));
       readWizardControls(d, s);
       PLdialogEnd(d, kEntryBase + (entry - buttons.begin()));
       return 1;

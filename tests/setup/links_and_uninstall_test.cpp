@@ -221,6 +221,55 @@ TEST_F(InstallRuns, ACancelledInstallationIntoAFolderOfItsOwnIsRemoved) {
   EXPECT_EQ(TextVariable('E'), "");
 }
 
+TEST_F(Uninstall, LinksNameTheInstalledIconAndTheGamesCategories) {
+  install();
+  const std::string png = "\x89PNG\r\n\x1a\n";
+  write("medium/knallfix-48.png", png + "48");
+  write("medium/knallfix-256.png", png + "256");
+  const std::string icons = home() + "/.local/share/icons";
+  const std::string links[] = {apps() + "/Knallfix.desktop", home() + "/Desktop/Knallfix.desktop"};
+  for (bool onMedium : {true, false}) {
+    if (!onMedium) {
+      std::filesystem::remove(medium() + "/knallfix-48.png");
+      std::filesystem::remove(medium() + "/knallfix-256.png");
+    }
+    Session().uninstall = false;
+    run({"s2:*=\"Knallfix\"", "cm\"Knallfix\"=P+\"\\kfgame\",\"\",P,P+\"\\kfgame\",0",
+         "cn\"Knallfix\"=P+\"\\kfgame\",\"\",P,\"\",0"});
+    for (const std::string& link : links) {
+      std::string text = ReadBytes(link);
+      EXPECT_NE(text.find("\nCategories=Game;ActionGame;\n"), std::string::npos) << link;
+      EXPECT_EQ(text.find("\nIcon=knallfix\n") != std::string::npos, onMedium) << link;
+      EXPECT_EQ(std::system(("desktop-file-validate '" + link + "'").c_str()), 0) << link;
+    }
+    EXPECT_EQ(ReadBytes(icons + "/hicolor/48x48/apps/knallfix.png"), onMedium ? png + "48" : "");
+    EXPECT_EQ(ReadBytes(icons + "/hicolor/256x256/apps/knallfix.png"), onMedium ? png + "256" : "");
+    EXPECT_EQ(ManifestHas(ManifestKind::file, icons + "/hicolor/48x48/apps/knallfix.png"), onMedium);
+    // The uninstall takes the icons and the folders made for them along.
+    Session().uninstall = true;
+    run({"s2:*=\"Knallfix\"", "cctP", "ccm\"Knallfix\"", "ccn\"Knallfix\""});
+    EXPECT_FALSE(IsThere(icons));
+    EXPECT_TRUE(IsThere(home() + "/.local/share"));
+    EXPECT_EQ(TextVariable('E'), "");
+    install();
+  }
+}
+
+TEST_F(Uninstall, TheRegistryKeepsNoEmptyKeysOfTheProduct) {
+  run({"s2:*=\"Knallfix\"", "cr\"InstallDir\"=\"x\"", "cX\"\",\"\""});
+  ASSERT_TRUE(IsThere(PLregFolder() + "/HKEY_CURRENT_USER/Software/Halmberg"));
+  // Another product's key keeps its own parents.
+  WriteRegistryValue(PLregRoot::currentUser, "Software\\Halmberg\\Other\\Name", "y");
+  run({"s2:*=\"Knallfix\"", "ccr"});
+  EXPECT_FALSE(IsThere(PLregFolder() + "/HKEY_CURRENT_USER/Software/Halmberg/Knallfix"));
+  EXPECT_FALSE(IsThere(PLregFolder() + "/HKEY_LOCAL_MACHINE"));
+  EXPECT_TRUE(IsThere(PLregFolder() + "/HKEY_CURRENT_USER/Software/Halmberg/Other"));
+  ResetStringTable();
+  run({"s2:*=\"Other\"", "ccr"});
+  EXPECT_FALSE(IsThere(PLregFolder()));
+  EXPECT_EQ(TextVariable('E'), "");
+}
+
 TEST_F(Uninstall, AProgramThatCannotStartIsNamedByItsPathOnDisk) {
   SetTextVariable('P', game());
   EXPECT_EQ(FatalText([&] { run({"cXP+\"\\kfgame\",\"-x\""}); }), "Can't execute " + game() + "/kfgame -x");
