@@ -42,6 +42,11 @@ struct Copy {
   u64 bytesLeft = 0;
   bool cancelled = false;
   std::vector<char> buffer = std::vector<char>(kChunk);
+  // Left open only when a fatal error of a test's crash hook ends the copy.
+  ~Copy() {
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+  }
 };
 
 Copy* g_copy = nullptr;

@@ -301,6 +301,8 @@ TEST(ZipMemberNames, CleanForms) {
       {"dir/", true, "dir", true},         {"./", true, "", true},                {"", false, "", false},
       {"/abs", false, "", false},          {"\\abs", false, "", false},           {"C:x", false, "", false},
       {"a/../b", false, "", false},        {"..", false, "", false},              {".", false, "", false},
+      {"line\nbreak", false, "", false},  {"tab\t", false, "", false},             {"del\x7f", false, "", false},
+      {"f\xc3\xbcr", true, "f\xc3\xbcr", false},
   };
   for (const Case& c : cases) {
     std::string clean;
