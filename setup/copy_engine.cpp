@@ -98,7 +98,7 @@ void openOutput(PLdialog* d, Copy& c, const std::string& destination, const std:
   c.out = CreateOutputFile(destination, relative, executable, &c.outPath);
   if (c.out < 0) ZXfatal("Can't create '%s'", (destination + "/" + relative).c_str());
   c.outFinished = false;
-  PLdialogSetItemText(d, 1026, c.outPath.c_str());
+  PLdialogSetItemText(d, 1026, PathText(c.outPath).c_str());
 }
 
 // The next entry of the lists being copied, or null at the end.
@@ -122,7 +122,7 @@ bool openNextCopyFile(PLdialog* d, Copy& c) {
   const FileEntry* entry = nextEntry(c);
   if (!entry) return false;
   const std::string& destination = FileLists(c.list).destination;
-  PLdialogSetItemText(d, 1025, entry->path.c_str());
+  PLdialogSetItemText(d, 1025, PathText(entry->path).c_str());
   if (entry->archive) {
     c.zip = std::make_unique<ZipArchive>();
     if (!c.zip->open(entry->path)) ZXfatal("Damaged archive '%s'", PathText(entry->path).c_str());

@@ -47,10 +47,23 @@ class TextPaths : public SetupHomeTest {
 TEST_F(TextPaths, TheDefaultFolderInANonAsciiHomeIsWhereTheLinkPoints) {
   InitDefaultPaths();
   EXPECT_EQ(TextVariable('P'), homeText() + "/Games/Setup");
+  // The copy dialog shows the files by their names too.
+  std::string source, destination;
+  PLdialogSetHeadlessUser([&](PLdialog* d) {
+    char text[1000];
+    PLdialogGetItemText(d, 1026, text, sizeof text);
+    if (*text) destination = text;
+    PLdialogGetItemText(d, 1025, text, sizeof text);
+    if (*text) source = text;
+  });
+  Session().baseFolder = path("m\xc3\xa9" "dium");
+  write("m\xc3\xa9" "dium/kfgame", "#!/bin/sh\n");
   run({"cld1P", "cl1\"kfgame\"", "clr", "cm\"Kn\xe4llfix\"=P+\"\\kfgame\",\"\",P,\"\",0"});
   std::string link = umlautHome() + "/.local/share/applications/Kn\xc3\xa4llfix.desktop";
   expectLinkStarts(link, umlautHome() + "/Games/Setup/kfgame");
   EXPECT_EQ(desktopField(link, "Name"), "Kn\xc3\xa4llfix");
+  EXPECT_EQ(source, path("m\xe9" "dium/kfgame"));
+  EXPECT_EQ(destination, homeText() + "/Games/Setup/kfgame");
   EXPECT_TRUE(ManifestHas(ManifestKind::file, umlautHome() + "/Games/Setup/kfgame"));
 }
 
