@@ -29,25 +29,17 @@
 #include "setup/setup_session.h"
 #include "setup/uninstall_commands.h"
 #include "setup/variables.h"
+#include "setup_fatal.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Fatal {};
+using fuzz::crashToFuzzer;
+using fuzz::guarded;
 
 void check(bool ok) {
   if (!ok) __builtin_trap();
-}
-
-__attribute__((noreturn)) void crashToFuzzer(const char*, ...) { throw Fatal{}; }
-
-template <class F>
-void guarded(F&& f) {
-  try {
-    f();
-  } catch (const Fatal&) {
-  }
 }
 
 struct Folders {
