@@ -96,7 +96,7 @@ void closeCopyFiles(Copy& c) {
 
 void openOutput(PLdialog* d, Copy& c, const std::string& destination, const std::string& relative, bool executable) {
   c.out = CreateOutputFile(destination, relative, executable, &c.outPath);
-  if (c.out < 0) ZXfatal("Can't create '%s'", (destination + "/" + relative).c_str());
+  if (c.out < 0) ZXfatal("Can't create '%s'", PathText(destination + "/" + relative).c_str());
   c.outFinished = false;
   PLdialogSetItemText(d, 1026, PathText(c.outPath).c_str());
 }
@@ -163,7 +163,8 @@ void archiveStep(PLdialog* d, Copy& c) {
     if (!c.zip->openMember(&info)) ZXfatal("Archive damaged");
     const std::string& destination = FileLists(c.list).destination;
     if (info.folder) {
-      if (!MakeOutputFolder(destination, info.name)) ZXfatal("Can't create '%s'", (destination + "/" + info.name).c_str());
+      if (!MakeOutputFolder(destination, info.name))
+        ZXfatal("Can't create '%s'", PathText(destination + "/" + info.name).c_str());
       return;
     }
     openOutput(d, c, destination, info.name, info.executable);

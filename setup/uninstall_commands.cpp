@@ -98,6 +98,10 @@ void DeleteFiles(const std::string& argument) {
 
 namespace {
 
+void deepestFirst(std::vector<std::string>& folders) {
+  std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+}
+
 // Deletes the listed files below top and the listed folders there that are
 // then empty; top itself too unless kept. False when a listed file stays.
 bool removeListedTree(const std::string& top, bool kept) {
@@ -106,11 +110,10 @@ bool removeListedTree(const std::string& top, bool kept) {
   for (const ManifestEntry& e : entries)
     if (e.kind == ManifestKind::file && IsBelow(e.path, top) && (!noLinkBetween(top, e.path) || !deleteListed(e.path)))
       ok = false;
-  // The deepest folders first.
   std::vector<std::string> folders;
   for (const ManifestEntry& e : ManifestEntries())
     if (e.kind == ManifestKind::folder && ((e.path == top && !kept) || IsBelow(e.path, top))) folders.push_back(e.path);
-  std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  deepestFirst(folders);
   for (const std::string& f : folders) {
     if (!noLinkBetween(top, f + "/x") || isLink(f) || IsProtectedFolder(f)) continue;
     if (rmdir(f.c_str()) == 0 || errno == ENOENT) ManifestRemove(f);
@@ -150,7 +153,7 @@ void removeListedElsewhere(const std::string& top) {
   std::vector<std::string> folders;
   for (const ManifestEntry& e : ManifestEntries())
     if (e.kind == ManifestKind::folder && elsewhere(e.path)) folders.push_back(e.path);
-  std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  deepestFirst(folders);
   for (const std::string& f : folders) {
     if (isLink(f) || listedFolderIsLink(f) || IsProtectedFolder(f)) continue;
     if (rmdir(f.c_str()) == 0 || errno == ENOENT) {
