@@ -254,7 +254,7 @@ TEST_F(WorldFrames, AFreshStoreGivesTheDefaultKeys) {
   EXPECT_EQ(c, ZXbindUnbound);
   for (i32 id = 20; id <= 49; ++id) EXPECT_EQ(firstBinding(id), ZXbindUnbound) << id;
   for (i32 id = inputEsc; id <= inputEnter; ++id) EXPECT_NE(firstBinding(id), ZXbindUnbound) << id;
-  EXPECT_STREQ(ZXinputSignalText(inputAction(3, inputOffsetY)), "Hoch!Runter");
+  EXPECT_STREQ(ZXinputSignalText(inputAction(3, inputOffsetY)), "Up!Down") << "in the settings' language, English";
   EXPECT_STREQ(ZXinputSignalText(62), "Dummy 3");
 }
 
