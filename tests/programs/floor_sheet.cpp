@@ -3,10 +3,11 @@
 // border walls), a monster of each of the fifteen kinds, an item of each of
 // the fifteen kinds (the crown last) and player figure 0, seen through the
 // game camera: the overview of a local match, or with "follow" the camera
-// of single player behind the figure. One screenshot (dump001.tga in the
-// program's folder) after 1 s, then the end.
+// of single player behind the figure, with "edge" that camera with the
+// figure by the right border. One screenshot (dump001.tga in the program's
+// folder) after 1 s, then the end.
 //
-//   floor_sheet <world 0..3> [follow]
+//   floor_sheet <world 0..3> [follow|edge]
 //
 // Run it in a folder with the game's archive.
 
@@ -32,6 +33,7 @@ namespace {
 constexpr i32 kSide = 17;
 constexpr i32 kItemKinds = 15;  // 0..13 and the crown
 i32 g_world = 0;
+i32 g_figureX = 8;
 
 struct floor_world : world {
   i32 built;
@@ -55,7 +57,7 @@ void build(floor_world* self) {
         base_init(wall, wallModelId(g_world), at, 0.0f);
       }
   ZS_object* f = ZS_obj_create(player_figure_class());
-  player_figure_init(static_cast<player_figure*>(f), nullptr, 8, 8, 0);
+  player_figure_init(static_cast<player_figure*>(f), nullptr, g_figureX, 8, 0);
   ZS_slotAs<void(ZS_object*, f32)>(f, player_figure_slotSetShield)(f, 100.0f);
   ZS_objref_assign(&a->players[0], f);
   arena_addFigure(a, f);
@@ -100,7 +102,9 @@ int main(int argc, char** argv) {
   if (argc < 2 || argv[1][0] < '0' || argv[1][0] > '3') return 2;
   g_world = argv[1][0] - '0';
   g_gameWorldPlan.players = 1;
-  g_gameWorldPlan.gameType = argc > 2 && std::strcmp(argv[2], "follow") == 0 ? world_gameSingle : world_gameLocal;
+  const bool edge = argc > 2 && std::strcmp(argv[2], "edge") == 0;
+  g_gameWorldPlan.gameType = edge || (argc > 2 && std::strcmp(argv[2], "follow") == 0) ? world_gameSingle : world_gameLocal;
+  if (edge) g_figureX = kSide - 2;
   ZXshell.worldClass = &floor_world_class();
   return kftest::walkProgram(200);
 }

@@ -473,7 +473,7 @@ void poseMonster(Motion motion, f32 height, u32 seq, f32 u, std::vector<PartPose
 
 }  // namespace
 
-constexpr f32 kShadowRadius = 0.36f;
+constexpr f32 kShadowRadius = 0.33f;
 
 void makeMonsters(Output& out) {
   Mesh ring;
@@ -488,7 +488,7 @@ void makeMonsters(Output& out) {
       // keeps a dark edge against every world's floor, the white ones on the
       // ice and the toys' cream floor too. Opaque: an untextured see-through
       // surface comes out light with both renderers.
-      cylinder(c.body, colour(0.06f, 0.06f, 0.09f), -0.02f, -0.03f, kShadowRadius, kShadowRadius, kit.seg(12), {}, true,
+      cylinder(c.body, colour(0.1f, 0.1f, 0.14f), -0.02f, -0.03f, kShadowRadius, kShadowRadius, kit.seg(12), {}, true,
                true);
       const std::string tag = std::string(c.name) + (fine ? "" : "-low");
       // Parts a kind has none of stand in as the shared empty part, always hidden.
