@@ -131,10 +131,9 @@ void flames(Output& out) {
 }
 
 // An item: a badge 0.5 across lifted 0.15 off the floor, its symbol extruded
-// on top, lying face up. A dark rim keeps it apart from every floor; the
-// body's shape and colour tell the good kinds (a round blue badge) from the
-// bad ones (a magenta diamond) and the random one (a green star), and a
-// light face under the symbol lets the symbol's own colours read.
+// on top, lying face up. Its dark sides keep it apart from every floor; the
+// top's shape and colour tell the good kinds (a round blue badge) from the
+// bad ones (a magenta diamond) and the random one (a green star).
 enum class ItemClass { good, bad, random };
 
 ItemClass itemClass(int kind) {
@@ -142,10 +141,10 @@ ItemClass itemClass(int kind) {
   return kind == 13 ? ItemClass::random : ItemClass::good;
 }
 
-// The outline of the body's shape at radius r, in the x-z plane.
+// The outline of the badge's shape at radius r, in the x-z plane.
 std::vector<P2> itemOutline(ItemClass c, f32 r) {
   std::vector<P2> pts;
-  const int corners = c == ItemClass::good ? 10 : (c == ItemClass::bad ? 4 : 10);
+  const int corners = c == ItemClass::good ? 8 : (c == ItemClass::bad ? 4 : 10);
   for (int i = 0; i < corners; ++i) {
     const f32 a = kPi * 2 * i / corners;
     const f32 rr = c == ItemClass::random && i % 2 ? r * 0.62f : r;
@@ -157,14 +156,17 @@ std::vector<P2> itemOutline(ItemClass c, f32 r) {
 Mesh itemModel(int kind) {
   Mesh m;
   const ItemClass c = itemClass(kind);
-  const Rgb body = c == ItemClass::good ? Rgb{0.2f, 0.5f, 1.0f}
-                                        : (c == ItemClass::bad ? Rgb{0.85f, 0.15f, 0.7f} : Rgb{0.2f, 0.8f, 0.3f});
-  const f32 scale = c == ItemClass::random ? 1.0f : (c == ItemClass::bad ? 1.06f : 1.0f);
+  const Rgb top = c == ItemClass::good ? Rgb{0.25f, 0.55f, 1.0f}
+                                       : (c == ItemClass::bad ? Rgb{0.85f, 0.15f, 0.7f} : Rgb{0.2f, 0.8f, 0.3f});
+  const f32 r = c == ItemClass::bad ? 0.265f : 0.25f;  // a diamond's corners reach as far as a disc's rim
   // Lying flat: the outline's y runs toward +z, its depth upward (-y).
   const Xf flat = rotateX(kPi / 2);
-  extrude(m, colour(artkit::kDark), itemOutline(c, 0.25f * scale), 0.15f, 0.19f, flat);
-  extrude(m, shiny(colour(body), 0.4f), itemOutline(c, 0.22f * scale), 0.15f, 0.23f, flat);
-  cylinder(m, shiny(colour({0.95f, 0.97f, 1.0f}), 0.3f), -0.23f, -0.235f, 0.17f, 0.17f, 10, {}, true, true);
+  extrude(m, colour(artkit::kDark), itemOutline(c, r), 0.15f, 0.225f, flat);
+  if (c == ItemClass::good) {
+    cylinder(m, shiny(colour(top), 0.4f), -0.226f, -0.236f, r * 0.86f, 0, 8, {}, false, true);
+  } else {
+    extrude(m, shiny(colour(top), 0.4f), itemOutline(c, r * 0.86f), 0.225f, 0.232f, flat);
+  }
   const artkit::Symbol sym = artkit::itemSymbol(kind);
   int layer = 0;
   for (const artkit::Shape& s : sym) {

@@ -484,12 +484,12 @@ void makeMonsters(Output& out) {
     for (int fine = 1; fine >= 0; --fine) {
       const Kit kit{fine != 0};
       Creature c = make(kind, kit);
-      // A dark disc on the floor under the body, riding with it: every kind
-      // keeps a dark edge against every world's floor, the white ones on the
-      // ice and the toys' cream floor too. Opaque: an untextured see-through
-      // surface comes out light with both renderers.
-      cylinder(c.body, colour(0.1f, 0.1f, 0.14f), -0.02f, -0.03f, kShadowRadius, kShadowRadius, kit.seg(12), {}, true,
-               true);
+      // A dark disc (a very flat cone) on the floor under the body, riding
+      // with it: every kind keeps a dark edge against every world's floor,
+      // the white ones on the ice and the toys' cream floor too. Opaque: an
+      // untextured see-through surface comes out light with both renderers.
+      // The low-detail twins keep to their triangle budget without it.
+      if (kit.fine) cylinder(c.body, colour(0.1f, 0.1f, 0.14f), -0.01f, -0.03f, kShadowRadius, 0, 10, {}, false, true);
       const std::string tag = std::string(c.name) + (fine ? "" : "-low");
       // Parts a kind has none of stand in as the shared empty part, always hidden.
       u32 absent = 0;
