@@ -146,6 +146,9 @@ TEST_F(ChosenLanguage, ScreensFollowASwitchWithinOneSessionOnEitherLocale) {
       EXPECT_EQ(std::string(all->chars(), all->length), isGerman ? "An alle" : "To all") << "the chat's recipient";
       const ZS_string* device = ZS_translate(ZS_str_temp("Keyboard", 8));
       EXPECT_EQ(std::string(device->chars(), device->length), isGerman ? "Tastatur" : "Keyboard");
+      call(front_end_slotShowHighScoreChoice);
+      EXPECT_EQ(lines(fe->menu).at(2), isGerman ? "EIN SPIELER" : "SINGLE PLAYER") << "the high-score choice";
+      front_end_closeScreen(fe, true);
       switchLanguage();
       EXPECT_EQ(st->language, isGerman ? 1 : 0);
     }
