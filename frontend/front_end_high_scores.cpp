@@ -272,10 +272,10 @@ void applause(front_end* self) {
   const ZS_string* text = nullptr;
   i32 advance = 0;
   switch (step) {
-    case 0: text = ZS_str_temp("Applaus", 7); advance = 1; break;
-    case 1: text = ZS_str_temp("f\xfcr", 3); advance = 2; break;
+    case 0: text = front_end_text("Applaus"); advance = 1; break;
+    case 1: text = front_end_text("f\xfcr"); advance = 2; break;
     case 3: text = self->loserName; advance = 2; break;
-    case 4: text = ZS_str_temp("weiter", 6); advance = 1; break;
+    case 4: text = front_end_text("weiter"); advance = 1; break;
     default: break;
   }
   if (text != nullptr && self->applauseLine < menu_list_lineCount(page)) menu_list_setLine(page, text, self->applauseLine);

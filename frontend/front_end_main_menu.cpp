@@ -85,23 +85,24 @@ struct CreditsText {
   const char* german;
 };
 
-// The names are this project's own crews and tools.
+// The names are what the game is made of: our own tools, which made its
+// content, and the libraries and fonts it is built on.
 constexpr std::array<std::array<CreditsText, 6>, creditsLastPage + 1> creditsPages = {{
     {{{4, "Knallfix", "Knallfix"}, {5, "created", "wurde produziert"}, {6, "by", "von"}, {7, "Halmberg", "Halmberg"}}},
     {{{3, "In association", "In Zusammenarbeit"}, {4, "with the Knallfix Project", "mit dem Knallfix-Projekt"},
-      {5, "Project Manager", "Projekt Management"}, {6, "The Lead Developer", "The Lead Developer"},
-      {7, "Product Manager", "Produkt Management"}, {8, "The Build Farm", "The Build Farm"}}},
-    {{{4, "Storyboard", "Konzept"}, {5, "Charakter Design", "Charakter Design"}, {7, "The Spec Writers", "The Spec Writers"}}},
-    {{{4, "Project Manager", "Projektleitung"}, {6, "The Lead Developer", "The Lead Developer"}}},
-    {{{4, "3D Engine", "Basis Technologie"}, {6, "The Engine Crew", "The Engine Crew"}}},
-    {{{4, "Gameplay", "Gameplay"}, {6, "The Game Flow Crew", "The Game Flow Crew"}}},
-    {{{4, "Graphics,", "Grafische Leitung"}, {5, "Coordination", ""}, {6, "The Art Direction", "The Art Direction"}}},
-    {{{4, "Graphics", "Texturierung"}, {5, "Additional Graphics", "Zus\xe4tzliche Grafiken"}, {7, "The Texture Tools", "The Texture Tools"}}},
-    {{{4, "Graphics", "Texturierung"}, {5, "Modeling", "Modeling"}, {7, "The Model Generators", "The Model Generators"}}},
-    {{{4, "Graphics", "Texturierung"}, {5, "Modeling", "Modeling"}, {7, "bitpack", "bitpack"}}},
-    {{{4, "Additional Graphics", "Zus\xe4tzliche Grafiken"}, {6, "fontraster", "fontraster"}, {7, "introvideo", "introvideo"}}},
-    {{{4, "Music", "Musik"}, {5, "Knallfix Sound Tools", "Knallfix Sound Tools"}, {7, "The Music Generator", "The Music Generator"}}},
-    {{{4, "QA", "QA"}, {6, "The Test Suite", "The Test Suite"}, {7, "The Sanitizers", "The Sanitizers"}}},
+      {5, "Project Manager", "Projekt Management"}, {6, "bitpack", "bitpack"},
+      {7, "Product Manager", "Produkt Management"}, {8, "zlib and minizip", "zlib und minizip"}}},
+    {{{4, "Storyboard", "Konzept"}, {5, "Charakter Design", "Charakter Design"}, {7, "introvideo", "introvideo"}}},
+    {{{4, "Project Manager", "Projektleitung"}, {6, "GTK", "GTK"}}},
+    {{{4, "3D Engine", "Basis Technologie"}, {6, "SDL2", "SDL2"}}},
+    {{{4, "Gameplay", "Gameplay"}, {6, "ENet", "ENet"}}},
+    {{{4, "Graphics,", "Grafische Leitung"}, {5, "Coordination", ""}, {6, "texgen", "texgen"}}},
+    {{{4, "Graphics", "Texturierung"}, {5, "Additional Graphics", "Zus\xe4tzliche Grafiken"}, {7, "FreeType", "FreeType"}}},
+    {{{4, "Graphics", "Texturierung"}, {5, "Modeling", "Modeling"}, {7, "modelgen", "modelgen"}}},
+    {{{4, "Graphics", "Texturierung"}, {5, "Modeling", "Modeling"}, {7, "FFmpeg", "FFmpeg"}}},
+    {{{4, "Additional Graphics", "Zus\xe4tzliche Grafiken"}, {6, "fontraster", "fontraster"}, {7, "DejaVu Fonts", "DejaVu-Schriften"}}},
+    {{{4, "Music", "Musik"}, {5, "Knallfix Sound Tools", "Knallfix Sound Tools"}, {7, "musicgen", "musicgen"}}},
+    {{{4, "QA", "QA"}, {6, "soundgen", "soundgen"}, {7, "OpenAL Soft", "OpenAL Soft"}}},
     {{{4, "Greetings", "Gr\xfc\xdf" "e"}, {6, "To All Players", "An alle Spieler"}, {7, "Have Fun!", "Viel Spa\xdf!"}}},
 }};
 

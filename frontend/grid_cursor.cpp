@@ -30,8 +30,9 @@ void main(grid_cursor* self) {
 ZS_object* init(grid_cursor* self) {
   base_nocam_init(self);
   self->model = grid_cursor_sprite;
-  self->scale[0] = 5.0f;
-  self->scale[1] = 5.0f;
+  // Just larger than an item's icon, so that its bars stand round the icon.
+  self->scale[0] = grid_cursor_size;
+  self->scale[1] = grid_cursor_size;
   self->position[2] = 30.0f;
   grid_cursor_setIndex(self, grid_cursor_menuCell);
   self->position[0] = self->targetX;

@@ -28,6 +28,7 @@ constexpr i32 grid_cursor_lastItemCell = 28;
 constexpr i32 grid_cursor_returnCell = 25;  // item cell 4: up from the menu without a remembered cell
 constexpr u32 grid_cursor_sprite = 0xa0006033;
 constexpr f32 grid_cursor_speed = 30.0f;  // screen units per second
+constexpr f32 grid_cursor_size = 6.0f;    // an inventory cell's own size
 
 // The index after one input: x > 0 right, y > 0 up. Down from an item cell
 // goes to the menu cell and stores the item cell in *remembered.

@@ -34,6 +34,7 @@ void appendLine(key_binding_list* self, i32 signal, i32 kind, const char* text) 
 }
 
 void build(key_binding_list* self) {
+  translateInputActionTexts();  // the names follow a language chosen since the start
   i32 id = 0;
   u32 kind = 0;
   u8 defined = 0;
@@ -106,7 +107,7 @@ void bindingText(key_binding_list*, u32 code, ZS_string* out) {
   }
   ZS_str_assign(out, object);
   ZS_str_append(out, translated(" ("));
-  ZS_str_append(out, name);
+  ZS_str_append(out, ZS_translate(name));  // the device's kind ("Keyboard") in the current language
   ZS_str_append(out, translated(")"));
 }
 

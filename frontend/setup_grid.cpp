@@ -19,12 +19,16 @@ struct Target {
   f32 x, y, width, height;
 };
 
+// A player line's frame stands round the name column (clear of the number,
+// the portrait and the team bar), so moving between lines only moves it up
+// or down; the MODE frame holds the label and the mode's name below it,
+// clear of the lines' team bars on its left.
 Target targetOf(i32 cell) {
   switch (cell) {
     case setup_grid_cancel: return {-10.0f, 18.0f, 20.0f, 4.0f};
     case setup_grid_continue: return {10.0f, 18.0f, 20.0f, 4.0f};
-    case setup_grid_mode: return {19.0f, 4.2f, 20.0f, 4.0f};
-    default: return {-27.0f, static_cast<f32>(cell) * 3.5f - 10.8f, 4.0f, 4.0f};
+    case setup_grid_mode: return {15.9f, 6.1f, 14.4f, 8.2f};
+    default: return {-11.6f, static_cast<f32>(cell) * 3.5f - 10.8f, 15.0f, 3.6f};
   }
 }
 

@@ -32,10 +32,8 @@ void define(i32 id, const char* name, u32 kind) {
   ZXinputDefineSignal(id, translated(name), kind);
 }
 
-void defineWithText(i32 id, const char* name, u32 kind, const char* text) {
-  define(id, name, kind);
-  ZXinputSetSignalText(id, translated(text));
-}
+// The shown names of the players' actions, by offset in a set.
+constexpr const char* kSetTexts[inputSetSize] = {"Rechts!Links", "Hoch!Runter", "Bombe", "Springen", "Extra"};
 
 struct SetDefaults {
   u32 right, left, up, down, bomb, jump, extra;
@@ -49,14 +47,12 @@ const SetDefaults kDefaultSets[2] = {
 
 void setupInputActions() {
   ZXinputClearSignals();
-  static const char* const kTexts[inputSetSize] = {"Rechts!Links", "Hoch!Runter", "Bombe", "Springen",
-                                                   "Extra"};
   for (i32 p = 0; p < inputSetCount; ++p) {
     for (i32 k = 0; k < inputSetSize; ++k) {
       i32 id = inputAction(p, k);
       char name[8];
       std::snprintf(name, sizeof name, "a%d", id);
-      defineWithText(id, name, k <= inputOffsetY ? inputKindAxis : inputKindButton, kTexts[k]);
+      define(id, name, k <= inputOffsetY ? inputKindAxis : inputKindButton);
     }
   }
   for (i32 p = 0; p < 2; ++p) {
@@ -68,11 +64,11 @@ void setupInputActions() {
     ZXinputBind(inputAction(p, inputOffsetExtra), d.extra, kNone, kNone);
   }
   for (i32 k = 0; k < inputDummyCount; ++k) {
-    char name[8], text[16];
+    char name[8];
     std::snprintf(name, sizeof name, "n%d", k);
-    std::snprintf(text, sizeof text, "Dummy %d", k + 1);
-    defineWithText(inputDummyFirst + k, name, inputKindButton, text);
+    define(inputDummyFirst + k, name, inputKindButton);
   }
+  translateInputActionTexts();
   define(inputEsc, "ESC", inputKindButton);
   ZXinputBind(inputEsc, kEscape, kNone, kNone);
   define(inputChat, "Chat", inputKindButton);
@@ -93,6 +89,16 @@ void setupInputActions() {
   } else if (stored) {
     ZXinputLoadConfig();
     ZXinputSaveConfig();
+  }
+}
+
+void translateInputActionTexts() {
+  for (i32 p = 0; p < inputSetCount; ++p)
+    for (i32 k = 0; k < inputSetSize; ++k) ZXinputSetSignalText(inputAction(p, k), translated(kSetTexts[k]));
+  for (i32 k = 0; k < inputDummyCount; ++k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "Dummy %d", k + 1);
+    ZXinputSetSignalText(inputDummyFirst + k, translated(text));
   }
 }
 

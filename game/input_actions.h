@@ -32,6 +32,9 @@ constexpr i32 inputAction(i32 set, i32 offset) { return inputSetFirst + inputSet
 // keys, then loads the bindings stored by the key-binding editor (unless the
 // settings ask for a reset of the controls). Needs the world's settings.
 void setupInputActions();
+// Gives the players' actions and the dummies their shown names in the
+// current language; the names that key the stored bindings stay as they are.
+void translateInputActionTexts();
 
 // The value of an action in this frame (0 outside the table).
 f32 inputValue(i32 action);

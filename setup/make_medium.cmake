@@ -11,6 +11,9 @@ set(staging ${KF_MEDIUM}.d)
 file(REMOVE_RECURSE ${medium} ${staging})
 file(MAKE_DIRECTORY ${medium} ${staging})
 file(COPY ${KF_BUILD}/setup ${KF_SOURCE}/data/setup/setup.inf DESTINATION ${medium})
+# The game's icon and the licence notice stand in the medium's root folder,
+# from where setup copies them next to the game.
+file(COPY ${KF_BUILD}/knallfix-48.png ${KF_BUILD}/knallfix-256.png ${KF_BUILD}/licences.txt DESTINATION ${medium})
 
 set(members kfgame)
 foreach(name knallfix.bit intro.avi)

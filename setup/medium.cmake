@@ -1,5 +1,7 @@
 # The installation medium: `cmake --build . --target medium` makes
-# <build>/medium/ with setup, its setup.inf and knallfix.kfz, a zip archive
+# <build>/medium/ with setup, its setup.inf, the game's icons
+# (knallfix-48.png, knallfix-256.png), the licence notice licences.txt and
+# knallfix.kfz, a zip archive
 # (made by the zip program) of the game: kfgame, knallfix.bit, intro.avi, the
 # music tracks and the level files that data/levels holds when the target runs.
 find_program(KF_ZIP zip)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,46 @@ TEST_F(FrontEnd, CreditsRevealLinesChangePagesAndEnd) {
     EXPECT_EQ(fe->stateId, ZS_mainStateId);
     EXPECT_EQ(w->stateId, world_stateMainMenu);
     EXPECT_EQ(w->menuBackdrop, nullptr);
+  }
+}
+
+// Lines 3..8 of every page, fully revealed: the labels are the fixed ones,
+// the credited names are the game's own tools and the libraries and fonts it
+// is built on, in both languages.
+TEST_F(FrontEnd, CreditsNameTheToolsAndLibrariesTheGameIsMadeOf) {
+  const std::set<std::string> labels[2] = {
+      {"KNALLFIX", "WURDE PRODUZIERT", "VON", "HALMBERG", "IN ZUSAMMENARBEIT", "MIT DEM KNALLFIX-PROJEKT",
+       "PROJEKT MANAGEMENT", "PRODUKT MANAGEMENT", "KONZEPT", "CHARAKTER DESIGN", "PROJEKTLEITUNG",
+       "BASIS TECHNOLOGIE", "GAMEPLAY", "GRAFISCHE LEITUNG", "TEXTURIERUNG", "ZUS\xc4TZLICHE GRAFIKEN", "MODELING",
+       "MUSIK", "KNALLFIX SOUND TOOLS", "QA", "GR\xdc\xdf" "E", "AN ALLE SPIELER", "VIEL SPA\xdf!"},
+      {"KNALLFIX", "CREATED", "BY", "HALMBERG", "IN ASSOCIATION", "WITH THE KNALLFIX PROJECT", "PROJECT MANAGER",
+       "PRODUCT MANAGER", "STORYBOARD", "CHARAKTER DESIGN", "3D ENGINE", "GAMEPLAY", "GRAPHICS,", "COORDINATION",
+       "GRAPHICS", "ADDITIONAL GRAPHICS", "MODELING", "MUSIC", "KNALLFIX SOUND TOOLS", "QA", "GREETINGS",
+       "TO ALL PLAYERS", "HAVE FUN!"}};
+  const std::set<std::string> names[2] = {
+      {"BITPACK", "MODELGEN", "TEXGEN", "FONTRASTER", "SOUNDGEN", "MUSICGEN", "INTROVIDEO", "SDL2", "OPENAL SOFT",
+       "ENET", "FFMPEG", "GTK", "FREETYPE", "ZLIB UND MINIZIP", "DEJAVU-SCHRIFTEN"},
+      {"BITPACK", "MODELGEN", "TEXGEN", "FONTRASTER", "SOUNDGEN", "MUSICGEN", "INTROVIDEO", "SDL2", "OPENAL SOFT",
+       "ENET", "FFMPEG", "GTK", "FREETYPE", "ZLIB AND MINIZIP", "DEJAVU FONTS"}};
+  for (i32 language = 0; language < 2; ++language) {
+    SCOPED_TRACE(language);
+    st->language = language;
+    call(front_end_slotShowCredits);
+    std::set<std::string> credited;
+    for (i32 page = 0; page <= 13; ++page) {
+      fe->creditsPage = page;
+      fe->creditsRevealClock = 10;
+      call(front_end_slotFillCreditsText);
+      for (i32 line = 3; line <= 8; ++line) {
+        const std::string text = lines(fe->menu).at(static_cast<size_t>(line));
+        if (text.empty() || labels[language].count(text)) continue;
+        EXPECT_EQ(names[language].count(text), 1u) << "page " << page << " line " << line << ": " << text;
+        credited.insert(text);
+      }
+    }
+    EXPECT_EQ(credited, names[language]) << "every tool and library once";
+    fe->creditsPage = 14;
+    frame();
   }
 }
 

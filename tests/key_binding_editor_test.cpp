@@ -16,6 +16,7 @@
 #include "engine/options/record_buffer.h"
 #include "engine/resources/archives.h"
 #include "engine/script/objects.h"
+#include "engine/text/language.h"
 #include "frontend/key_binding_editor.h"
 #include "frontend/key_binding_list.h"
 #include "frontend/menu_page.h"
@@ -36,11 +37,15 @@ class KeyBindingEditor : public ::testing::Test {
   kftest::TempFolder home;
   kftest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").c_str()};
   kftest::ScopedEnv data{"XDG_DATA_HOME", (home / "data").c_str()};
+  // A German user: without the game's settings the user's language chooses
+  // the table of translations, and the lines below are the German ones.
+  kftest::ScopedEnv locale{"LC_ALL", "de_DE.UTF-8"};
 
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
     stick = PLvirtualJoystickAttach(PLvirtualJoystickKind::joystick, 2, 4, 0);
     ASSERT_GE(stick, 0) << SDL_GetError();
+    ZXlocaleForget();
     ASSERT_TRUE(kftest::startTestProgram());
     ZXbitScan(KF_BINARY_DIR "/knallfix.bit");  // the game's fonts, which the list draws with
     setupInputActions();
@@ -52,6 +57,7 @@ class KeyBindingEditor : public ::testing::Test {
     kftest::endTestProgram();
     ZXinputRelease();
     PLvirtualJoystickDetach(stick);
+    ZXlocaleForget();
   }
   void frame() { ASSERT_TRUE(kftest::runTestFrame()); }
   void frames(int n) {

@@ -10,6 +10,7 @@
 
 #include "engine/script/key_queue.h"
 #include "frontend/front_end_screens.h"
+#include "frontend/highlight_frame.h"
 #include "frontend/lan_setup_grid.h"
 #include "frontend/local_setup_grid.h"
 #include "frontend/menu_table.h"
@@ -213,6 +214,42 @@ TEST_F(MpScreens, TheGridsMoveByTheirTables) {
           << cls->name() << " from " << m.from << " action " << m.action << " " << m.value;
       ZS_obj_delete(g);
     }
+  }
+}
+
+// The frame's box on each cell once it has arrived: every player line's box
+// at one x (the frame only moves up and down between lines), between the
+// portraits (which end at x -20.4) and the team bars (from 1.5 to 8.5), and
+// the MODE box right of the team bars.
+TEST_F(MpScreens, TheSetupFrameBoxesKeepApart) {
+  menu_page* p = menu_page_create(menu_page_class());
+  ZS_objref_assign(&w->menu, p);
+  struct Box {
+    f32 left, right, top, bottom;
+  };
+  auto boxOf = [&](i32 cell) {
+    setup_grid* g = setup_grid_create(local_setup_grid_class(), cell);
+    frameOf(g);
+    arrive(g);
+    for (int i = 0; i < 64; ++i) frameOf(g->setupFrame);  // the size eases too
+    const auto* f = static_cast<const highlight_frame*>(static_cast<ZS_object*>(g->setupFrame));
+    const Box b = {f->position[0] - f->scale[0] / 2, f->position[0] + f->scale[0] / 2, f->position[1] - f->scale[1] / 2,
+                   f->position[1] + f->scale[1] / 2};
+    ZS_obj_delete(g);
+    return b;
+  };
+  auto apart = [](const Box& a, const Box& b) {
+    return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+  };
+  const Box mode = boxOf(setup_grid_mode);
+  EXPECT_GT(mode.left, 8.5f) << "the MODE frame is clear of the team bars";
+  const Box first = boxOf(0);
+  for (i32 line = 0; line < setup_grid_lines; ++line) {
+    const Box b = boxOf(line);
+    EXPECT_FLOAT_EQ(b.left, first.left) << line;
+    EXPECT_GT(b.left, -20.4f) << "clear of line " << line << "'s portrait";
+    EXPECT_LT(b.right, 1.5f) << "clear of line " << line << "'s team bar";
+    EXPECT_TRUE(apart(b, mode)) << line;
   }
 }
 

@@ -19,7 +19,7 @@ TEST(ResourceStartup, LoadsAnEntryOfTheGameArchiveAndListsItInBitusedAtExit) {
   dir.writeText("bitused.txt", "");
   ChildProcess game(dir.file("resource_startup"), {"ffff0509"});
   EXPECT_EQ(game.finish(), 0) << game.err();
-  EXPECT_EQ(game.out().rfind("# Translations of script texts on English systems", 0), 0u) << game.out();
+  EXPECT_EQ(game.out().rfind("\"Rechts!Links\" \"Right!Left\"\n", 0), 0u) << game.out();
   EXPECT_EQ(dir.read("bitused.txt"), "- 00000000-ffffffff\n+ ffff0509\n");
 }
 

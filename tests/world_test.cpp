@@ -349,7 +349,7 @@ TEST_F(WorldFrames, AFreshStoreGivesTheDefaultKeys) {
   }
   for (i32 id = 20; id <= 49; ++id) EXPECT_EQ(firstBinding(id), ZXbindUnbound) << id;
   for (i32 id = 60; id <= 64; ++id) EXPECT_EQ(firstBinding(id), ZXbindUnbound) << id;
-  EXPECT_STREQ(ZXinputSignalText(inputAction(3, inputOffsetY)), "Hoch!Runter");
+  EXPECT_STREQ(ZXinputSignalText(inputAction(3, inputOffsetY)), "Up!Down") << "in the settings' language, English";
   EXPECT_STREQ(ZXinputSignalText(62), "Dummy 3");
 }
 

@@ -49,5 +49,5 @@ int ZXlocaleSlot() {
 
 void ZXlocaleForget() {
   g_language.chosen = false;
-  ZXlocaleForgetTexts();
+  ZXlocaleChooseTexts(0);
 }

@@ -27,5 +27,6 @@ bool ZXlocaleSetLanguage(u32 primaryLanguage);
 // The slot of the chosen language (0 English, 1 German, 2 French, 3 Dutch,
 // 4 Spanish, 5 Polish, 6 Italian), choosing it first when needed.
 int ZXlocaleSlot();
-// Forgets the choice: the next call asks the user's locale again.
+// Forgets the choice and the table chosen for texts: the next call asks
+// the user's locale again.
 void ZXlocaleForget();

@@ -19,6 +19,8 @@ constexpr size_t kValueMax = 255;  // a string's length byte
 
 struct Translations {
   bool loaded = false;
+  u32 language = 0;  // the table chosen for texts, 0 for the chosen language's
+  u32 (*follow)() = nullptr;  // names the table's language before each text
   // Key bytes to the value as a string: capacity, length, characters, 0.
   std::map<std::string, std::vector<u8>> map;
 };
@@ -83,8 +85,10 @@ void ZXlocaleParseTexts(const char* text, size_t size) {
 }
 
 void ZXlocaleLoadTexts() {
-  const u32 id = ZXtranslationEntryBase + ZXlocaleGetLanguage();  // a first choice forgets the texts
-  translations().loaded = true;
+  const u32 chosen = ZXlocaleGetLanguage();  // a first choice forgets the texts
+  Translations& t = translations();
+  const u32 id = ZXtranslationEntryBase + (t.language != 0 ? t.language : chosen);
+  t.loaded = true;
   if (!ZXbitExists(id, 0)) return;
   const u8* entry = ZXbitLoad(id, 0, ZXbitTypeText, ZXbitVersionTexts);
   const u32 size = ZXmemSize(entry);
@@ -97,8 +101,19 @@ void ZXlocaleForgetTexts() {
   t.map.clear();
 }
 
+void ZXlocaleChooseTexts(u32 primaryLanguage) {
+  ZXlocaleForgetTexts();
+  translations().language = primaryLanguage;
+}
+
+void ZXlocaleFollowTexts(u32 (*tableLanguage)()) { translations().follow = tableLanguage; }
+
 ZS_string* ZS_translate(ZS_string* text) {
   if (text == nullptr) return nullptr;
+  if (translations().follow != nullptr) {
+    const u32 wanted = translations().follow();
+    if (wanted != translations().language) ZXlocaleChooseTexts(wanted);
+  }
   if (!translations().loaded) ZXlocaleLoadTexts();
   char* chars = text->chars();
   if (text->length > 0 && chars[0] == ZXtranslationMark) {

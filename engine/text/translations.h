@@ -21,11 +21,20 @@
 constexpr u32 ZXtranslationEntryBase = 0xFFFF0500u;
 constexpr char ZXtranslationMark = '`';
 
-// Reads the translations of the chosen language (choosing it first when
-// needed) and marks them as read; without the entry there are none.
+// Reads the translations of the language chosen for texts, or else of the
+// chosen language (choosing it first when needed), and marks them as read;
+// without the entry there are none.
 void ZXlocaleLoadTexts();
 // Forgets the translations; the next ZS_translate reads them again.
 void ZXlocaleForgetTexts();
+// Chooses the table of translations by its primary language id, apart from
+// the language of the system texts (0: the chosen language's own table), and
+// forgets the translations read so far.
+void ZXlocaleChooseTexts(u32 primaryLanguage);
+// Names the function that ZS_translate asks for the table's language (as
+// ZXlocaleChooseTexts takes it) before each text, so that the table follows
+// a language the program lets its user choose; null asks nothing.
+void ZXlocaleFollowTexts(u32 (*tableLanguage)());
 // Reads the translation pairs of a text of `size` bytes into the map.
 void ZXlocaleParseTexts(const char* text, size_t size);
 // Parses the quoted string whose opening quote is at `quote`, not past

@@ -28,7 +28,8 @@ TEST(InstallProcess, InstallsStartsAndUninstallsTheGame) {
   std::string make = "cmake -DKF_BUILD=" KF_BINARY_DIR " -DKF_SOURCE=" KF_SOURCE_DIR " -DKF_ZIP=zip -DKF_MEDIUM=" +
                      medium + " -P " KF_SOURCE_DIR "/setup/make_medium.cmake >/dev/null";
   ASSERT_EQ(std::system(make.c_str()), 0);
-  for (const char* f : {"setup", "setup.inf", "knallfix.kfz"}) ASSERT_TRUE(Exists(medium + "/" + f)) << f;
+  for (const char* f : {"setup", "setup.inf", "knallfix.kfz", "knallfix-48.png", "knallfix-256.png", "licences.txt"})
+    ASSERT_TRUE(Exists(medium + "/" + f)) << f;
 
   std::ofstream(box.path("install.txt")) << "# welcome, folder, menu folder, desktop link\n"
                                             "100 5\n120 5\n150 5\n191 +191 5\n140 5\n"
@@ -39,7 +40,8 @@ TEST(InstallProcess, InstallsStartsAndUninstallsTheGame) {
   ASSERT_EQ(install.exitCode, 0) << install.errors;
 
   const std::string game = box.home() + "/Games/Knallfix";
-  for (const char* f : {"kfgame", "knallfix.bit", "setup", "setup.inf"}) EXPECT_TRUE(Exists(game + "/" + f)) << f;
+  for (const char* f : {"kfgame", "knallfix.bit", "setup", "setup.inf", "knallfix-48.png", "knallfix-256.png", "licences.txt"})
+    EXPECT_TRUE(Exists(game + "/" + f)) << f;
   // The level files that data/levels holds come along.
   std::error_code ec;
   for (const auto& level : std::filesystem::directory_iterator(KF_SOURCE_DIR "/data/levels", ec)) {

@@ -40,10 +40,12 @@ class SetupSandbox {
   std::string path(const std::string& below) const { return root_.file(below); }
   std::map<std::string, std::string>& env() { return env_; }
 
-  // A copy of the setup program in the medium folder, with this setup.inf.
+  // Copies of the setup program, the game's icons and the licence notice in
+  // the medium folder, with this setup.inf.
   void makeMedium(const std::string& setupInf) const {
-    std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/setup", medium() + "/setup",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* file : {"setup", "knallfix-48.png", "knallfix-256.png", "licences.txt"})
+      std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + file, medium() + "/" + file,
+                                 std::filesystem::copy_options::overwrite_existing);
     std::ofstream(medium() + "/setup.inf", std::ios::binary) << setupInf;
   }
 

@@ -275,13 +275,20 @@ Mesh scenery(int w, int size, bool grid) {
            {0, -1, 0});
   // The surroundings: ground tiles two cells wide around the arena, a little
   // lower, then a ring of the world's own scenery.
+  // The tiles' edges meet the arena's on every side (an odd size ends the
+  // last tile inside at one cell), so no gap runs along the floor.
   const Material ground = textured(worldTexture(w, artkit::kGround));
   const int ring = 4;
-  for (int z = -ring; z < size + ring; z += 2)
-    for (int x = -ring; x < size + ring; x += 2) {
-      if (x >= 0 && x < size && z >= 0 && z < size) continue;
-      quad(m, ground, {f32(x), 0.02f, f32(z)}, {f32(x + 2), 0.02f, f32(z)}, {f32(x + 2), 0.02f, f32(z + 2)},
-           {f32(x), 0.02f, f32(z + 2)}, {0, -1, 0});
+  std::vector<int> edges;
+  for (int e = -ring; e < 0; e += 2) edges.push_back(e);
+  for (int e = 0; e < size; e += 2) edges.push_back(e);
+  for (int e = size; e <= size + ring; e += 2) edges.push_back(e);
+  for (size_t j = 0; j + 1 < edges.size(); ++j)
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+      const f32 x0 = f32(edges[i]), x1 = f32(edges[i + 1]), z0 = f32(edges[j]), z1 = f32(edges[j + 1]);
+      if (x0 >= 0 && x1 <= f32(size) && z0 >= 0 && z1 <= f32(size)) continue;
+      quad(m, ground, {x0, 0.02f, z0}, {x1, 0.02f, z0}, {x1, 0.02f, z1}, {x0, 0.02f, z1}, {0, -1, 0}, 0, 0,
+           (x1 - x0) / 2, (z1 - z0) / 2);
     }
   // A kerb around the floor.
   const Material kerb = colour(shade(look.wall, 0.8f));

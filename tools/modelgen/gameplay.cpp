@@ -130,22 +130,53 @@ void flames(Output& out) {
   }
 }
 
-// An item: a pastel disc 0.15 above the floor carrying its symbol, extruded
-// and lying face up.
+// An item: a badge 0.5 across lifted 0.15 off the floor, its symbol extruded
+// on top, lying face up. Its dark sides keep it apart from every floor; the
+// top's shape and colour tell the good kinds (a round blue badge) from the
+// bad ones (a magenta diamond) and the random one (a green star).
+enum class ItemClass { good, bad, random };
+
+ItemClass itemClass(int kind) {
+  if (kind == 10 || kind == 11) return ItemClass::bad;  // inverted controls, fast monsters
+  return kind == 13 ? ItemClass::random : ItemClass::good;
+}
+
+// The outline of the badge's shape at radius r, in the x-z plane.
+std::vector<P2> itemOutline(ItemClass c, f32 r) {
+  std::vector<P2> pts;
+  const int corners = c == ItemClass::good ? 8 : (c == ItemClass::bad ? 4 : 10);
+  for (int i = 0; i < corners; ++i) {
+    const f32 a = kPi * 2 * i / corners;
+    const f32 rr = c == ItemClass::random && i % 2 ? r * 0.62f : r;
+    pts.push_back({rr * std::sin(a), -rr * std::cos(a)});
+  }
+  return pts;
+}
+
 Mesh itemModel(int kind) {
   Mesh m;
-  const Rgb disc = kind == 14 ? Rgb{1.0f, 0.95f, 0.7f} : Rgb{0.72f, 0.85f, 1.0f};
-  cylinder(m, shiny(colour(disc), 0.4f), -0.15f, -0.2f, 0.24f, 0.24f, 8, {}, true, true);
+  const ItemClass c = itemClass(kind);
+  const Rgb top = c == ItemClass::good ? Rgb{0.25f, 0.55f, 1.0f}
+                                       : (c == ItemClass::bad ? Rgb{0.85f, 0.15f, 0.7f} : Rgb{0.2f, 0.8f, 0.3f});
+  const f32 r = c == ItemClass::bad ? 0.265f : 0.25f;  // a diamond's corners reach as far as a disc's rim
+  // Lying flat: the outline's y runs toward +z, its depth upward (-y).
+  const Xf flat = rotateX(kPi / 2);
+  extrude(m, colour(artkit::kDark), itemOutline(c, r), 0.15f, 0.225f, flat);
+  if (c == ItemClass::good) {
+    cylinder(m, shiny(colour(top), 0.4f), -0.226f, -0.236f, r * 0.86f, 0, 8, {}, false, true);
+  } else {
+    extrude(m, shiny(colour(top), 0.4f), itemOutline(c, r * 0.86f), 0.225f, 0.232f, flat);
+  }
   const artkit::Symbol sym = artkit::itemSymbol(kind);
   int layer = 0;
   for (const artkit::Shape& s : sym) {
     // At most eight corners a shape: round shapes are sampled more coarsely.
     std::vector<P2> pts;
     const size_t step = (s.points.size() + 7) / 8;
-    for (size_t i = 0; i < s.points.size(); i += step) pts.push_back({s.points[i].x * 0.44f, s.points[i].y * 0.44f});
-    const f32 y = -0.2f - 0.01f - 0.012f * layer++;
+    for (size_t i = 0; i < s.points.size(); i += step) pts.push_back({s.points[i].x * 0.42f, s.points[i].y * 0.42f});
+    const f32 y = -0.24f - 0.012f * layer++;
     // The symbol's y (down in the icon) runs toward the item's +z, lying flat.
-    extrude(m, shiny(colour(s.colour), 0.3f), pts, 0, 0.04f, translate(0, y, 0) * rotateX(kPi / 2));
+    extrude(m, shiny(colour(s.colour), 0.3f), pts, 0, 0.05f, translate(0, y, 0) * flat);
   }
   return m;
 }

@@ -473,6 +473,8 @@ void poseMonster(Motion motion, f32 height, u32 seq, f32 u, std::vector<PartPose
 
 }  // namespace
 
+constexpr f32 kShadowRadius = 0.33f;
+
 void makeMonsters(Output& out) {
   Mesh ring;
   torus(ring, glow(0.6f, 0.9f, 1.0f), 0.35f, 0.04f, 12, 4);
@@ -481,7 +483,13 @@ void makeMonsters(Output& out) {
     const u32 id = kind < 5 ? 0xa000f010 + kind : 0xa000f011 + kind;
     for (int fine = 1; fine >= 0; --fine) {
       const Kit kit{fine != 0};
-      const Creature c = make(kind, kit);
+      Creature c = make(kind, kit);
+      // A dark disc (a very flat cone) on the floor under the body, riding
+      // with it: every kind keeps a dark edge against every world's floor,
+      // the white ones on the ice and the toys' cream floor too. Opaque: an
+      // untextured see-through surface comes out light with both renderers.
+      // The low-detail twins keep to their triangle budget without it.
+      if (kit.fine) cylinder(c.body, colour(0.1f, 0.1f, 0.14f), -0.01f, -0.03f, kShadowRadius, 0, 10, {}, false, true);
       const std::string tag = std::string(c.name) + (fine ? "" : "-low");
       // Parts a kind has none of stand in as the shared empty part, always hidden.
       u32 absent = 0;

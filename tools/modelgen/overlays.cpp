@@ -63,12 +63,12 @@ Mesh emptyCell(const Rgb& rim) {
 }  // namespace
 
 void makeOverlays(Output& out) {
-  // The highlight frame: a thin bright outline with a dark edge either side,
+  // The highlight frame: a bright outline with a dark edge either side,
   // which stays thin when stretched.
   Mesh highlight;
   frame(highlight, flat(artkit::kDark), 0.5f, 0.02f);
-  frame(highlight, flat({1.0f, 0.85f, 0.15f}), 0.48f, 0.035f);
-  frame(highlight, flat(artkit::kDark), 0.445f, 0.015f);
+  frame(highlight, flat({1.0f, 0.85f, 0.15f}), 0.48f, 0.042f);
+  frame(highlight, flat(artkit::kDark), 0.438f, 0.015f);
   out.object(0xa0006033, "highlight-frame", highlight);
   for (int i = 0; i < 8; ++i)
     out.object(0xa0006035 + i, "portrait" + std::to_string(i), picture(artkit::portraitTexture(i), kPortraitSide));

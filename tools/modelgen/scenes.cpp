@@ -44,8 +44,46 @@ Mesh letter(char c, const Material& face, const Material& side) {
   return m;
 }
 
+// The colour at u (0 the first key, 1 the last) of a ramp through the keys.
+Rgb ramp(const std::vector<Rgb>& keys, f32 u) {
+  const f32 at = std::min(1.0f, std::max(0.0f, u)) * static_cast<f32>(keys.size() - 1);
+  const size_t k = std::min(keys.size() - 2, static_cast<size_t>(at));
+  const f32 f = at - static_cast<f32>(k);
+  const Rgb a = keys[k], b = keys[k + 1];
+  return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f};
+}
+
+// A sky filling the view behind a scene, `z` ahead: a smooth ramp through the
+// key colours from the top down, in strips too thin for a step to show.
+void sky(Mesh& m, const std::vector<Rgb>& keys, f32 z, f32 halfWidth, f32 top, f32 bottom) {
+  constexpr int kStrips = 48;
+  for (int k = 0; k < kStrips; ++k) {
+    const f32 y0 = top + (bottom - top) * k / kStrips, y1 = top + (bottom - top) * (k + 1) / kStrips;
+    Material mat = glow(ramp(keys, (k + 0.5f) / kStrips));
+    mat.twoSided = true;
+    quad(m, mat, {-halfWidth, y0, z}, {halfWidth, y0, z}, {halfWidth, y1, z}, {-halfWidth, y1, z}, {0, 0, -1});
+  }
+}
+
+// A sky dome of radius r about the scene's origin, the ramp running from the
+// horizon (y 0) up to the top, with a ground disc of the colour below.
+void skyDome(Mesh& m, const std::vector<Rgb>& keys, f32 r, Rgb ground) {
+  constexpr int kRings = 24;
+  for (int k = 0; k < kRings; ++k) {
+    const f32 a0 = 0.5f * kPi * k / kRings, a1 = 0.5f * kPi * (k + 1) / kRings;
+    Material mat = glow(ramp(keys, (k + 0.5f) / kRings));
+    mat.twoSided = true;
+    cylinder(m, mat, -r * std::sin(a0), -r * std::sin(a1), r * std::cos(a0), r * std::cos(a1), 16, {}, false, true);
+  }
+  cylinder(m, colour(ground), 0.01f, 0, r, r, 16, {}, true, false);
+}
+
+// The title's sky, from the top down to the horizon.
+const std::vector<Rgb> kTitleSky = {{0.2f, 0.4f, 0.9f}, {0.45f, 0.7f, 1.0f}, {0.85f, 0.93f, 1.0f}};
+
 // The title: "KNALLFIX" in blocks, 20 units in front of its origin, letters
-// falling in one after the other and a bomb swinging on the last one.
+// falling in one after the other and a bomb swinging on the last one, before
+// a sky over green hills.
 void title(Output& out) {
   const std::string word = "KNALLFIX";
   const Rgb colours[3] = {{1.0f, 0.3f, 0.1f}, {1.0f, 0.65f, 0.05f}, {1.0f, 0.9f, 0.2f}};
@@ -62,6 +100,17 @@ void title(Output& out) {
   cylinder(bomb, colour(0.6f, 0.45f, 0.25f), -0.5f, -0.8f, 0.06f, 0.06f, 6);
   sphere(bomb, glow(1.0f, 0.8f, 0.2f), {0, -0.85f, 0}, {0.12f, 0.12f, 0.12f}, 6, 3);
   rig.parts.push_back({out.part("title-bomb", bomb), -1, {0, -2.2f, 20}});
+  // Behind the letters: a day sky over the forest's green hills.
+  Mesh setting;
+  sky(setting, kTitleSky, 40, 45, -35, 6);
+  Material hills = glow(shade(artkit::worlds()[0].floor, 0.8f));
+  hills.twoSided = true;
+  for (int k = 0; k < 7; ++k) {
+    const f32 x = -42 + 14.0f * k, top = 1.5f - 2.5f * ((k * 3) % 4) / 3.0f;
+    quad(setting, hills, {x - 10, 5, 39.5f}, {x - 1, top, 39.5f}, {x + 1, top, 39.5f}, {x + 10, 5, 39.5f}, {0, 0, -1});
+  }
+  sky(setting, {artkit::worlds()[0].floor, shade(artkit::worlds()[0].floor, 0.5f)}, 39, 45, 4, 35);
+  rig.parts.push_back({out.part("title-setting", setting), -1, {0, 0, 0}});
   constexpr u32 kTitle = 0x67ab645b;
   rig.sequences = {{kTitle, 0, 2.5f, false}};
   rig.duration = 2.8f;
@@ -91,8 +140,15 @@ void titlePath(Output& out) {
   sphere(stage, shiny(colour(artkit::kBombBlack), 0.9f), {0, -2.2f, 2.8f}, {1.8f, 1.8f, 1.8f}, 12, 7);
   cylinder(stage, colour(0.6f, 0.45f, 0.25f), -3.8f, -4.6f, 0.15f, 0.15f, 6, translate(0, 0, 2.8f));
   sphere(stage, glow(1.0f, 0.8f, 0.2f), {0, -4.7f, 2.8f}, {0.3f, 0.3f, 0.3f}, 6, 3);
+  // The stage stands on the forest's meadow under a day sky, ringed by trees.
+  skyDome(stage, kTitleSky, 30, artkit::worlds()[0].floor);
   Rig rig;
   rig.parts.push_back({out.part("title-stage", stage), -1, {0, 0, 0}});
+  for (int k = 0; k < 12; ++k) {
+    const f32 a = 2 * kPi * (k + 0.5f) / 12, r = 9.0f + 2.5f * (k % 3);
+    const Mesh tree = decorationModel(0, k % 3);
+    rig.parts.push_back({out.part("title-tree" + std::to_string(k % 3), tree), 0, {r * std::sin(a), 0, r * std::cos(a)}});
+  }
   std::vector<Biped> bipeds;
   for (int i = 0; i < 8; ++i) {
     const FigureParts& f = figureParts(i);
@@ -131,17 +187,6 @@ void titlePath(Output& out) {
   out.sprite(0xa000f008, "title-path", rig);
 }
 
-// Bands of colour filling the view behind a scene, `z` ahead.
-void sky(Mesh& m, const std::vector<Rgb>& bands, f32 z, f32 halfWidth, f32 top, f32 bottom) {
-  const size_t n = bands.size();
-  for (size_t k = 0; k < n; ++k) {
-    const f32 y0 = top + (bottom - top) * k / n, y1 = top + (bottom - top) * (k + 1) / n;
-    Material mat = glow(bands[k]);
-    mat.twoSided = true;
-    quad(m, mat, {-halfWidth, y0, z}, {halfWidth, y0, z}, {halfWidth, y1, z}, {-halfWidth, y1, z}, {0, 0, -1});
-  }
-}
-
 Mesh smallBomb(f32 r) {
   Mesh m;
   sphere(m, shiny(colour(artkit::kBombBlack), 0.8f), {0, 0, 0}, {r, r, r}, 8, 5);
@@ -151,16 +196,20 @@ Mesh smallBomb(f32 r) {
   return m;
 }
 
-// The menu backdrop: a night sky in bands with bombs drifting at the sides,
+// The menu backdrop: a night sky in a smooth ramp with bombs drifting at the sides,
 // which fly in during the opening and then bob.
 void menuBackdrop(Output& out) {
   Mesh back;
   sky(back, {{0.05f, 0.06f, 0.2f}, {0.08f, 0.08f, 0.28f}, {0.12f, 0.1f, 0.34f}, {0.18f, 0.11f, 0.38f},
              {0.26f, 0.12f, 0.4f}, {0.36f, 0.14f, 0.4f}},
       4.5f, 9, -6.5f, 6.5f);
+  // The stars lie flat on the sky, just in front of it: behind everything
+  // the menus draw.
+  Material star = glow(1, 1, 0.85f);
+  star.twoSided = true;
   for (int k = 0; k < 14; ++k) {
-    const f32 x = -8 + 16 * ((k * 37) % 97) / 97.0f, y = -6 + 12 * ((k * 53) % 89) / 89.0f;
-    sphere(back, glow(1, 1, 0.85f), {x, y, 4.4f}, {0.05f, 0.05f, 0.05f}, 4, 2);
+    const f32 x = -8 + 16 * ((k * 37) % 97) / 97.0f, y = -6 + 12 * ((k * 53) % 89) / 89.0f, r = 0.06f;
+    quad(back, star, {x, y - r, 4.49f}, {x + r, y, 4.49f}, {x, y + r, 4.49f}, {x - r, y, 4.49f}, {0, 0, -1});
   }
   const u32 backdrop = out.part("menu-sky", back), bomb = out.part("menu-bomb", smallBomb(0.45f));
   Rig rig;
