@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,13 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// The process's umask; reading it means setting it, so it is set back at once.
+mode_t currentUmask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
 void syncFolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -30,11 +38,14 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-bool PLwriteFileAtomic(const std::string& path, const void* data, size_t size) {
+bool PLwriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode) {
   std::string temp = path + ".tmpXXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+  // The temporary file is made for the owner alone; the target's own mode is
+  // set before any data goes in.
+  bool ok = fchmod(fd, static_cast<mode_t>(mode) & ~currentUmask() & 07777) == 0;
+  ok = ok && writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
