@@ -12,7 +12,9 @@
 // world's scene ("second world intro"). With the argument "resume" (a second
 // start in the same folder) the profile goes on where it was saved
 // ("continued <world> <level> <lives> <points> items ... stock ..."), and
-// its level ends with "Save and exit" back in the main menu.
+// its level ends with "Save and exit" back in the main menu. The screens
+// between the levels run on the test clock at 100 ms a frame, the levels
+// themselves at 20 ms.
 
 #include <cmath>
 #include <cstdio>
@@ -177,6 +179,7 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
   world* w = theWorld();
   if (w->worldIndex != worldIndex || w->levelIndex != levelIndex) return false;
   std::printf("playing sp-%d-%d\n", worldIndex + 1, levelIndex + 1);
+  kftest::WalkStep play(40);
   level_exit* exit = findExit();
   if (exit == nullptr) return false;
   // The developer's actions until the exit opens, then the walk to it; a
@@ -198,10 +201,12 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
     w->debugActionCode = 1;
     if (!frame()) return false;
     w->debugActionCode = 0;
-    // Up to a second for the monsters to die and the round check to open the exit.
+    // Up to two seconds for the monsters to die and the round check to open the exit.
     waitUntil([&] { return exit->active || worldState() != world_statePlayLevel; }, 50);
   }
   std::printf("reached the exit\n");
+  // The screens after the level count time: 100 ms a frame.
+  kftest::WalkStep screens(100);
   // A confirm during the tally ends the screen as soon as the tally is done.
   if (!waitFrontEnd(front_end_stateLevelBonus) || !tap(PLkeyReturn)) return false;
   const bool movePanelItem = worldIndex == 0 && levelIndex == 0;
@@ -230,6 +235,7 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
 
 // From the title to the profile screen, the first profile confirmed twice.
 bool chooseProfile() {
+  kftest::WalkStep screens(100);
   for (int i = 0; i < 2; ++i)
     if (!frame() || !tap(PLkeySpace)) return false;
   if (!waitFrontEnd(front_end_stateMainMenuWait)) return false;
@@ -251,7 +257,10 @@ bool resume() {
 
 bool walk() {
   if (!chooseProfile()) return false;
-  if (!waitFrontEnd(front_end_stateWorldIntroWait) || !frames(30) || !tap(PLkeySpace)) return false;
+  {
+    kftest::WalkStep scene(100);
+    if (!waitFrontEnd(front_end_stateWorldIntroWait) || !frames(10) || !tap(PLkeySpace)) return false;
+  }
   for (i32 level = 0; level < 5; ++level)
     if (!playLevel(0, level)) return false;
   // Past sp-1-5: the scene of the second world.
