@@ -12,6 +12,7 @@
 #include "frontend/grid_select.h"
 #include "game/arena.h"
 #include "game/destructible_block.h"
+#include "game/input_actions.h"
 #include "game/player_figure.h"
 #include "game/profile_record.h"
 #include "game/settings.h"
@@ -192,9 +193,12 @@ void levelBonus(front_end* self) {
 // The first half second of a choice screen takes no choice. The panel
 // chooses its menu link as soon as it runs while "Bombe" is held (the key
 // the player pressed as the level ended or the life was lost), so a value
-// chosen during the wait is dropped: only a press after it counts.
+// chosen during the wait is dropped, and a key still held keeps the wait
+// from running out: it counts from the key's release, and only a press after
+// it chooses.
 bool choiceGuarded(front_end* self) {
   if (self->timeInState >= kScreenGuardSeconds) return false;
+  if (inputFire() > 0.0f) self->timeInState = 0.0f;
   if (self->menu) menu_list_setChosen(pageOf(self), -1);
   return true;
 }

@@ -824,17 +824,23 @@ TEST_F(SinglePlayer, BombHeldAsAChoiceScreenOpensChoosesNothingUnseen) {
     call(slot);
     auto* panel = static_cast<grid_select*>(w->recordEditor);
     ASSERT_NE(panel, nullptr);
-    // The panel and the screen each frame; "Bombe" held for the first 0.3 s
+    // The panel and the screen each frame; "Bombe" held for the first 2 s
     // (the key that laid the last bomb), then let go.
     auto frames = [&](int n, f32 bombValue) {
+      ZXinputAxes()[bomb] = bombValue;
       for (int i = 0; i < n && fe->stateId == screen; ++i) {
-        panelFrames(panel, 1, bomb, bombValue);
+        panelFrames(panel, 1);
         step(fe, 1.0f / 50);
       }
+      ZXinputAxes()[bomb] = 0;
     };
-    frames(15, 1);
-    frames(35, 0);
-    EXPECT_EQ(fe->stateId, screen) << slot << ": the screen still shows after 1 s";
+    frames(100, 1);
+    EXPECT_EQ(fe->stateId, screen) << slot << ": the held key chooses nothing";
+    frames(20, 0);
+    EXPECT_EQ(fe->stateId, screen) << slot << ": the wait counts from the release";
+    frames(1, 1);
+    EXPECT_EQ(fe->stateId, screen) << slot << ": a press within 0.5 s of the release is dropped";
+    frames(30, 0);
     EXPECT_EQ(w->recordEditor, panel);
     frames(1, 1);
     EXPECT_NE(fe->stateId, screen) << slot << ": a press after the wait chooses";
@@ -885,6 +891,9 @@ TEST_F(SinglePlayer, AfterTheLastLevelTheEndSceneTheNewHighScoreAndAFreshStart) 
   ZXkeyPush('x', 0);
   frameOf(scene);
   ASSERT_EQ(fe->stateId, front_end_stateNewHighScore);
+  for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i)
+    EXPECT_FALSE(ZS_obj_isa(obj, world_intro_class().id())) << "the scene is gone, so a key returns no second time";
+  EXPECT_NE(w->stateId, world_stateMainMenu) << "the main menu waits for the table";
   choose(0);
   frame();
   ASSERT_EQ(fe->stateId, front_end_stateSpHighScores);
