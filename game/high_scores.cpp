@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/script/shared_ops.h"
-#include "engine/script/utility.h"
 #include "engine/script/vectors.h"
 #include "game/player_record.h"
 #include "platform/atomic_file.h"

@@ -14,7 +14,7 @@
 // ("continued <world> <level> <lives> <points> items ... stock ..."), and
 // its level ends with "Save and exit" back in the main menu. The screens
 // between the levels run on the test clock at 100 ms a frame, the levels
-// themselves at 20 ms.
+// themselves at 40 ms.
 
 #include <cmath>
 #include <cstdio>

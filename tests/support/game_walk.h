@@ -1,9 +1,10 @@
 // Driving the game's own world frame by frame in a test program: the real
 // start-up on the test clock, frames of 20 ms each (or a longer step where a
 // walk sets one), the front end's and the world's states printed as they
-// change, waits with a frame limit, and key taps. Every tenth frame the live objects' reference and vector fields are
-// checked against their classes' lists (tests/support/pointer_fields.h): an
-// unlisted one ends the program with exit code 7.
+// change, waits with a frame limit, and key taps. Every tenth frame the live
+// objects' reference and vector fields are checked against their classes'
+// lists (tests/support/pointer_fields.h): an unlisted one ends the program
+// with exit code 7.
 #pragma once
 
 #include <cstdio>
