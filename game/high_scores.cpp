@@ -189,18 +189,20 @@ void load(high_scores* self) {
   bool atEnd = false;
   for (i32 t = 0; t < high_scores_tableCount && !atEnd; ++t) {
     for (i32 i = 0;; ++i) {
+      const long start = std::ftell(f);
       if (std::fgets(buffer, sizeof buffer, f) == nullptr) {
         atEnd = true;
         break;
       }
-      if (i >= self->tableSize) break;  // the next block's label
-      size_t n = std::strlen(buffer);
-      // A longer line is one line: the rest of it up to its line feed is
-      // skipped, so that the lines after it keep their places.
-      if (n > 0 && buffer[n - 1] != '\n') {
+      // A longer line (an entry or a label) is one line: the rest of it up
+      // to its line feed is skipped, so that the lines after it keep their
+      // places. The bytes taken tell it, whatever zero bytes the line holds.
+      if (std::ftell(f) - start == kReadCapacity && buffer[kReadCapacity - 1] != '\n') {
         int ch;
         while ((ch = std::fgetc(f)) != EOF && ch != '\n') {}
       }
+      if (i >= self->tableSize) break;  // the next block's label
+      size_t n = std::strlen(buffer);
       // A line ended by CR LF is the same line as one ended by LF.
       if (n >= 2 && buffer[n - 2] == '\r' && buffer[n - 1] == '\n') {
         buffer[n - 2] = '\n';

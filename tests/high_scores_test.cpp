@@ -237,10 +237,10 @@ TEST_F(HighScores, ReaderTakesShortAndOddFiles) {
 }
 
 // Ten entry lines from the given ones, padded with empty entries.
-std::string block(std::initializer_list<const char*> lines, const char* empty = ":0\n") {
+std::string block(std::initializer_list<std::string> lines, const char* empty = ":0\n") {
   std::string out;
   int n = 0;
-  for (const char* line : lines) out += std::string(line) + "\n", ++n;
+  for (const std::string& line : lines) out += line + "\n", ++n;
   for (; n < 10; ++n) out += empty;
   return out;
 }
@@ -249,14 +249,17 @@ TEST_F(HighScores, HandEditedFilesKeepTheirTablesInPlace) {
   // A line longer than the reader's 254 characters is one entry; the team
   // is read with its sign and held to 0..3; each table is sorted on load
   // (values above 0 highest first, the rest behind them in the file's order).
+  // A zero byte ends what the entry takes of its line, not the line; a long
+  // label line is one line too.
   const std::string longLine = "LONG" + std::string(300, 'x') + ":7";
-  const std::string file = block({"B:5", longLine.c_str(), "A:30", ":0", "C:30", "N:-2", "D:1"}) + "match\n" +
+  const std::string file = block({"B:5", longLine, "A:30", ":0", "C:30", "N:-2", std::string("Z\0:99", 5), "D:1"}) +
+                           "match" + std::string(300, '-') + "\n" +
                            block({"Q:5"}) + "match-team\n" +
                            block({"KAI:-1:300", "LEA:7:200", "MIA:4294967297:100", "NOA:2:50", "EVA:+1:40"},
                                  ":0:0\n") +
                            "king\nK:9\n";
   high_scores* hs = startWith(file);
-  EXPECT_EQ(values(hs, 0), "30 30 5 1 0 0 -2 0 0 0 ");
+  EXPECT_EQ(values(hs, 0), "30 30 5 1 0 0 -2 -2 0 0 ") << "the line cut by its zero byte repeats the entry before it";
   EXPECT_EQ(str(hs->tables[0][0].name), "A") << "equal values keep the file's order";
   EXPECT_EQ(str(hs->tables[0][1].name), "C");
   EXPECT_EQ(str(hs->tables[0][4].name), "LONGxxxxxxxxxxxx") << "the long line's entry is where it stood among the rest";
