@@ -21,6 +21,23 @@
 namespace kftest {
 
 constexpr u32 kPointerCheckFrames = 10;
+constexpr u32 kWalkFrameMs = 20;  // the test clock's step between frames
+
+// The step the frames take. A walk may take longer steps (up to the frame
+// loop's cap of 100 ms) over screens that count time rather than frames, so
+// that it needs fewer frames for them.
+inline u32 walkStepMs = kWalkFrameMs;
+
+class WalkStep {
+ public:
+  explicit WalkStep(u32 ms) : before_(walkStepMs) { walkStepMs = ms; }
+  ~WalkStep() { walkStepMs = before_; }
+  WalkStep(const WalkStep&) = delete;
+  WalkStep& operator=(const WalkStep&) = delete;
+
+ private:
+  u32 before_;
+};
 
 inline world* walkWorld() { return world_get(); }
 
@@ -44,22 +61,6 @@ inline bool walkStart() {
   ZXgameTimeBase = ZXtimeMs();
   return true;
 }
-
-// The test clock's step per frame. A walk may take longer steps (up to the
-// frame loop's cap of 100 ms) over screens that count time rather than
-// frames, so that it needs fewer frames for them.
-inline u32 walkStepMs = 20;
-
-class WalkStep {
- public:
-  explicit WalkStep(u32 ms) : before_(walkStepMs) { walkStepMs = ms; }
-  ~WalkStep() { walkStepMs = before_; }
-  WalkStep(const WalkStep&) = delete;
-  WalkStep& operator=(const WalkStep&) = delete;
-
- private:
-  u32 before_;
-};
 
 // One frame; false once the program was told to quit.
 inline bool walkFrame() {
