@@ -54,7 +54,7 @@ struct front_end : ZS_object {
   i32 winnerIndex;               // record of the first table row
   ZS_stringOf<254> loserName;    // the last table row
   i32 loserPoints;
-  i32 loserRank;                 // result of the loser's high-score entry
+  i32 loserRank;                 // the loser's row + 1 in the losers' table; 0 when not entered
   ZS_objref resultsTable;        // the results table's page
   // High-score screens.
   ZS_objref scoreTable;          // the menu_table of a table screen while it is shown

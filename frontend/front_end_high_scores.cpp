@@ -254,6 +254,8 @@ void mpHighScores(front_end* self) {
   if (choice(self, 0) < 0) return;
   closeTable(self);
   if (self->loserRank) {
+    // The losers' table marks the loser's row, not the winner's.
+    self->scoreHighlightRow = self->loserRank - 1;
     self->loserRank = 0;
     showLoserAnnouncement(self);
   } else if (self->scoresReturnToMain) {

@@ -12,6 +12,7 @@
 #include "frontend/grid_select.h"
 #include "game/arena.h"
 #include "game/destructible_block.h"
+#include "game/input_actions.h"
 #include "game/player_figure.h"
 #include "game/profile_record.h"
 #include "game/settings.h"
@@ -189,6 +190,19 @@ void levelBonus(front_end* self) {
   showSaveChoice(self);
 }
 
+// The first half second of a choice screen takes no choice. The panel
+// chooses its menu link as soon as it runs while "Bombe" is held (the key
+// the player pressed as the level ended or the life was lost), so a value
+// chosen during the wait is dropped, and a key still held keeps the wait
+// from running out: it counts from the key's release, and only a press after
+// it chooses.
+bool choiceGuarded(front_end* self) {
+  if (self->timeInState >= kScreenGuardSeconds) return false;
+  if (inputFire() > 0.0f) self->timeInState = 0.0f;
+  if (self->menu) menu_list_setChosen(pageOf(self), -1);
+  return true;
+}
+
 void saveProgress(front_end* self) {
   world* w = front_end_world(self);
   if (ZS_vec_count(w->players) == 0) return;
@@ -211,7 +225,7 @@ void saveProgress(front_end* self) {
 }
 
 void saveChoice(front_end* self) {
-  if (self->timeInState < kScreenGuardSeconds) return;
+  if (choiceGuarded(self)) return;
   i32 c = front_end_chosen(self);
   if (front_end_backPressed(self)) c = exitWithoutSaving;
   if (c < 0) return;
@@ -235,6 +249,10 @@ void nextLevel(front_end* self) {
 }
 
 void showAllLevelsSolved(front_end* self) {
+  // The campaign is over: the profile's saved game (the last level) is done
+  // with, so choosing the profile again starts afresh.
+  settings* st = front_end_settings(self);
+  if (st && self->profileIndex >= 0 && self->profileIndex < settings_profileCount) st->pl_saved[self->profileIndex] = 0;
   front_end_worldCall(self, world_slotEnsureCamera2d);
   front_end_worldCall(self, world_slotBrightenLight);
   world* w = front_end_world(self);
@@ -273,7 +291,7 @@ void showRoundEndChoice(front_end* self) {
 }
 
 void roundEndChoice(front_end* self) {
-  if (self->timeInState < kScreenGuardSeconds) return;
+  if (choiceGuarded(self)) return;
   const i32 c = front_end_backPressed(self) ? giveUp : front_end_chosen(self);
   if (c < 0) return;
   front_end_deleteMenu(self);

@@ -125,9 +125,12 @@ void fillResultsTable(front_end* self) {
   ZS_stringOf<player_nameCapacity> names[4];
   for (auto& n : names) n.init();
   ZS_str_assign(names[0], self->loserName);
-  self->loserRank = high_scores_submitMultiplayer(hs, high_scores_looser, self->loserPoints,
-                                                  worldCall(self, world_slotTotalRounds), 1, 0, names[0], names[1],
-                                                  names[2], names[3]);
+  const i32 entered = high_scores_submitMultiplayer(hs, high_scores_looser, self->loserPoints,
+                                                   worldCall(self, world_slotTotalRounds), 1, 0, names[0], names[1],
+                                                   names[2], names[3]);
+  // The loser's place is taken now: the winner's entry moves the store's
+  // last insert position on.
+  self->loserRank = entered ? ZS_slotAs<i32(ZS_object*)>(hs, high_scores_slotLastInsertPosition)(hs) + 1 : 0;
 }
 
 void fillResultsOrWait(front_end* self) {
@@ -261,10 +264,13 @@ i32 front_end_submitWinner(front_end* self) {
 }
 
 void front_end_paddedScore(i32 value, ZS_string* out) {
-  ZS_str_set(out, "");
+  const ZS_string* digits = ZS_str_from_int(value);
+  const i64 magnitude = value < 0 ? -static_cast<i64>(value) : value;
+  // A negative value keeps its sign in front of the zeros.
+  ZS_str_set(out, value < 0 ? "-" : "");
   for (i32 limit : {100000, 10000, 1000, 100, 10})
-    if (value < limit) ZS_str_append(out, ZS_str_temp("0", 1));
-  ZS_str_append(out, ZS_str_from_int(value));
+    if (magnitude < limit) ZS_str_append(out, ZS_str_temp("0", 1));
+  ZS_str_append(out, value < 0 ? ZS_str_temp(digits->chars() + 1, ZS_str_len(digits) - 1u) : digits);
 }
 
 std::span<const ZS_slotDef> front_end_resultsSlots() {

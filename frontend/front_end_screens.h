@@ -113,5 +113,6 @@ void front_end_checkRules(front_end* self, i32 mode, const Name* names, const i3
 i32 front_end_submitWinner(front_end* self);
 
 // A score as the tables show it: one leading "0" for each of the limits
-// 100000, 10000, 1000, 100 and 10 that the value is below.
+// 100000, 10000, 1000, 100 and 10 that the value is below, a negative
+// value's sign before them (-5 shows as "-000005").
 void front_end_paddedScore(i32 value, ZS_string* out);

@@ -1,12 +1,12 @@
 #include "game/high_scores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "engine/script/shared_ops.h"
-#include "engine/script/utility.h"
 #include "engine/script/vectors.h"
 #include "game/player_record.h"
 #include "platform/atomic_file.h"
@@ -20,6 +20,7 @@ constexpr i32 kWrittenLine = 40;      // a written line is cut at this length
 constexpr i32 kTeamNameLimit = 20;    // a longer joined team (with "+++") cuts each name to 4
 constexpr i32 kTeamNameCut = 4;
 constexpr i32 kMaxValue = std::numeric_limits<i32>::max();
+constexpr i32 kLastTeam = 3;          // the team numbers are 0..3
 
 // Written before the blocks of tables 1..6.
 constexpr const char* kLabels[high_scores_tableCount] = {"", "match", "match-team", "king", "king-team", "hero",
@@ -55,6 +56,15 @@ i32 valueOf(const char* c, i32 from, i32 to) {
   return negative ? -magnitude : magnitude;
 }
 
+// The team text c[from, to) with its sign, each character as a digit (any
+// other than 0..9 a zero digit), held to the team numbers 0..kLastTeam.
+i32 teamOf(const char* c, i32 from, i32 to) {
+  if (from < to && c[from] == '-') return 0;
+  i32 team = 0;
+  for (i32 i = from; i < to && team <= kLastTeam; ++i) team = team * 10 + (c[i] >= '0' && c[i] <= '9' ? c[i] - '0' : 0);
+  return std::min(team, kLastTeam);
+}
+
 // The name part of a line: characters up to the first ":" (or the end); the
 // position of that ":" or -1.
 i32 readName(const char* c, i32 end, ZS_string* name) {
@@ -84,7 +94,7 @@ i32 parseTeamLine(high_scores*, const ZS_string* line, ZS_string* name, i32* val
   if (colon < 0) return 0;
   i32 second = colon + 1;
   while (second < end && c[second] != ':') ++second;
-  *team = parseDecimalText(ZS_str_temp(c + colon + 1, static_cast<size_t>(second - colon - 1)));
+  *team = teamOf(c, colon + 1, second);
   if (second < end) *value = valueOf(c, second, end);
   return 0;
 }
@@ -179,9 +189,17 @@ void load(high_scores* self) {
   bool atEnd = false;
   for (i32 t = 0; t < high_scores_tableCount && !atEnd; ++t) {
     for (i32 i = 0;; ++i) {
+      const long start = std::ftell(f);
       if (std::fgets(buffer, sizeof buffer, f) == nullptr) {
         atEnd = true;
         break;
+      }
+      // A longer line (an entry or a label) is one line: the rest of it up
+      // to its line feed is skipped, so that the lines after it keep their
+      // places. The bytes taken tell it, whatever zero bytes the line holds.
+      if (std::ftell(f) - start == kReadCapacity && buffer[kReadCapacity - 1] != '\n') {
+        int ch;
+        while ((ch = std::fgetc(f)) != EOF && ch != '\n') {}
       }
       if (i >= self->tableSize) break;  // the next block's label
       size_t n = std::strlen(buffer);
@@ -205,6 +223,14 @@ void load(high_scores* self) {
     }
   }
   std::fclose(f);
+  // A file edited by hand may hold a table out of order: each is sorted as
+  // the inserts keep it, the values above 0 highest first and the entries
+  // below 1 (empty to the insert rule) behind them, each group in the file's
+  // order, so that an insert lands where its value belongs.
+  for (auto& table : self->tables)
+    std::stable_sort(table, table + self->tableSize, [](const score_record& a, const score_record& b) {
+      return a.value > 0 && a.value > b.value;
+    });
 }
 
 std::string text(const ZS_string* s) { return std::string(s->chars(), ZS_str_len(s)); }
@@ -225,7 +251,7 @@ void save(high_scores* self) {
     }
   }
   // Written whole or not at all: a crash or a full disk leaves the old file.
-  PLwriteFileAtomic(high_scores_fileName, out.data(), out.size());
+  PLwriteFileAtomic(high_scores_fileName, out.data(), out.size(), PLfileReadableByAll);
 }
 
 ZS_object* init(high_scores* self) {

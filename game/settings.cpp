@@ -261,7 +261,7 @@ void settings_save(settings* self) {
   appendGroup(out, self, kLocalKeys);
   appendGroup(out, self, kLanKeys);
   appendGroup(out, self, kInternetKeys);
-  PLwriteFileAtomic(settings_fileName, out.data(), out.size());
+  PLwriteFileAtomic(settings_fileName, out.data(), out.size(), PLfileReadableByAll);
 }
 
 void settings_load(settings* self) {

@@ -63,12 +63,18 @@ void build(world_intro* self) {
   ZXkeyClear();
 }
 
+// The intro is deleted before the front end goes on: the screen it opens
+// (the new high score after the last world's scene) may leave the running
+// state, which would skip whatever came after it here and leave the intro
+// running, to return a second time at the next key.
 void finish(world_intro* self) {
-  if (self->returnSelector != world_intro_returnNone) {
-    returnFromWorldIntro(self->returnSelector);
-    if (auto* w = static_cast<world*>(self->owner)) world_ensureCamera2d(w);
-  }
+  const i32 selector = self->returnSelector;
+  auto* w = static_cast<world*>(self->owner);
   ZS_obj_delete_void(self);
+  if (selector != world_intro_returnNone) {
+    if (w) world_ensureCamera2d(w);
+    returnFromWorldIntro(selector);
+  }
   ZS_state_leave();
 }
 

@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -19,6 +22,27 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// Creates the temporary file beside the target: its name, ".tmp" and six
+// characters, made anew while the name is taken. The kernel gives it the
+// mode under the process's umask, as any file it creates.
+int createTemporary(const std::string& path, mode_t mode, std::string* temp) {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t x = (static_cast<std::uint64_t>(getpid()) << 32) ^
+                    static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    x ^= ++counter * 0x9E3779B97F4A7C15ull;
+    *temp = path + ".tmp";
+    for (int i = 0; i < 6; ++i) {
+      x = x * 6364136223846793005ull + 1442695040888963407ull;
+      *temp += kChars[(x >> 33) % (sizeof kChars - 1)];
+    }
+    const int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 void syncFolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -30,9 +54,9 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-bool PLwriteFileAtomic(const std::string& path, const void* data, size_t size) {
-  std::string temp = path + ".tmpXXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+bool PLwriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode) {
+  std::string temp;
+  int fd = createTemporary(path, static_cast<mode_t>(mode & 0777), &temp);
   if (fd < 0) return false;
   bool ok = writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;

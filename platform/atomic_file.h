@@ -8,5 +8,8 @@
 // ".tmp" and six random characters), is flushed to disk and renamed over the
 // target, and the folder is flushed: whenever the program stops, the target
 // holds either its old or its new contents. False when any step fails; the
-// temporary file is removed then.
-bool PLwriteFileAtomic(const std::string& path, const void* data, size_t size);
+// temporary file is removed then. The file gets the mode's permission bits
+// under the process's umask, the owner's alone unless told otherwise.
+constexpr unsigned PLfileOwnerOnly = 0600;
+constexpr unsigned PLfileReadableByAll = 0644;  // files without secrets: scores, options
+bool PLwriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode = PLfileOwnerOnly);

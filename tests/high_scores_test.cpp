@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -210,17 +212,18 @@ TEST_F(HighScores, FilledTablesSurviveARestart) {
 }
 
 TEST_F(HighScores, ReaderTakesShortAndOddFiles) {
-  // A line of only its line feed repeats the previous entry; CR LF is one line
+  // A line of only its line feed repeats the previous entry (the first such
+  // line is an empty entry, sorted behind the others); CR LF is one line
   // end; a short file fills what it reaches.
   high_scores* hs = startWith("\nANNA:30\r\n\nBEN:2\n");
-  EXPECT_EQ(str(hs->tables[0][0].name), "");
-  EXPECT_EQ(hs->tables[0][0].value, 0);
+  EXPECT_EQ(str(hs->tables[0][0].name), "ANNA");
+  EXPECT_EQ(hs->tables[0][0].value, 30);
   EXPECT_EQ(str(hs->tables[0][1].name), "ANNA");
   EXPECT_EQ(hs->tables[0][1].value, 30);
-  EXPECT_EQ(str(hs->tables[0][2].name), "ANNA");
-  EXPECT_EQ(hs->tables[0][2].value, 30);
-  EXPECT_EQ(str(hs->tables[0][3].name), "BEN");
-  EXPECT_EQ(hs->tables[0][4].value, 0);
+  EXPECT_EQ(str(hs->tables[0][2].name), "BEN");
+  EXPECT_EQ(hs->tables[0][2].value, 2);
+  EXPECT_EQ(str(hs->tables[0][3].name), "");
+  EXPECT_EQ(hs->tables[0][3].value, 0);
   ZS_obj_delete(hs);
   // The eleventh line of a block is its label, whatever it says.
   std::string file;
@@ -231,6 +234,58 @@ TEST_F(HighScores, ReaderTakesShortAndOddFiles) {
   EXPECT_EQ(str(hs->tables[1][0].name), "Q");
   EXPECT_EQ(hs->tables[1][0].value, 5);
   EXPECT_EQ(hs->tables[2][0].value, 0);
+}
+
+// Ten entry lines from the given ones, padded with empty entries.
+std::string block(std::initializer_list<std::string> lines, const char* empty = ":0\n") {
+  std::string out;
+  int n = 0;
+  for (const std::string& line : lines) out += line + "\n", ++n;
+  for (; n < 10; ++n) out += empty;
+  return out;
+}
+
+TEST_F(HighScores, HandEditedFilesKeepTheirTablesInPlace) {
+  // A line longer than the reader's 254 characters is one entry; the team
+  // is read with its sign and held to 0..3; each table is sorted on load
+  // (values above 0 highest first, the rest behind them in the file's order).
+  // A zero byte ends what the entry takes of its line, not the line; a long
+  // label line is one line too.
+  const std::string longLine = "LONG" + std::string(300, 'x') + ":7";
+  const std::string file = block({"B:5", longLine, "A:30", ":0", "C:30", "N:-2", std::string("Z\0:99", 5), "D:1"}) +
+                           "match" + std::string(300, '-') + "\n" +
+                           block({"Q:5"}) + "match-team\n" +
+                           block({"KAI:-1:300", "LEA:7:200", "MIA:4294967297:100", "NOA:2:50", "EVA:+1:40"},
+                                 ":0:0\n") +
+                           "king\nK:9\n";
+  high_scores* hs = startWith(file);
+  EXPECT_EQ(values(hs, 0), "30 30 5 1 0 0 -2 -2 0 0 ") << "the line cut by its zero byte repeats the entry before it";
+  EXPECT_EQ(str(hs->tables[0][0].name), "A") << "equal values keep the file's order";
+  EXPECT_EQ(str(hs->tables[0][1].name), "C");
+  EXPECT_EQ(str(hs->tables[0][4].name), "LONGxxxxxxxxxxxx") << "the long line's entry is where it stood among the rest";
+  EXPECT_EQ(str(hs->tables[0][6].name), "N");
+  EXPECT_EQ(str(hs->tables[1][0].name), "Q") << "the block after the long line stays in place";
+  EXPECT_EQ(hs->tables[1][0].value, 5);
+  EXPECT_EQ(str(hs->tables[3][0].name), "K");
+  EXPECT_EQ(hs->tables[3][0].value, 9);
+  const i32 teams[] = {0, 3, 3, 2, 1};
+  for (i32 i = 0; i < 5; ++i) EXPECT_EQ(hs->tables[2][i].team, teams[i]) << str(hs->tables[2][i].name);
+  // An insert lands where its value belongs, not by the file's order.
+  Name sp("NEW");
+  EXPECT_EQ(ZS_slotAs<i32(ZS_object*, i32, const ZS_string*)>(hs, high_scores_slotInsertSinglePlayer)(hs, 20, sp), 1);
+  EXPECT_EQ(hs->lastInsert, 2);
+}
+
+TEST_F(HighScores, TheFileIsReadableByAllUnderTheUmask) {
+  for (mode_t mask : {022, 077}) {
+    const mode_t before = umask(mask);
+    struct stat info {};
+    const std::string file = written(start());
+    umask(before);
+    ASSERT_EQ(stat((dir / "scores.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644 & ~mask) << std::oct << mask;
+    std::filesystem::remove(dir / "scores.txt");
+  }
 }
 
 }  // namespace

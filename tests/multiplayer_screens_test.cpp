@@ -328,7 +328,8 @@ TEST_F(MpScreens, WithANameSetTheScreenStartsOnContinue) {
 
 TEST_F(MpScreens, PaddedScores) {
   const std::pair<i32, const char*> cases[] = {
-      {0, "000000"}, {7, "000007"}, {1234, "001234"}, {999999, "999999"}, {1234567, "1234567"}, {-5, "00000-5"}};
+      {0, "000000"}, {7, "000007"}, {1234, "001234"}, {999999, "999999"}, {1234567, "1234567"},
+      {-5, "-000005"},  {-1234, "-001234"}, {-1234567, "-1234567"}, {-2147483647 - 1, "-2147483648"}};
   for (const auto& [value, text] : cases) {
     ZS_stringOf<254> out;
     out.init();
@@ -393,6 +394,11 @@ TEST_F(MpResults, TheTableRanksByPointsKillsAndFewerDeaths) {
 TEST_F(MpResults, AOneRoundTeamMatchEntersTheWinnersTeamAndTheLoser) {
   high_scores* hs = store();
   players({{"KAI", 30, 0, 0, 1}, {"LEA", 10, 0, 0, 0}, {"MIA", 5, 0, 0, 1}, {"NOA", 0, 0, 0, 0}});
+  // Two better losers already in the losers' table: this one lands in its third row.
+  for (i32 i = 0; i < 2; ++i) {
+    ZS_str_set(hs->tables[6][i].name, "OLD");
+    hs->tables[6][i].value = 9 - i;
+  }
   w->roundsLeft = 1;
   w->totalRounds = 1;
   w->mpMode = 2;
@@ -406,8 +412,8 @@ TEST_F(MpResults, AOneRoundTeamMatchEntersTheWinnersTeamAndTheLoser) {
   EXPECT_EQ(fe->finalShown, 1);
   EXPECT_EQ(lines(fe->menu).at(0), "OK");
   EXPECT_EQ(lines(fe->resultsTable).at(7), "000030") << "the final table shows the totals";
-  EXPECT_EQ(fe->loserRank, 1);
-  EXPECT_EQ(std::string(hs->tables[6][0].name.text, hs->tables[6][0].name.length), "NOA");
+  EXPECT_EQ(fe->loserRank, 3);
+  EXPECT_EQ(std::string(hs->tables[6][2].name.text, hs->tables[6][2].name.length), "NOA");
   frames(17);
   choose(0);
   frame();
@@ -439,6 +445,7 @@ TEST_F(MpResults, AOneRoundTeamMatchEntersTheWinnersTeamAndTheLoser) {
   EXPECT_EQ(confirms, 80 - 17);
   EXPECT_EQ(lines(fe->menu).at(1), "LOOSER OF THE DAY");
   ASSERT_EQ(fe->stateId, front_end_stateMpHighScores);
+  EXPECT_EQ(static_cast<menu_table*>(fe->scoreTable)->markedRowStart, 9) << "the loser's row, not the winner's";
   choose(0);
   frame();
   EXPECT_EQ(w->stateId, world_stateMainMenu) << "back to the main menu after a match";

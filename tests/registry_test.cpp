@@ -1,6 +1,7 @@
 // The registry of the platform layer: keys as folders, values as files.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -194,4 +195,18 @@ TEST(DiskNames, Windows1252NamesRoundTripThroughUtf8) {
   EXPECT_FALSE(PLnameFromDisk("\xE2\x82\xAC\xE4\xB8\x80", &back));  // a character outside Windows-1252
   EXPECT_TRUE(PLnameEqualNoCase("\x9A\xE9\xFF", "\x8A\xC9\x9F"));
   EXPECT_FALSE(PLnameEqualNoCase("\xF7", "\xD7"));  // division and multiplication signs are no pair
+}
+
+TEST_F(Registry, ValueFilesAreTheOwnersAlone) {
+  // The store holds the lobby password: its files stay unreadable to others
+  // whatever the umask allows.
+  const mode_t before = umask(0);
+  PLregKey key = create("Knallfix");
+  const int v = 1;
+  const u32 written = PLregSetValue(key, "secret", PLregBinary, &v, sizeof v);
+  umask(before);
+  ASSERT_EQ(written, PLregOk);
+  struct stat info {};
+  ASSERT_EQ(stat((key.folder + "/secret.value").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

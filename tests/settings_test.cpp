@@ -2,6 +2,7 @@
 // and what survives a restart.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <limits>
@@ -237,6 +238,15 @@ TEST_F(Settings, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(str(t->pl_name[8]), "");
   EXPECT_EQ(str(t->pl_name[11]), "");
   EXPECT_EQ(str(t->mpl_name[0]), "");
+}
+
+TEST_F(Settings, OptionsFileIsReadableByAllUnderTheUmask) {
+  const mode_t before = umask(027);
+  written(start());
+  umask(before);
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "options.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
 }  // namespace

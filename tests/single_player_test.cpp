@@ -18,11 +18,15 @@
 #include "frontend/grid_cursor.h"
 #include "frontend/grid_select.h"
 #include "frontend/profile_chooser.h"
+#include "game/destructible_block.h"
+#include "game/high_scores.h"
 #include "game/input_actions.h"
+#include "game/level_setup.h"
 #include "game/player_figure.h"
 #include "game/profile_record.h"
 #include "game/world_intro.h"
 #include "tests/support/front_end_fixture.h"
+#include "tests/support/game_world.h"
 #include "tests/support/temp_folder.h"
 
 using namespace kftest;
@@ -63,6 +67,19 @@ class SinglePlayer : public FrontEndFixture {
     return f;
   }
   player_record& record0() { return ZS_vec_at<player_record>(w->players, 0); }
+  high_scores* store() {
+    ZS_object* hs = ZS_obj_create(high_scores_class());
+    ZS_slotAs<ZS_object*(ZS_object*)>(hs, ZS_slotInit)(hs);
+    ZS_objref_assign(&w->highScores, hs);
+    return static_cast<high_scores*>(hs);
+  }
+  static std::string str(const ZS_string* s) { return std::string(s->chars(), ZS_str_len(s)); }
+  // A player record as a game makes it: a figure of the roster.
+  static player_record& rosterPlayer() {
+    player_record& r = player_append();
+    r.figureModel = static_cast<i32>(0xa000f001);
+    return r;
+  }
   static void step(ZS_object* obj, f32 dt) {
     ZS_frame_dt = dt;
     obj->timeInState += dt;
@@ -76,8 +93,9 @@ TEST_F(SinglePlayer, RecordHoldsTheSavedGameInOrder) {
   saved_game& g = w->savedGame;
   g.level = 2, g.world = 1, g.lives = 4, g.points = 1257, g.figureModel = static_cast<i32>(0xa000f003);
   g.kills = 5, g.deaths = 1, g.bombs = 30;
+  // Item kinds 0..14 (-1 empty): every slot a kind of its own where they suffice.
   for (i32 i = 0; i < player_itemCount; ++i) g.items[i] = i;
-  for (i32 i = 0; i < player_stockCount; ++i) g.stock[i] = 100 + i;
+  for (i32 i = 0; i < player_stockCount; ++i) g.stock[i] = 14 - i % 16;
   EXPECT_EQ(profileRecordSave(3), 0);
   const std::string bytes = stored(3);
   ASSERT_GE(bytes.size(), 145u);
@@ -93,7 +111,8 @@ TEST_F(SinglePlayer, RecordHoldsTheSavedGameInOrder) {
   EXPECT_EQ(profileRecordLoad(3), 1);
   EXPECT_EQ(g.points, 99);
   EXPECT_EQ(g.items[0], before.items[0]);
-  EXPECT_EQ(g.stock[19], 119);
+  EXPECT_EQ(g.stock[19], 11);
+  EXPECT_EQ(g.stock[15], -1);
 
   profileRecordDelete(3);
   g.points = 5;
@@ -104,13 +123,13 @@ TEST_F(SinglePlayer, RecordHoldsTheSavedGameInOrder) {
 
 TEST_F(SinglePlayer, ALongStoredNameLoadsAsTwelveWithTheRestInPlace) {
   ZS_record_reset();
-  for (i32 v : {1, 0, 3, 400, 0, 0, 0, 0}) ZS_record_putfixed(v);
+  for (i32 v : {1, 0, 3, 400, static_cast<i32>(0xa000f002), 0, 0, 0}) ZS_record_putfixed(v);
   ZS_stringOf<20> longName;
   longName.init();
   ZS_str_set(longName, "ABCDEFGHIJKLMNO");
   ZS_record_putstring(longName);
-  for (i32 i = 0; i < player_itemCount; ++i) ZS_record_putfixed(10 + i);
-  for (i32 i = 0; i < player_stockCount; ++i) ZS_record_putfixed(20 + i);
+  for (i32 i = 0; i < player_itemCount; ++i) ZS_record_putfixed(7 + i);
+  for (i32 i = 0; i < player_stockCount; ++i) ZS_record_putfixed((i + 1) % 15);
   ZS_stringOf<20> recordName;
   recordName.init();
   profileRecordName(7, recordName);
@@ -119,10 +138,113 @@ TEST_F(SinglePlayer, ALongStoredNameLoadsAsTwelveWithTheRestInPlace) {
   const saved_game& g = w->savedGame;
   EXPECT_EQ(std::string(g.name.text, g.name.length), "ABCDEFGHIJKL");
   EXPECT_EQ(g.points, 400);
-  EXPECT_EQ(g.items[0], 10);
-  EXPECT_EQ(g.items[7], 17);
-  EXPECT_EQ(g.stock[0], 20);
-  EXPECT_EQ(g.stock[19], 39);
+  EXPECT_EQ(g.items[0], 7);
+  EXPECT_EQ(g.items[7], 14);
+  EXPECT_EQ(g.stock[0], 1);
+  EXPECT_EQ(g.stock[19], 5);
+}
+
+// A profile record's bytes as the store holds them: the eight fixed fields,
+// the name, the items and the stock.
+struct StoredRecord {
+  i32 level = 4, world = 3, lives = 1, points = 10, figure = static_cast<i32>(0xa000f007);
+  std::string name = "EVA";
+  std::vector<i32> items = {14, -1, 0, -1, -1, -1, -1, -1};
+  std::vector<i32> stock = std::vector<i32>(player_stockCount, -1);
+
+  std::string bytes() const {
+    std::string out;
+    auto put = [&](i32 v) {
+      for (int i = 0; i < 4; ++i) out += static_cast<char>(static_cast<u32>(v) >> (8 * i));
+    };
+    for (i32 v : {level, world, lives, points, figure, 0, 0, 0}) put(v);
+    out += static_cast<char>(name.size());
+    out += name;
+    for (i32 v : items) put(v);
+    for (i32 v : stock) put(v);
+    return out;
+  }
+};
+
+void storeRecord(i32 profile, const std::string& bytes) {
+  ASSERT_TRUE(ZXregWrite("Config", ("kf_player_" + std::to_string(profile)).c_str(), bytes.data(),
+                         static_cast<u32>(bytes.size()), ZXregTypeBinary));
+}
+
+TEST_F(SinglePlayer, HostileRecordsAreNoSavedGame) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  };
+  auto with = [](auto change) {
+    StoredRecord r;
+    change(r);
+    return r.bytes();
+  };
+  const std::string whole = StoredRecord{}.bytes();
+  const Case cases[] = {
+      {"world 9, level 9", with([](StoredRecord& r) { r.world = 9, r.level = 9; }), "world out of range"},
+      {"world -1", with([](StoredRecord& r) { r.world = -1; }), "world out of range"},
+      {"level 5", with([](StoredRecord& r) { r.level = 5; }), "level out of range"},
+      {"figure 8", with([](StoredRecord& r) { r.figure = static_cast<i32>(0xa000f008); }), "no figure of the roster"},
+      {"figure 0", with([](StoredRecord& r) { r.figure = 0; }), "no figure of the roster"},
+      {"figure below the roster", with([](StoredRecord& r) { r.figure = static_cast<i32>(0xa000efff); }),
+       "no figure of the roster"},
+      {"no lives", with([](StoredRecord& r) { r.lives = 0; }), "no lives left"},
+      {"negative lives", with([](StoredRecord& r) { r.lives = -3; }), "no lives left"},
+      {"item kind 15", with([](StoredRecord& r) { r.items[7] = 15; }), "an unknown item kind"},
+      {"item kind -2", with([](StoredRecord& r) { r.items[0] = -2; }), "an unknown item kind"},
+      {"stock kind 99", with([](StoredRecord& r) { r.stock[19] = 99; }), "an unknown item kind"},
+      {"one byte short", whole.substr(0, whole.size() - 1), "cut short"},
+      {"only the fixed fields", whole.substr(0, 32), "cut short"},
+      {"a name longer than the record", whole.substr(0, 32) + std::string("\xff", 1) + "ABC", "cut short"},
+      {"empty", "", "cut short"},
+  };
+  saved_game& g = w->savedGame;
+  for (const Case& c : cases) {
+    TraceCapture trace;
+    g.level = 1, g.world = 2, g.lives = 7, g.points = 55;
+    storeRecord(4, c.bytes);
+    EXPECT_EQ(profileRecordLoad(4), 0) << c.what;
+    EXPECT_EQ(g.world, 2) << c.what << ": the saved game stays as it was";
+    EXPECT_EQ(g.level, 1) << c.what;
+    EXPECT_EQ(g.lives, 7) << c.what;
+    EXPECT_EQ(g.points, 55) << c.what;
+    EXPECT_TRUE(trace.has(std::string("$$$ profile 4: saved game not used (") + c.why + "), a new game starts\n"))
+        << c.what << (trace.lines().empty() ? "" : ": " + trace.lines().back());
+  }
+  // The edges of every range, a longer record and an empty name load.
+  const std::string accepted[] = {whole, whole + "more", with([](StoredRecord& r) {
+                                    r.world = 0, r.level = 0, r.figure = static_cast<i32>(0xa000f000);
+                                    r.name = "";
+                                    r.items.assign(player_itemCount, 0);
+                                  })};
+  for (const std::string& bytes : accepted) {
+    storeRecord(4, bytes);
+    EXPECT_EQ(profileRecordLoad(4), 1);
+  }
+  EXPECT_EQ(g.world, 0);
+  EXPECT_EQ(g.items[7], 0);
+}
+
+TEST_F(SinglePlayer, ADamagedProfileStartsAfreshFromTheFirstLevel) {
+  TraceCapture trace;
+  name(4, "EVA");
+  st->pl_saved[4] = 1;
+  StoredRecord r;
+  r.world = 9, r.level = 9;
+  storeRecord(4, r.bytes());
+  fe->profileIndex = 4;
+  w->worldIndex = 3, w->levelIndex = 3;
+  call(front_end_slotShowProfileChoice);
+  choose(profile_chooser_chosenProfile);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateWorldIntroWait) << "the first world's scene, not the saved game";
+  EXPECT_EQ(w->worldIndex, 0);
+  EXPECT_EQ(w->levelIndex, 0);
+  EXPECT_NE(w->stateId, world_stateContinueSingle);
+  EXPECT_TRUE(trace.has("$$$ profile 4: saved game not used (world out of range), a new game starts\n"));
 }
 
 // ---------------------------------------------------------------- sequence
@@ -427,7 +549,7 @@ TEST_F(SinglePlayer, SaveChoices) {
     fe->profileIndex = 5;
     w->worldIndex = 0, w->levelIndex = 2;
     ZS_vec_shrink(&w->players, player_record_desc(), ZS_vec_count(w->players));
-    player_append().lives = 4;
+    rosterPlayer().lives = 4;
     ZS_state_set(w, world_slotIdle, world_stateIdle);
     ZS_jump_mark([&] { ZS_slotAs<void(ZS_object*)>(fe, front_end_slotShowSaveChoice)(fe); });
     ASSERT_EQ(fe->stateId, front_end_stateSaveChoice);
@@ -463,6 +585,11 @@ TEST_F(SinglePlayer, LifeLostChoice) {
     else choose(0);
     step(fe, 0.2f);
     EXPECT_EQ(fe->stateId, front_end_stateRoundEndChoice) << "nothing in the first 0.5 s";
+    if (!back) {
+      step(fe, 0.2f);
+      EXPECT_EQ(fe->stateId, front_end_stateRoundEndChoice) << "a choice made in the wait is dropped";
+      choose(0);
+    }
     step(fe, 0.2f);
     ZXinputAxes()[inputEsc] = 0;
     if (back) {
@@ -504,16 +631,22 @@ TEST_F(SinglePlayer, GameOverCountsTenSecondsThenSaysNo) {
 }
 
 TEST_F(SinglePlayer, GameOverYesStartsAfreshWithThreeLives) {
+  high_scores* hs = store();
   name(0, "NEU");
-  player_append().lives = 0;
+  player_record& lost = rosterPlayer();
+  lost.lives = 0;
+  lost.totalPoints = 800;
   call(front_end_slotShowGameOver);
   step(fe, 1.0f / 16);
   choose(0);
   step(fe, 1.0f / 16);
   EXPECT_EQ(w->stateId, world_stateStartSingle);
+  EXPECT_EQ(hs->lastInsert, -1) << "playing on enters no high score";
+  EXPECT_EQ(hs->tables[high_scores_single][0].value, 0);
   worldFrame();
   ASSERT_EQ(ZS_vec_count(w->players), 1);
   EXPECT_EQ(record0().lives, 3);
+  EXPECT_EQ(record0().totalPoints, 0) << "the points start afresh too";
 }
 
 // ---------------------------------------------------------------- inventory panel
@@ -678,6 +811,139 @@ TEST_F(SinglePlayer, InventoryPanelMenuModeAndGrid) {
   }
 }
 
+TEST_F(SinglePlayer, BombHeldAsAChoiceScreenOpensChoosesNothingUnseen) {
+  name(1, "BOMB");
+  const i32 bomb = inputAction(0, inputOffsetBomb);
+  const std::pair<int, u32> screens[] = {{front_end_slotShowRoundEndChoice, front_end_stateRoundEndChoice},
+                                         {front_end_slotShowSaveChoice, front_end_stateSaveChoice}};
+  for (const auto& [slot, screen] : screens) {
+    fe->profileIndex = 1;
+    ZS_vec_shrink(&w->players, player_record_desc(), ZS_vec_count(w->players));
+    rosterPlayer().lives = 2;
+    ZS_state_set(w, world_slotIdle, world_stateIdle);
+    call(slot);
+    auto* panel = static_cast<grid_select*>(w->recordEditor);
+    ASSERT_NE(panel, nullptr);
+    // The panel and the screen each frame; "Bombe" held for the first 2 s
+    // (the key that laid the last bomb), then let go.
+    auto frames = [&](int n, f32 bombValue) {
+      ZXinputAxes()[bomb] = bombValue;
+      for (int i = 0; i < n && fe->stateId == screen; ++i) {
+        panelFrames(panel, 1);
+        step(fe, 1.0f / 50);
+      }
+      ZXinputAxes()[bomb] = 0;
+    };
+    frames(100, 1);
+    EXPECT_EQ(fe->stateId, screen) << slot << ": the held key chooses nothing";
+    frames(20, 0);
+    EXPECT_EQ(fe->stateId, screen) << slot << ": the wait counts from the release";
+    frames(1, 1);
+    EXPECT_EQ(fe->stateId, screen) << slot << ": a press within 0.5 s of the release is dropped";
+    frames(30, 0);
+    EXPECT_EQ(w->recordEditor, panel);
+    frames(1, 1);
+    EXPECT_NE(fe->stateId, screen) << slot << ": a press after the wait chooses";
+  }
+}
+
+TEST_F(SinglePlayer, AfterTheLastLevelTheEndSceneTheNewHighScoreAndAFreshStart) {
+  high_scores* hs = store();
+  name(2, "ZOE");
+  st->pl_bit[2] = 3;
+  fe->profileIndex = 2;
+  // The profile was saved before the last level (sp-4-5).
+  saved_game& g = w->savedGame;
+  g.world = 3, g.level = 4, g.lives = 2, g.points = 900, g.figureModel = static_cast<i32>(0xa000f003);
+  for (i32& k : g.items) k = -1;
+  for (i32& k : g.stock) k = -1;
+  profileRecordSave(2);
+  st->pl_saved[2] = 1;
+  player_record& r = rosterPlayer();
+  ZS_str_set(r.name, "ZOE");
+  r.lives = 2;
+  r.totalPoints = 1000;
+  r.roundPoints = 234;
+  w->gameType = world_gameSingle;
+  w->worldIndex = 3, w->levelIndex = 4;
+  ZS_slotAs<void(ZS_object*, ZS_object*)>(w, world_slotHandleLevelExit)(w, nullptr);
+  ASSERT_EQ(w->stateId, world_stateAllLevelsWon);
+  EXPECT_EQ(w->worldIndex, 4);
+  worldFrame();
+  ASSERT_EQ(fe->stateId, front_end_stateAllLevelsSolved);
+  EXPECT_EQ(lines(fe->menu).at(1), "YOU HAVE SOLVED ALL");
+  EXPECT_EQ(st->pl_saved[2], 0) << "the finished campaign is no saved game";
+
+  step(fe, 0.6f);
+  choose(0);
+  step(fe, 1.0f / 32);
+  EXPECT_EQ(str(hs->tables[high_scores_single][0].name), "ZOE");
+  EXPECT_EQ(hs->tables[high_scores_single][0].value, 1234);
+  EXPECT_EQ(ZS_vec_count(w->players), 0);
+  ASSERT_EQ(fe->stateId, front_end_stateWorldIntroWait);
+  world_intro* scene = nullptr;
+  for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i)
+    if (ZS_obj_isa(obj, world_intro_class().id())) scene = static_cast<world_intro*>(obj);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->skip, 0) << "the end scene plays";
+  ASSERT_NE(scene->sceneBackdrop, nullptr);
+  EXPECT_EQ(static_cast<base*>(scene->sceneBackdrop)->model, world_intro_backdropModel + 4);
+  ZXkeyPush('x', 0);
+  frameOf(scene);
+  ASSERT_EQ(fe->stateId, front_end_stateNewHighScore);
+  for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i)
+    EXPECT_FALSE(ZS_obj_isa(obj, world_intro_class().id())) << "the scene is gone, so a key returns no second time";
+  EXPECT_NE(w->stateId, world_stateMainMenu) << "the main menu waits for the table";
+  choose(0);
+  frame();
+  ASSERT_EQ(fe->stateId, front_end_stateSpHighScores);
+  EXPECT_EQ(fe->scoreHighlightRow, 0) << "the new entry is marked";
+  choose(0);
+  frame();
+  EXPECT_EQ(w->stateId, world_stateMainMenu);
+
+  // Chosen again, the profile starts afresh from the first level.
+  call(front_end_slotShowProfileChoice);
+  choose(profile_chooser_chosenProfile);
+  frame();
+  EXPECT_EQ(fe->stateId, front_end_stateWorldIntroWait);
+  EXPECT_NE(w->stateId, world_stateContinueSingle);
+  EXPECT_EQ(w->worldIndex, 0);
+  EXPECT_EQ(w->levelIndex, 0);
+}
+
+TEST_F(SinglePlayer, LevelBonusCountsTheBlocksLeftOverFromTheArena) {
+  struct Case {
+    i32 blocks, blownUp, laid, bombs;
+  };
+  // One bomb of bonus for each blown-up block beyond the bombs laid.
+  const Case cases[] = {{6, 2, 1, 1}, {6, 2, 2, 0}, {6, 2, 9, 0}, {6, 0, 0, 0}, {6, 6, 2, 4}};
+  for (const Case& c : cases) {
+    arena* a = fixtureArena({"#######", "#.....#", "#.....#", "#.....#", "#######"});
+    a->blockCount = c.blocks;
+    arena_placeBlocks(a);
+    a->roundTimeLeft = 42.7f;
+    std::vector<ZS_object*> blocks;
+    for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i)
+      if (ZS_obj_isa(obj, destructible_block_class().id())) blocks.push_back(obj);
+    ASSERT_EQ(static_cast<i32>(blocks.size()), c.blocks);
+    for (i32 i = 0; i < c.blownUp; ++i) ZS_obj_delete(blocks[static_cast<size_t>(i)]);
+    auto* figure = static_cast<player_figure*>(figureOfPlayer0());
+    figure->bombsLaid = c.laid;
+    figure->score = 300;
+    ZS_objref_assign(&a->players[0], figure);
+    call(front_end_slotShowLevelBonus);
+    ASSERT_EQ(fe->stateId, front_end_stateLevelBonus);
+    EXPECT_EQ(fe->bonusBombs, c.bombs) << c.blownUp << " blown up, " << c.laid << " laid";
+    EXPECT_EQ(fe->bonusSeconds, 42);
+    EXPECT_EQ(fe->bonusPoints, 300);
+    front_end_deleteMenu(fe);
+    ZS_obj_delete(figure);
+    for (size_t i = static_cast<size_t>(c.blownUp); i < blocks.size(); ++i) ZS_obj_delete(blocks[i]);
+    ZS_obj_delete(a);
+  }
+}
+
 TEST_F(SinglePlayer, PanelChangesReachThePlayerRecordOnlyThroughTheClose) {
   name(1, "INV");
   struct Case {
@@ -697,7 +963,7 @@ TEST_F(SinglePlayer, PanelChangesReachThePlayerRecordOnlyThroughTheClose) {
     profileRecordDelete(1);
     fe->profileIndex = 1;
     ZS_vec_shrink(&w->players, player_record_desc(), ZS_vec_count(w->players));
-    player_record& r = player_append();
+    player_record& r = rosterPlayer();
     r.lives = 2;
     emptySlots(r);
     r.stock[2] = 9;

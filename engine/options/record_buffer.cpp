@@ -82,6 +82,8 @@ void ZS_record_getstring(ZS_string* str) {
   g_record.position += 1u + n;
 }
 
+bool ZS_record_complete() { return g_record.position <= g_record.size; }
+
 bool ZS_config_save(const ZS_string* name) {
   NameText text(name);
   if (g_record.overflow) {

@@ -23,6 +23,9 @@ void ZS_record_putstring(const ZS_string* str);
 // position moves behind all of them.
 void ZS_record_getstring(ZS_string* str);
 void ZS_record_getfixed(i32* value);
+// True while every get since the last load or reset lay within the record's
+// bytes: false once one read past its end (a record cut short).
+bool ZS_record_complete();
 
 // The first `position` bytes as the value of the name under "Config", binary.
 bool ZS_config_save(const ZS_string* name);

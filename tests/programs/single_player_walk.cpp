@@ -23,6 +23,9 @@
 // and in the main menu (after "Save and exit" and after the game over) it
 // prints "music: track <n> again" once the track was asked for again after
 // its end, or "music: track <n> stopped" when it was not within 15 seconds.
+//
+// The screens between the levels run on the test clock at 100 ms a frame, the
+// levels themselves at 40 ms.
 
 #include <cmath>
 #include <cstdio>
@@ -115,7 +118,8 @@ void printFrozen() {
 // has gone.
 bool musicAgain(u32 track) {
   const u32 before = CountingDrive::plays(track);
-  const bool again = waitUntil([&] { return CountingDrive::plays(track) > before; }, 750);
+  const int frames15s = static_cast<int>(15000 / kftest::walkStepMs);
+  const bool again = waitUntil([&] { return CountingDrive::plays(track) > before; }, frames15s);
   std::printf("music: track %u %s\n", track, again ? "again" : "stopped");
   return worldState() != 0;
 }
@@ -245,6 +249,7 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
   if (w->worldIndex != worldIndex || w->levelIndex != levelIndex) return false;
   std::printf("playing sp-%d-%d\n", worldIndex + 1, levelIndex + 1);
   printFrozen();
+  kftest::WalkStep play(40);
   level_exit* exit = findExit();
   if (exit == nullptr) return false;
   // The developer's actions until the exit opens, then the walk to it; a
@@ -266,10 +271,12 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
     w->debugActionCode = 1;
     if (!frame()) return false;
     w->debugActionCode = 0;
-    // Up to a second for the monsters to die and the round check to open the exit.
+    // Up to two seconds for the monsters to die and the round check to open the exit.
     waitUntil([&] { return exit->active || worldState() != world_statePlayLevel; }, 50);
   }
   std::printf("reached the exit\n");
+  // The screens after the level count time: 100 ms a frame.
+  kftest::WalkStep screens(100);
   // A confirm during the tally ends the screen as soon as the tally is done.
   if (!waitFrontEnd(front_end_stateLevelBonus) || !tap(PLkeyReturn)) return false;
   const bool movePanelItem = worldIndex == 0 && levelIndex == 0;
@@ -299,6 +306,7 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
 
 // From the main menu to the profile screen, the first profile confirmed twice.
 bool chooseProfileFromMenu() {
+  kftest::WalkStep screens(100);
   if (!waitFrontEnd(front_end_stateMainMenuWait)) return false;
   if (!tap(PLkeyReturn) || !waitFrontEnd(front_end_stateProfileChoice) || !frames(40)) return false;
   return tap(PLkeyReturn) && frames(10) && tap(PLkeyReturn);
@@ -306,6 +314,7 @@ bool chooseProfileFromMenu() {
 
 // From the title to the profile screen, as above.
 bool chooseProfile() {
+  kftest::WalkStep screens(100);
   for (int i = 0; i < 2; ++i)
     if (!frame() || !tap(PLkeySpace)) return false;
   return chooseProfileFromMenu();
@@ -349,7 +358,10 @@ bool resume() {
 
 bool walk() {
   if (!chooseProfile()) return false;
-  if (!waitFrontEnd(front_end_stateWorldIntroWait) || !frames(30) || !tap(PLkeySpace)) return false;
+  {
+    kftest::WalkStep scene(100);
+    if (!waitFrontEnd(front_end_stateWorldIntroWait) || !frames(10) || !tap(PLkeySpace)) return false;
+  }
   for (i32 level = 0; level < 5; ++level)
     if (!playLevel(0, level)) return false;
   // Past sp-1-5: the scene of the second world.

@@ -1,9 +1,10 @@
 // Driving the game's own world frame by frame in a test program: the real
-// start-up on the test clock, frames of 20 ms each, the front end's and the
-// world's states printed as they change, waits with a frame limit, and key
-// taps. Every tenth frame the live objects' reference and vector fields are
-// checked against their classes' lists (tests/support/pointer_fields.h): an
-// unlisted one ends the program with exit code 7.
+// start-up on the test clock, frames of 20 ms each (or a longer step where a
+// walk sets one), the front end's and the world's states printed as they
+// change, waits with a frame limit, and key taps. Every tenth frame the live
+// objects' reference and vector fields are checked against their classes'
+// lists (tests/support/pointer_fields.h): an unlisted one ends the program
+// with exit code 7.
 #pragma once
 
 #include <cstdio>
@@ -21,6 +22,22 @@ namespace kftest {
 
 constexpr u32 kPointerCheckFrames = 10;
 constexpr u32 kWalkFrameMs = 20;  // the test clock's step between frames
+
+// The step the frames take. A walk may take longer steps (up to the frame
+// loop's cap of 100 ms) over screens that count time rather than frames, so
+// that it needs fewer frames for them.
+inline u32 walkStepMs = kWalkFrameMs;
+
+class WalkStep {
+ public:
+  explicit WalkStep(u32 ms) : before_(walkStepMs) { walkStepMs = ms; }
+  ~WalkStep() { walkStepMs = before_; }
+  WalkStep(const WalkStep&) = delete;
+  WalkStep& operator=(const WalkStep&) = delete;
+
+ private:
+  u32 before_;
+};
 
 inline world* walkWorld() { return world_get(); }
 
@@ -48,7 +65,7 @@ inline bool walkStart() {
 // One frame; false once the program was told to quit.
 inline bool walkFrame() {
   static u32 lastFrontEnd = 0, lastWorld = 0, frames = 0;
-  PLtestClockAdvance(kWalkFrameMs);
+  PLtestClockAdvance(walkStepMs);
   if (!ZXpumpMessages(false)) return false;
   ZXrunFrame();
   if (++frames % kPointerCheckFrames == 0) {
