@@ -103,6 +103,8 @@ bool netFromSessionHost(u32 sender) {
   return host != 0 && sender == host;
 }
 
+bool netFromPlayingMachine(u32 sender) { return sender != 0 && playerIndexByNetId(sender) >= 0; }
+
 void netDropMalformed(i32 type, const char* why) { ZXtrace("$$$ net: message %i dropped: %s\n", type, why); }
 
 bool netReadCount(i32 type, i32 lo, i32 hi, i32 recordBytes, i32* count) {

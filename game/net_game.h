@@ -43,6 +43,9 @@ world* netevent_game_world(const netevent_game* self);
 
 // True on a machine that does not host, for a message of the host's player.
 bool netFromSessionHost(u32 sender);
+// True for a message of a machine that owns a player record here (a record
+// with the sender's net id); a spectator that joined during the game owns none.
+bool netFromPlayingMachine(u32 sender);
 // A count read from the message, refused ("$$$" trace, false) when it lies
 // outside lo..hi or when count records of recordBytes cannot fit in the
 // bytes left.

@@ -18,6 +18,9 @@ constexpr i32 kFigureBytes = 56;
 constexpr i32 kBlockBytes = 8, kBombBytes = 24, kPositionBytes = 12, kExplodeBytes = 8;
 constexpr i32 kMaxEvents = 0x10000;  // far above a frame's worth; the bytes left bound them anyway
 constexpr f32 kWaitingFuse = 100.0f;  // a remote bomb waits for its owner's machine
+// A figure's limits: flame range 1 .. 8 cells, at most 8 bombs lying at once.
+constexpr i32 kMostRange = 8;
+constexpr i32 kMostBombs = 8;
 
 struct FigureRecord {
   i32 index;
@@ -117,8 +120,30 @@ void applyFigure(player_figure* f, const FigureRecord& r) {
   f->died = r.dead;
 }
 
+// A cell a bomb can lie on: in the field, neither wall nor pillar.
+bool bombCell(const arena* a, i32 x, i32 y) {
+  return arena_inField(a, x, y) && (a->cellFlags[arena_cellIndex(x, y)] & cellBlocked) == 0;
+}
+
+// The owner's bombs that lie waiting in the grid, but the one at the cell.
+i32 bombsWaiting(arena* a, const player_figure* owner, i32 x, i32 y) {
+  i32 n = 0;
+  for (i32 cx = 0; cx < a->width; ++cx)
+    for (i32 cy = 0; cy < a->height; ++cy) {
+      auto* bomb = static_cast<timed_bomb*>(arena_bombAt(a, cx, cy));
+      if (bomb == nullptr || (cx == x && cy == y) || !ZS_obj_isa(bomb, timed_bomb_class().id())) continue;
+      if (static_cast<ZS_object*>(bomb->owner) == owner && !exploding(bomb)) ++n;
+    }
+  return n;
+}
+
+// A bomb its owner's figure could have laid there.
+bool withinLimits(arena* a, const player_figure* owner, const arena_bombEvent& e) {
+  return e.hold >= 0 && e.range >= 1 && e.range <= kMostRange && bombsWaiting(a, owner, e.x, e.y) < kMostBombs;
+}
+
 void replayBomb(netevent_round_state* self, arena* a, u32 sender, const arena_bombEvent& e) {
-  if (!arena_inField(a, e.x, e.y)) return;
+  if (!bombCell(a, e.x, e.y)) return;
   if (e.what == -1) {
     // Kicked away on its owner's machine: it explodes elsewhere, as a new report.
     for (netevent_round_state_replay& r : self->replays)
@@ -127,7 +152,7 @@ void replayBomb(netevent_round_state* self, arena* a, u32 sender, const arena_bo
   }
   if (e.what != 0 && e.what != 1) return;
   player_figure* owner = senderFigure(a, e.player, sender);
-  if (owner == nullptr) return;
+  if (owner == nullptr || !withinLimits(a, owner, e)) return;
   if (e.what == 1 && wentOffHere(self, e.player, e.x, e.y)) return;
   if (e.what == 1) call<void(ZS_object*)>(owner, player_figure_slotCountBombLaid);
   deleteBombAt(a, e.x, e.y);
@@ -168,6 +193,7 @@ void netevent_round_state_receive(netevent_round_state* self, u32 sender, i32 /*
   world* w = netevent_game_world(self);
   arena* a = w ? static_cast<arena*>(w->arena) : nullptr;
   if (a == nullptr) return;
+  if (!netFromPlayingMachine(sender)) return netDropMalformed(netMessageRoundState, "not from a playing machine");
   CNetMessageBuffer& m = ZXnetMessage();
   // The counts are checked against the bytes before anything changes.
   i32 p = 0;

@@ -541,6 +541,75 @@ TEST_F(RoundStateOnTheClient, DummiesFiguresAndForgedRecords) {
   EXPECT_EQ(owner->position[0], 4.5f);
 }
 
+std::vector<u8> pause(i32 value) {
+  Bytes m;
+  m.i(value);
+  std::vector<u8> bytes = {netMessagePause};
+  bytes.insert(bytes.end(), m.b.begin(), m.b.end());
+  return bytes;
+}
+
+std::vector<u8> chat(const char* from, const char* text, const char* to, i32 recipient);
+
+// A machine that owns no player record (a spectator that joined during the
+// game) is not obeyed, and a playing machine only within what its figures
+// can do: each case leaves the host's waiting bomb, the pause and the chat as
+// they were.
+TEST_F(RoundStateOnTheClient, ForgedEventsOfAMachineOrBeyondAFiguresLimitsChangeNothing) {
+  FigureScene s(2, world_gameLan, {"#######", "#.....#", "#.#...#", "#######"});
+  arena* a = s.theArena();
+  NetTestPeer host;
+  start(s, host);
+  NetTestPeer intruder;
+  ASSERT_TRUE(intruder.initialize("127.0.0.1"));
+  ASSERT_TRUE(intruder.joinFirst(NetTestGame, "0009Mallory", [&] {
+    host.collect({}, 0);
+    ZXnetReceive();
+  }));
+  ZS_str_set(player_at(0).name, "A");
+  ZS_str_set(player_at(1).name, "B");
+  deliver(host, roundState({{2, 1, 1, 0, 3, 0}}));
+  ZS_object* waiting = bombAt(a, 2, 1);
+  ASSERT_NE(waiting, nullptr);
+  const struct {
+    const char* what;
+    bool fromIntruder;
+    std::vector<u8> bytes;
+  } cases[] = {
+      {"a kick from a machine without a player", true, roundState({{2, 1, 1, 0, 3, -1}})},
+      {"a bomb of the host's player sent by another machine", true, roundState({{4, 1, 1, 0, 3, 0}})},
+      {"a pause from a machine without a player", true, pause(1)},
+      {"chat from a machine without a player", true, chat("B", "hi", "", -1)},
+      {"chat under another machine's player's name", false, chat("A", "hi", "", -1)},
+      {"a bomb on the outer wall", false, roundState({{0, 0, 1, 0, 3, 0}})},
+      {"a bomb on a pillar", false, roundState({{2, 2, 1, 0, 3, 0}})},
+      {"an exploding bomb on a pillar", false, roundState({{2, 2, 1, 0, 3, 1}})},
+      {"a flame range of 9", false, roundState({{4, 1, 1, 0, 9, 0}})},
+      {"a flame range of 0", false, roundState({{4, 1, 1, 0, 0, 0}})},
+      {"a negative fuse hold", false, roundState({{4, 1, 1, -1, 3, 0}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    deliver(c.fromIntruder ? intruder : host, c.bytes, c.fromIntruder ? &host : nullptr);
+    EXPECT_EQ(bombAt(a, 2, 1), waiting);
+    EXPECT_EQ(objectsOf(timed_bomb_class()), 1);
+    EXPECT_EQ(a->pauseFlag, 0);
+    EXPECT_EQ(a->chatWindow, nullptr);
+  }
+  // From the host's machine: any value but 0 pauses as 1, which the local
+  // toggle (1 - flag) lifts; chat under its own player's name shows.
+  deliver(host, pause(2));
+  EXPECT_EQ(a->pauseFlag, 1);
+  deliver(host, chat("B", "hi", "", -1));
+  EXPECT_NE(a->chatWindow, nullptr);
+  // Nine bombs at once: a figure has at most eight lying.
+  deliver(host, roundState({{1, 1, 1, 0, 3, 0}, {2, 1, 1, 0, 3, 0}, {3, 1, 1, 0, 3, 0}, {4, 1, 1, 0, 3, 0},
+                            {5, 1, 1, 0, 3, 0}, {1, 2, 1, 0, 3, 0}, {3, 2, 1, 0, 3, 0}, {4, 2, 1, 0, 3, 0},
+                            {5, 2, 1, 0, 3, 0}}));
+  EXPECT_EQ(objectsOf(timed_bomb_class()), 8);
+  EXPECT_EQ(bombAt(a, 5, 2), nullptr);
+}
+
 std::string lineOf(const chat_window* w, i32 k) {
   const ZS_string* t = w->lines[k];
   return std::string(t->chars(), ZS_str_len(t));
@@ -568,6 +637,7 @@ TEST_F(NetGame, ChatLinesReachTheirRecipients) {
     player_at(i).joinTag = i < 2 ? 12 : 40;
     player_at(i).remote = i < 2 ? 0 : 1;
   }
+  player_at(2).netId = static_cast<i32>(peer.id);
   deliver(peer, chat("BOB", "to the others", "BOB", 12));
   EXPECT_EQ(a->chatWindow, nullptr) << "no record here has that name";
   deliver(peer, chat("BOB", "hello", "", -1));

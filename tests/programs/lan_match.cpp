@@ -15,6 +15,9 @@
 //   command-line         (host, started with "-mode:1 -player:ANNA") straight to
 //                        the new game's screen; one round to 100 points
 //   one-round            (client) the client of that match
+//   host-unfocused       the host's window loses the focus in the first round for
+//                        longer than the peers' time-out; then the match as "match"
+//   client-unfocused     the same for the client's window
 // Each prints the states its front end and world enter, "layout <round>:"
 // with the arena's blocks, hidden items and figures once the round's layout
 // is in place (the host when its round starts, the client once the host's
@@ -127,6 +130,30 @@ bool look(int ms) {
   return true;
 }
 
+// Frames paced to the real clock until the state holds, at most ms.
+template <typename Pred>
+bool paceUntil(Pred pred, int ms) {
+  for (int t = 0; t < ms && !pred(); t += 20)
+    if (!look(20)) return false;
+  return pred();
+}
+
+// The window loses the focus for longer than the peers' time-out on the real
+// clock (NetTestUseLoopback: 4 s), waiting in the frame loop's message wait
+// as the program does, then gets it back.
+bool unfocused(int ms) {
+  PLinjectFocus(false);
+  if (!kftest::walkUntil([] { return ZXshell.active == 0; }, 10)) return false;
+  std::thread back([ms] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    PLinjectFocus(true);
+  });
+  bool running = true;
+  while (running && ZXshell.active == 0) running = ZXpumpMessages(true);
+  back.join();
+  return running;
+}
+
 void printFinal() {
   for (i32 i = 0; i < player_count(); ++i) {
     const player_record& r = player_at(i);
@@ -203,6 +230,9 @@ bool hostWalk(const std::string& variant, i32 remotes) {
   if (!walkFrames(5) || !taps(PLkeyBackspace, 8) || !type("ANNA") || !walkTap(PLkeyReturn)) return false;
   if (!startFromSetup(remotes) || !layoutIn(1, true)) return false;
   if (variant == "host-leaves") return walkFrames(25) && quitRound() && waitFor(worldState, world_stateMainMenu, 100);
+  if (variant == "host-unfocused" && !unfocused(5000)) return false;
+  // The round goes on until the client's window is back.
+  if (variant == "client-unfocused" && !look(8000)) return false;
   // Alone or not, the round ends by the point limit.
   if (variant == "client-leaves" && !kftest::walkUntil([] { return player_at(1).left != 0; }, 3000)) return false;
   if (!walkFrames(25) || !winRound() || !onTable()) return false;
@@ -223,6 +253,9 @@ bool clientWalk(const std::string& variant) {
   if (!walkFrames(20) || !walkTap(PLkeyReturn) || !waitFor(frontEndState, front_end_stateWaitForLanServer)) return false;
   if (!layoutIn(1, false)) return false;
   if (variant == "one-round") return lastTables();
+  if (variant == "client-unfocused" && !unfocused(5000)) return false;
+  if (variant == "host-unfocused" && !paceUntil([] { return frontEndState() == front_end_stateLanResultsScreen; }, 15000))
+    return false;
   if (variant == "client-leaves") return walkFrames(25) && quitRound();
   if (variant == "host-leaves" || variant == "host-leaves-between") {
     if (!waitFor(frontEndState, front_end_stateServerCanceled, 3000)) return false;
