@@ -55,6 +55,7 @@ void netDropMalformed(i32 type, const char* why);
 // This machine's join tag (the front end's join field), 0 without a front end.
 i32 netOwnJoinTag(const world* w);
 // The world enters the host-left state when it is a client and the id is the host's.
-// On the host every player of that id leaves: out of the running round, or
-// marked as left between rounds.
+// Else every player of that id leaves: out of the running round on every
+// machine, or (on the host) marked as left between rounds. The id's bomb
+// stand-ins go either way.
 void netPlayerLeft(world* w, u32 id);

@@ -102,17 +102,17 @@ TEST(LanMatch, TheHostGoesOnWhenTheClientLeaves) {
 // A window that loses the focus for longer than the peers' time-out (on the
 // real clock) keeps its session: the host's or the client's, both machines
 // play the match to the same final table.
-TEST(LanMatch, AWindowWithoutFocusStaysInTheGame) {
-  for (const char* variant : {"host-unfocused", "client-unfocused"}) {
-    SCOPED_TRACE(variant);
-    Match m(variant, variant);
-    ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
-    ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
-    const auto table = linesOf(m.host.out(), "final:");
-    EXPECT_EQ(table, (std::vector<std::string>{"final: ANNA 200 0 0", "final: BOB 0 0 0"}));
-    EXPECT_EQ(linesOf(m.client.out(), "final:"), table);
-  }
+void expectBothPlayOn(const char* variant) {
+  Match m(variant, variant);
+  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
+  const auto table = linesOf(m.host.out(), "final:");
+  EXPECT_EQ(table, (std::vector<std::string>{"final: ANNA 200 0 0", "final: BOB 0 0 0"}));
+  EXPECT_EQ(linesOf(m.client.out(), "final:"), table);
 }
+
+TEST(LanMatch, TheHostsWindowWithoutFocusKeepsTheGame) { expectBothPlayOn("host-unfocused"); }
+TEST(LanMatch, TheClientsWindowWithoutFocusKeepsTheGame) { expectBothPlayOn("client-unfocused"); }
 
 // The host leaves during the first round, or ends on its first round's table:
 // the client shows that the server canceled the game, and its Back from there

@@ -202,6 +202,43 @@ TEST_F(NetGame, GameSetupOnTheClient) {
   EXPECT_EQ(w->stateId, world_stateLanPlayRound);
 }
 
+// A third machine's player gets that machine's id by the join tag its
+// network name starts with: never the host's, whose name ("0003Hoster")
+// starts with digits too, nor a member's whose name has no four-digit tag.
+TEST_F(NetGame, JoinTagsMapToTheTaggedMembersOnly) {
+  FigureScene s(1, world_gameLan, kOpen);
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
+  NetTestPeer third, untagged;
+  using Member = std::pair<NetTestPeer*, const char*>;
+  for (auto [peer, name] : {Member{&third, "0003Third"}, Member{&untagged, "7Upx"}}) {
+    ASSERT_TRUE(peer->initialize("127.0.0.1"));
+    ASSERT_TRUE(peer->joinFirst(NetTestGame, name, [&] {
+      host.collect({}, 0);
+      ZXnetReceive();
+    }));
+  }
+  ASSERT_TRUE(NetTestKeepUp(3000, [&] {
+    third.collect({}, 0);
+    untagged.collect({}, 0);
+    ZXnetPlayerEnumRefresh();
+    u32 id = 0;
+    return ZXnetPlayerEnum(3, &id) != nullptr;
+  })) << "the four members listed";
+  netRegisterHandlers();
+  Bytes m;
+  m.i(1).i(19).i(2);
+  entry(m, "SEVEN", 0xa000f002, 1, 0, 7, 0, -1);
+  entry(m, "THIRD", 0xa000f002, 1, 0, 3, 0, -1);
+  entry(m, "HOSTER", 0xa000f000, 0, 1, 3, 0, -1);
+  m.i(200).i(3).i(5).i(0);
+  deliver(host, stream(1, m.b));
+  ASSERT_EQ(player_count(), 3);
+  EXPECT_EQ(static_cast<u32>(player_at(0).netId), host.id);
+  EXPECT_EQ(static_cast<u32>(player_at(1).netId), third.id);
+  EXPECT_EQ(player_at(2).netId, 0) << "no member is tagged 0007";
+}
+
 // Forged and malformed messages leave the client as it was.
 TEST_F(NetGame, ForgedAndMalformedMessagesChangeNothing) {
   FigureScene s(2, world_gameLan, kOpen);
@@ -889,6 +926,46 @@ TEST_F(NetGame, HostGoneOnTheClient) {
     }
     EXPECT_EQ(w->stateId == world_stateHostLeft, c.hostLeft);
   }
+}
+
+// A third machine leaves in a round: a client removes its figure as the host
+// does and deletes its bomb stand-ins; the host's stay until the arena is
+// cleared, which deletes every stand-in.
+TEST_F(NetGame, AMachineLeavingTakesItsFigureAndStandInsOnAClient) {
+  FigureScene s(3, world_gameLan, kOpen);
+  world* w = s.theWorld();
+  arena* a = s.theArena();
+  for (i32 i = 0; i < 3; ++i) s.figure(i, 1 + i, 1);
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
+  NetTestPeer third;
+  ASSERT_TRUE(third.initialize("127.0.0.1"));
+  ASSERT_TRUE(third.joinFirst(NetTestGame, "0007Third", [&] {
+    host.collect({}, 0);
+    ZXnetReceive();
+  }));
+  netRegisterHandlers();
+  w->netClient = 1;
+  const u32 ids[] = {ZXnetOwnId(), host.id, third.id};
+  for (i32 i = 0; i < 3; ++i) {
+    player_at(i).netId = static_cast<i32>(ids[i]);
+    player_at(i).remote = i == 0 ? 0 : 1;
+  }
+  // Player 0 is the host's in a game set-up; here the host's is 1.
+  std::swap(player_at(0).netId, player_at(1).netId);
+  std::swap(player_at(0).remote, player_at(1).remote);
+  deliver(third, roundState({}, {{1.0f, 0.0f, 1.0f}, {2.0f, 0.0f, 1.0f}}), &host);
+  deliver(host, roundState({}, {{3.0f, 0.0f, 1.0f}}));
+  ASSERT_EQ(objectsOf(bomb_dummy_class()), 3);
+  deliver(third, {netMessageLeave}, &host);
+  EXPECT_EQ(a->players[2], nullptr);
+  EXPECT_NE(a->players[0], nullptr);
+  EXPECT_NE(a->players[1], nullptr);
+  EXPECT_EQ(player_at(2).left, 1);
+  EXPECT_NE(w->stateId, world_stateHostLeft);
+  EXPECT_EQ(objectsOf(bomb_dummy_class()), 1) << "the host's stand-in stays";
+  ZS_slotAs<void(ZS_object*)>(a, arena_slotClear)(a);
+  EXPECT_EQ(objectsOf(bomb_dummy_class()), 0);
 }
 
 // A real front end on the test world, for the screens the network flow shows.
