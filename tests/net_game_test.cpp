@@ -990,6 +990,37 @@ menu_list* newPage() {
   return m;
 }
 
+// A client that confirms the table of a round that is not the last waits
+// for the next round on its page ("please wait..."), backdrop and all; only
+// the table goes.
+TEST_F(NetGame, AClientWaitsForTheNextRoundOnItsPage) {
+  FigureScene s(2, world_gameLan, kOpen);
+  world* w = s.theWorld();
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
+  netRegisterHandlers();
+  w->netClient = 1;
+  FrontEndOn on(w);
+  front_end* fe = on.fe;
+  ZS_slotAs<void(ZS_object*)>(w, world_slotEnsureMenuBackdrop)(w);
+  auto* page = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
+  menu_list_init(page);
+  ZS_objref_assign(&fe->menu, page);
+  auto* table = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
+  menu_list_init(table);
+  ZS_objref_assign(&fe->resultsTable, table);
+  fe->matchOver = 0;
+  ZS_state_set_by_id(fe, front_end_lookupState, front_end_stateLanResultsScreen);
+  s.frames(20);
+  menu_list_setChosen(page, 0);
+  s.frames(2);
+  EXPECT_EQ(fe->stateId, front_end_stateLanResultsDone);
+  EXPECT_EQ(fe->resultsTable, nullptr);
+  EXPECT_EQ(static_cast<ZS_object*>(fe->menu), page);
+  EXPECT_NE(w->menuBackdrop, nullptr);
+  ZS_obj_delete(page);
+}
+
 // The host gone, by what the client is doing: in a round the game is left
 // and the server-canceled screen shows; between rounds with another round to
 // come the results go, the session closes and the same screen shows; on the
