@@ -72,8 +72,12 @@ netevent_round_state_replay* findReplay(netevent_round_state* self, i32 owner, i
   return nullptr;
 }
 
-void forget(netevent_round_state_replay* r) {
-  ZS_objref_assign(&r->bomb, nullptr);
+ZS_objref& bombOf(netevent_round_state* self, const netevent_round_state_replay* r) {
+  return self->replayBombs[r - self->replays];
+}
+
+void forget(netevent_round_state* self, netevent_round_state_replay* r) {
+  ZS_objref_assign(&bombOf(self, r), nullptr);
   r->used = 0;
 }
 
@@ -85,7 +89,7 @@ void remember(netevent_round_state* self, ZS_object* bomb, i32 owner, i32 x, i32
     r = &self->replays[self->nextReplay];
     self->nextReplay = (self->nextReplay + 1) % netevent_round_state_replayed;
   }
-  ZS_objref_assign(&r->bomb, bomb);
+  ZS_objref_assign(&bombOf(self, r), bomb);
   r->owner = owner;
   r->x = x;
   r->y = y;
@@ -97,8 +101,9 @@ void remember(netevent_round_state* self, ZS_object* bomb, i32 owner, i32 x, i32
 bool wentOffHere(netevent_round_state* self, i32 owner, i32 x, i32 y) {
   netevent_round_state_replay* r = findReplay(self, owner, x, y);
   if (r == nullptr) return false;
-  const bool gone = r->bomb == nullptr || exploding(r->bomb);
-  forget(r);
+  ZS_object* bomb = bombOf(self, r);
+  const bool gone = bomb == nullptr || exploding(bomb);
+  forget(self, r);
   return gone;
 }
 
@@ -147,7 +152,7 @@ void replayBomb(netevent_round_state* self, arena* a, u32 sender, const arena_bo
   if (e.what == -1) {
     // Kicked away on its owner's machine: it explodes elsewhere, as a new report.
     for (netevent_round_state_replay& r : self->replays)
-      if (r.used && r.x == e.x && r.y == e.y) forget(&r);
+      if (r.used && r.x == e.x && r.y == e.y) forget(self, &r);
     return deleteBombAt(a, e.x, e.y);
   }
   if (e.what != 0 && e.what != 1) return;
@@ -185,7 +190,7 @@ ZS_object* netevent_round_state_init(netevent_round_state* self) {
 }
 
 void netevent_round_state_destroy(netevent_round_state* self) {
-  for (netevent_round_state_replay& r : self->replays) ZS_objref_unlink(&r.bomb);
+  for (ZS_objref& bomb : self->replayBombs) ZS_objref_unlink(&bomb);
   netevent_game_destroy(self);
 }
 
@@ -301,6 +306,6 @@ const ZS_class& netevent_round_state_class() {
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_none>()},
                                 {netevent_slotReceive, ZS_fn<netevent_round_state_receive>()},
                             },
-                            {ZS_pointerField(&netevent_game::world)});
+                            {ZS_pointerField(&netevent_game::world), ZS_pointerField(&netevent_round_state::replayBombs)});
   return cls;
 }
