@@ -22,6 +22,10 @@
 //                        the first round; the others play on
 //   stays, leaves        the clients of that match: the first plays on, the second
 //                        quits during the first round
+//   play, play-unfocused (host and first client of a three-machine match played for
+//                        a look on screen) as third-leaves and stays; the first
+//                        client's window loses the focus for 10 s in the first
+//                        round, and each stays 5 s on the final table
 //   walk                 in the first round each machine walks its figure and
 //                        lays a bomb, then waits for a quiet moment (see quiet())
 //                        and prints its state there; then the match as "match"
@@ -64,6 +68,8 @@ namespace {
 using kftest::walkFrame;
 using kftest::walkFrames;
 using kftest::walkTap;
+
+bool g_lingers = false;  // the final table stays 5 s on the real clock
 
 world* theWorld() { return kftest::walkWorld(); }
 front_end* frontEnd() { return static_cast<front_end*>(static_cast<ZS_object*>(theWorld()->frontEnd)); }
@@ -362,6 +368,7 @@ bool lastTables() {
     return false;
   }
   printFinal();
+  if (g_lingers && !look(5000)) return false;
   return walkFrames(20) && walkTap(PLkeyReturn) && walkFrames(20);
 }
 
@@ -421,7 +428,9 @@ bool hostWalk(const std::string& variant, i32 remotes) {
   if (variant == "walk" && (!walkAndBomb(0) || !look(3000))) return false;
   // Alone or not, the round ends by the point limit.
   if (variant == "client-leaves" && !kftest::walkUntil([] { return player_at(1).left != 0; }, 3000)) return false;
-  if (variant == "third-leaves" && !afterLeave()) return false;
+  if ((variant == "third-leaves" || variant == "play") && !afterLeave()) return false;
+  // The first client's window is back after 10 s: the round goes on for it.
+  if (variant == "play" && !look(12000)) return false;
   if (!walkFrames(25) || !winRound() || !onTable()) return false;
   if (variant == "host-leaves-between") return look(3000);
   if (!look(3000) || !walkTap(PLkeyReturn)) return false;
@@ -445,7 +454,8 @@ bool clientWalk(const std::string& variant) {
   if (variant == "host-unfocused" && !paceUntil([] { return frontEndState() == front_end_stateLanResultsScreen; }, 15000))
     return false;
   if (variant == "client-leaves" || variant == "leaves") return walkFrames(25) && quitRound();
-  if (variant == "stays" && !afterLeave()) return false;
+  if (variant == "play-unfocused" && !unfocused(10000)) return false;
+  if ((variant == "stays" || variant == "play-unfocused") && !afterLeave()) return false;
   if (variant == "host-leaves" || variant == "host-leaves-between") {
     if (!waitFor(frontEndState, front_end_stateServerCanceled, 3000)) return false;
     return walkFrames(20) && walkTap(PLkeyReturn) && waitFor(frontEndState, front_end_stateLanJoinName);
@@ -463,6 +473,7 @@ int main(int argc, char** argv) {
   const std::string role = argv[1];
   NetTestUseLoopback(static_cast<u16>(std::atoi(argv[2])));
   const std::string variant = argv[3];
+  g_lingers = variant.rfind("play", 0) == 0;
   const i32 remotes = argc > 4 && role == "host" ? std::atoi(argv[4]) : 1;
   PLtestClockInstall();
   if (!ZXstartup(nullptr)) return 3;
