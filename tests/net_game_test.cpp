@@ -92,6 +92,14 @@ class NetGame : public NetEngineTest {
     netRemoveHandlers();
     NetEngineTest::TearDown();
   }
+  // Another machine joins the session the peer hosts, the engine (a client) running meanwhile.
+  static void alsoJoins(NetTestPeer& peer, const char* name, NetTestPeer& host) {
+    ASSERT_TRUE(peer.initialize("127.0.0.1"));
+    ASSERT_TRUE(peer.joinFirst(NetTestGame, name, [&] {
+      host.collect({}, 0);
+      ZXnetReceive();
+    }));
+  }
   // Sends the bytes, then a sentinel, and runs the engine until the sentinel came.
   void deliver(NetTestPeer& from, const std::vector<u8>& bytes, NetTestPeer* other = nullptr) {
     NetRecordedMessages().clear();
@@ -210,14 +218,8 @@ TEST_F(NetGame, JoinTagsMapToTheTaggedMembersOnly) {
   NetTestPeer host;
   peerHostsAndEngineJoins(host);
   NetTestPeer third, untagged;
-  using Member = std::pair<NetTestPeer*, const char*>;
-  for (auto [peer, name] : {Member{&third, "0003Third"}, Member{&untagged, "7Upx"}}) {
-    ASSERT_TRUE(peer->initialize("127.0.0.1"));
-    ASSERT_TRUE(peer->joinFirst(NetTestGame, name, [&] {
-      host.collect({}, 0);
-      ZXnetReceive();
-    }));
-  }
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(third, "0003Third", host));
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(untagged, "7Upx", host));
   ASSERT_TRUE(NetTestKeepUp(3000, [&] {
     third.collect({}, 0);
     untagged.collect({}, 0);
@@ -246,11 +248,7 @@ TEST_F(NetGame, ForgedAndMalformedMessagesChangeNothing) {
   NetTestPeer host;
   peerHostsAndEngineJoins(host);
   NetTestPeer intruder;
-  ASSERT_TRUE(intruder.initialize("127.0.0.1"));
-  ASSERT_TRUE(intruder.joinFirst(NetTestGame, "0009Mallory", [&] {
-    host.collect({}, 0);
-    ZXnetReceive();
-  }));
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(intruder, "0009Mallory", host));
   netRegisterHandlers();
   for (i32 i = 0; i < 2; ++i) {
     ZS_str_set(player_at(i).name, i ? "B" : "A");
@@ -598,11 +596,7 @@ TEST_F(RoundStateOnTheClient, ForgedEventsOfAMachineOrBeyondAFiguresLimitsChange
   NetTestPeer host;
   start(s, host);
   NetTestPeer intruder;
-  ASSERT_TRUE(intruder.initialize("127.0.0.1"));
-  ASSERT_TRUE(intruder.joinFirst(NetTestGame, "0009Mallory", [&] {
-    host.collect({}, 0);
-    ZXnetReceive();
-  }));
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(intruder, "0009Mallory", host));
   ZS_str_set(player_at(0).name, "A");
   ZS_str_set(player_at(1).name, "B");
   deliver(host, roundState({{2, 1, 1, 0, 3, 0}}));
@@ -939,11 +933,7 @@ TEST_F(NetGame, AMachineLeavingTakesItsFigureAndStandInsOnAClient) {
   NetTestPeer host;
   peerHostsAndEngineJoins(host);
   NetTestPeer third;
-  ASSERT_TRUE(third.initialize("127.0.0.1"));
-  ASSERT_TRUE(third.joinFirst(NetTestGame, "0007Third", [&] {
-    host.collect({}, 0);
-    ZXnetReceive();
-  }));
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(third, "0007Third", host));
   netRegisterHandlers();
   w->netClient = 1;
   const u32 ids[] = {ZXnetOwnId(), host.id, third.id};

@@ -27,7 +27,7 @@
 //                        client's window loses the focus for 10 s in the first
 //                        round, and each stays 5 s on the final table
 //   walk                 in the first round each machine walks its figure and
-//                        lays a bomb, then waits for a quiet moment (see quiet())
+//                        lays a bomb, then waits for a quiet moment (walkAndBomb)
 //                        and prints its state there; then the match as "match"
 // Each prints the states its front end and world enter, "layout <round>:"
 // with the arena's blocks, hidden items and figures once the round's layout
@@ -241,7 +241,7 @@ void printQuiet() {
 }
 
 // A cell a figure walks through: in the field, no wall, pillar or block.
-bool open(arena* a, i32 x, i32 y) {
+bool walkable(arena* a, i32 x, i32 y) {
   if (!arena_inField(a, x, y) || (a->cellFlags[arena_cellIndex(x, y)] & cellBlocked)) return false;
   ZS_object* o = arena_objectAt(a, x, y);
   return o == nullptr || !ZS_obj_isa_name(o, "destructible_block");
@@ -270,12 +270,12 @@ bool escape(player_figure* f) {
   arena* a = theArena();
   const i32 x = static_cast<i32>(f->position[0]), z = static_cast<i32>(f->position[2]);
   for (const Step& s : kSteps)
-    if (open(a, x + s.dx, z + s.dz) && open(a, x + 2 * s.dx, z + 2 * s.dz))
+    if (walkable(a, x + s.dx, z + s.dz) && walkable(a, x + 2 * s.dx, z + 2 * s.dz))
       return walkTo(f, s, x + 2 * s.dx, z + 2 * s.dz);
   for (const Step& s : kSteps)
     for (const Step& side : kSteps)
-      if (s.dx * side.dx + s.dz * side.dz == 0 && open(a, x + s.dx, z + s.dz) &&
-          open(a, x + s.dx + side.dx, z + s.dz + side.dz))
+      if (s.dx * side.dx + s.dz * side.dz == 0 && walkable(a, x + s.dx, z + s.dz) &&
+          walkable(a, x + s.dx + side.dx, z + s.dz + side.dz))
         return walkTo(f, s, x + s.dx, z + s.dz) && walkTo(f, side, x + s.dx + side.dx, z + s.dz + side.dz);
   return false;
 }
