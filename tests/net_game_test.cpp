@@ -993,12 +993,9 @@ TEST_F(NetGame, AClientWaitsForTheNextRoundOnItsPage) {
   FrontEndOn on(w);
   front_end* fe = on.fe;
   ZS_slotAs<void(ZS_object*)>(w, world_slotEnsureMenuBackdrop)(w);
-  auto* page = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
-  menu_list_init(page);
+  menu_list* page = newPage();
   ZS_objref_assign(&fe->menu, page);
-  auto* table = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
-  menu_list_init(table);
-  ZS_objref_assign(&fe->resultsTable, table);
+  ZS_objref_assign(&fe->resultsTable, newPage());
   fe->matchOver = 0;
   ZS_state_set_by_id(fe, front_end_lookupState, front_end_stateLanResultsScreen);
   s.frames(20);
