@@ -444,10 +444,12 @@ bool clientWalk(const std::string& variant) {
   // From the command line: the player-name screen with BOB, then the session list.
   if (!waitFor(frontEndState, front_end_stateLanJoinName) || !walkFrames(10) || !walkTap(PLkeyReturn)) return false;
   if (!waitFor(frontEndState, front_end_stateJoinGame)) return false;
-  // The host's session shows in the list.
-  if (!kftest::walkUntil([] { return ZXnetSessionName(0) != nullptr; }, 3000)) return false;
+  // The host's session shows in the list, and later its game starts: the
+  // host's start-up and menus, and the other machines' joins, take their
+  // time on the real clock, whatever this machine's frame rate.
+  if (!paceUntil([] { return ZXnetSessionName(0) != nullptr; }, 60000)) return false;
   if (!walkFrames(20) || !walkTap(PLkeyReturn) || !waitFor(frontEndState, front_end_stateWaitForLanServer)) return false;
-  if (!layoutIn(1, false)) return false;
+  if (!paceUntil([] { return worldState() == world_stateLanPlayRound; }, 60000) || !layoutIn(1, false)) return false;
   if (variant == "one-round") return lastTables();
   if (variant == "client-unfocused" && !unfocused(5000)) return false;
   if (variant == "walk" && !walkAndBomb(1)) return false;
