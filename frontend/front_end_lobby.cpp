@@ -299,7 +299,9 @@ void activeChannels(front_end* self) {
       ZS_stringOf<254> name;
       name.init();
       ZS_slotAs<void(ZS_object*, ZS_string*)>(list, channel_list_slotGetSelectedName)(list, name);
-      if (ZS_object* cl = client(self)) ZS_slotAs<void(ZS_object*, Text)>(cl, tbgs_client_slotJoinChannel)(cl, name);
+      // An empty list selects no channel: nothing to join, the current one stays.
+      ZS_object* cl = client(self);
+      if (cl != nullptr && ZS_str_len(name) > 0) ZS_slotAs<void(ZS_object*, Text)>(cl, tbgs_client_slotJoinChannel)(cl, name);
       ZS_slotAs<void(ZS_object*)>(list, channel_list_slotFill)(list);
     }
     return resetChosen(self);

@@ -183,13 +183,15 @@ void netResultsScreen(front_end* self) {
     ZS_state_leave();
   }
   self->finalPending = 0;
-  deleteTableAndPage(self);
-  front_end_worldCall(self, world_slotDeleteMenuBackdrop);
   if (w->netClient) {
-    // The host's game set-up of the next round takes the client on.
+    // The host's game set-up of the next round takes the client on and
+    // deletes page and backdrop; until then the page says "please wait...".
+    if (ZS_object* table = self->resultsTable) ZS_obj_delete(table);
     ZS_state_set_by_id(self, front_end_lookupState, F.doneState);
     return;
   }
+  deleteTableAndPage(self);
+  front_end_worldCall(self, world_slotDeleteMenuBackdrop);
   toMainState(self);
   netSendResultsDone();
   front_end_setWorldState(self, F.nextRoundWorldState);

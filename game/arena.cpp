@@ -9,6 +9,7 @@
 #include "engine/script/shared_ops.h"
 #include "engine/text/translations.h"
 #include "frontend/menu_page.h"
+#include "game/bomb_dummy.h"
 #include "game/chat_input.h"
 #include "game/hud_timer.h"
 #include "game/input_actions.h"
@@ -248,6 +249,7 @@ void arena_clearObjects(arena* self) {
   deleteListed(self->objectList);
   deleteListed(self->figures);
   deleteRef(self->pauseLabel);
+  bomb_dummy_deleteAll();  // the other machines' stand-ins are in no list of the arena
 }
 
 void arena_addObject(arena* self, ZS_object* obj) {

@@ -1,5 +1,7 @@
 #include "game/bomb_dummy.h"
 
+#include <vector>
+
 #include "engine/script/shared_ops.h"
 #include "game/timed_bomb.h"
 
@@ -15,17 +17,29 @@ ZS_object* bomb_dummy_init(bomb_dummy* self, const f32* position) {
   return self;
 }
 
-void bomb_dummy_deleteOf(u32 sender) {
+namespace {
+
+// The dummies are gathered first and deleted after the walk: a dummy owns no
+// other object, so no deletion takes another one from the list.
+template <class Pred>
+void deleteDummies(Pred chosen) {
   const u32 id = bomb_dummy_class().id();
-  for (i32 i = 0; i < ZS_obj_count();) {
+  std::vector<ZS_object*> gone;
+  for (i32 i = 0; i < ZS_obj_count(); ++i) {
     ZS_object* o = ZS_obj_by_index(i);
-    if (o != nullptr && ZS_obj_isa(o, id) && static_cast<bomb_dummy*>(o)->sender == sender) {
-      ZS_obj_delete(o);
-      i = 0;
-    } else {
-      ++i;
-    }
+    if (o != nullptr && ZS_obj_isa(o, id) && chosen(static_cast<const bomb_dummy*>(o))) gone.push_back(o);
   }
+  for (ZS_object* o : gone) ZS_obj_delete(o);
+}
+
+}  // namespace
+
+void bomb_dummy_deleteOf(u32 sender) {
+  deleteDummies([sender](const bomb_dummy* d) { return d->sender == sender; });
+}
+
+void bomb_dummy_deleteAll() {
+  deleteDummies([](const bomb_dummy*) { return true; });
 }
 
 const ZS_class& bomb_dummy_class() {

@@ -7,6 +7,7 @@
 #include "engine/script/shared_ops.h"
 #include "frontend/front_end.h"
 #include "game/arena.h"
+#include "game/bomb_dummy.h"
 #include "game/netevent_arena_layout.h"
 #include "game/netevent_chat.h"
 #include "game/netevent_game_setup.h"
@@ -103,6 +104,8 @@ bool netFromSessionHost(u32 sender) {
   return host != 0 && sender == host;
 }
 
+bool netFromPlayingMachine(u32 sender) { return sender != 0 && playerIndexByNetId(sender) >= 0; }
+
 void netDropMalformed(i32 type, const char* why) { ZXtrace("$$$ net: message %i dropped: %s\n", type, why); }
 
 bool netReadCount(i32 type, i32 lo, i32 hi, i32 recordBytes, i32* count) {
@@ -130,21 +133,20 @@ void netPlayerLeft(world* w, u32 id) {
   // Only the quit dialog closes: the world's menu field also holds the
   // front end's screen (a results table), which must stay.
   if (w->quitDialogOpen) world_closeQuitDialog(w);
-  if (!w->netClient) {
-    // Every player of the machine that left: in a round its figures go;
-    // between rounds the records are marked, and the next round's game
-    // set-up drops them.
-    if (id == 0) return;
-    arena* a = static_cast<arena*>(w->arena);
-    for (i32 i = 0; i < player_count(); ++i) {
-      if (static_cast<u32>(player_at(i).netId) != id) continue;
-      if (a != nullptr)
-        ZS_slotAs<void(ZS_object*, i32)>(a, arena_slotRemovePlayerSlot)(a, i);
-      else
-        player_at(i).left = 1;
-    }
-    return;
+  // A machine's own players leave by its own quit.
+  if (id == 0 || id == ZXnetOwnId()) return;
+  bomb_dummy_deleteOf(id);
+  if (w->netClient && player_count() > 0 && static_cast<u32>(player_at(0).netId) == id)
+    return world_setState(w, world_stateHostLeft);
+  // Every player of the machine that left: in a round its figures go, on
+  // the host and on every client alike; between rounds the host marks the
+  // records, and the next round's game set-up drops them.
+  arena* a = static_cast<arena*>(w->arena);
+  for (i32 i = 0; i < player_count(); ++i) {
+    if (static_cast<u32>(player_at(i).netId) != id) continue;
+    if (a != nullptr)
+      ZS_slotAs<void(ZS_object*, i32)>(a, arena_slotRemovePlayerSlot)(a, i);
+    else if (!w->netClient)
+      player_at(i).left = 1;
   }
-  if (player_count() > 0 && id != 0 && static_cast<u32>(player_at(0).netId) == id)
-    world_setState(w, world_stateHostLeft);
 }

@@ -43,6 +43,9 @@ world* netevent_game_world(const netevent_game* self);
 
 // True on a machine that does not host, for a message of the host's player.
 bool netFromSessionHost(u32 sender);
+// True for a message of a machine that owns a player record here (a record
+// with the sender's net id); a spectator that joined during the game owns none.
+bool netFromPlayingMachine(u32 sender);
 // A count read from the message, refused ("$$$" trace, false) when it lies
 // outside lo..hi or when count records of recordBytes cannot fit in the
 // bytes left.
@@ -52,6 +55,7 @@ void netDropMalformed(i32 type, const char* why);
 // This machine's join tag (the front end's join field), 0 without a front end.
 i32 netOwnJoinTag(const world* w);
 // The world enters the host-left state when it is a client and the id is the host's.
-// On the host every player of that id leaves: out of the running round, or
-// marked as left between rounds.
+// Else every player of that id leaves: out of the running round on every
+// machine, or (on the host) marked as left between rounds. The id's bomb
+// stand-ins go either way.
 void netPlayerLeft(world* w, u32 id);

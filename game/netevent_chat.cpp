@@ -10,7 +10,19 @@ ZS_object* netevent_chat_init(netevent_chat* self) {
   return self;
 }
 
-void netevent_chat_receive(netevent_chat* self, u32 /*sender*/, i32 /*messageType*/) {
+namespace {
+
+// A name of one of the sender's own player records.
+bool senderNamed(u32 sender, const ZS_string* name) {
+  for (i32 i = 0; i < player_count(); ++i)
+    if (static_cast<u32>(player_at(i).netId) == sender && ZS_str_equal(player_at(i).name, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+void netevent_chat_receive(netevent_chat* self, u32 sender, i32 /*messageType*/) {
+  if (!netFromPlayingMachine(sender)) return netDropMalformed(netMessageChat, "not from a playing machine");
   ZS_stringOf<254> from, text, to;
   from.init();
   text.init();
@@ -20,6 +32,7 @@ void netevent_chat_receive(netevent_chat* self, u32 /*sender*/, i32 /*messageTyp
   ZXnetMessage().getString(to);
   if (ZXnetMessage().bytesLeft() < 4) return netDropMalformed(netMessageChat, "too short");
   i32 recipient = ZXnetMessage().getFixed();
+  if (!senderNamed(sender, from)) return netDropMalformed(netMessageChat, "not under the sender's own name");
   world* w = netevent_game_world(self);
   if (w == nullptr || w->arena == nullptr) return;
   ZS_object* a = w->arena;

@@ -25,16 +25,26 @@ struct Entry {
   i32 items[player_itemCount];
 };
 
-// The session player whose network name carries the join tag in its first four characters.
-u32 netIdOfJoinTag(i32 joinTag) {
+// A joiner's network name starts with its four-digit join tag.
+bool tagged(const char* name) {
+  for (int k = 0; k < 4; ++k)
+    if (name[k] < '0' || name[k] > '9') return false;
+  return true;
+}
+
+// The session player whose network name carries the join tag in its first
+// four characters. The host's own entry is never one: its name is the
+// player's name, which may start with digits too.
+u32 netIdOfJoinTag(i32 joinTag, u32 host) {
   for (i32 k = 0;; ++k) {
     u32 id = 0;
     const char* name = ZXnetPlayerEnum(k, &id);
     if (name == nullptr) return 0;
+    if (id == host || !tagged(name)) continue;
     ZS_stringOf<4> head;
     head.init();
     ZS_str_set(head, name, std::strlen(name));
-    if (std::strlen(name) >= 4 && parseFirstDecimal(head) == joinTag) return id;
+    if (parseFirstDecimal(head) == joinTag) return id;
   }
 }
 
@@ -93,7 +103,7 @@ void netevent_game_setup_receive(netevent_game_setup* self, u32 sender, i32 /*me
     // Players of the host's machine are remote here; of the others those
     // entered at this machine (its join tag) are local.
     r.remote = e.onHost ? 1 : (e.joinTag == ownTag ? 0 : 1);
-    r.netId = static_cast<i32>(e.onHost ? sender : netIdOfJoinTag(e.joinTag));
+    r.netId = static_cast<i32>(e.onHost ? sender : netIdOfJoinTag(e.joinTag, sender));
     world_clearItems(w, i);
     std::memcpy(r.items, e.items, sizeof r.items);
   }

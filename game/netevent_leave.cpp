@@ -9,6 +9,7 @@ ZS_object* netevent_leave_init(netevent_leave* self) {
 }
 
 void netevent_leave_receive(netevent_leave* self, u32 sender, i32 /*messageType*/) {
+  if (!netFromPlayingMachine(sender)) return netDropMalformed(netMessageLeave, "not from a playing machine");
   netPlayerLeft(netevent_game_world(self), sender);
 }
 

@@ -10,9 +10,11 @@ ZS_object* netevent_pause_init(netevent_pause* self) {
   return self;
 }
 
-void netevent_pause_receive(netevent_pause* self, u32 /*sender*/, i32 /*messageType*/) {
+void netevent_pause_receive(netevent_pause* self, u32 sender, i32 /*messageType*/) {
+  if (!netFromPlayingMachine(sender)) return netDropMalformed(netMessagePause, "not from a playing machine");
   if (ZXnetMessage().bytesLeft() < 4) return netDropMalformed(netMessagePause, "too short");
-  i32 value = ZXnetMessage().getFixed();
+  // Any other value than 0 pauses: the local toggle (1 - flag) needs 0 or 1.
+  const i32 value = ZXnetMessage().getFixed() != 0 ? 1 : 0;
   world* w = netevent_game_world(self);
   if (w == nullptr || w->arena == nullptr) return;
   ZS_object* a = w->arena;

@@ -18,6 +18,9 @@ constexpr i32 kFigureBytes = 56;
 constexpr i32 kBlockBytes = 8, kBombBytes = 24, kPositionBytes = 12, kExplodeBytes = 8;
 constexpr i32 kMaxEvents = 0x10000;  // far above a frame's worth; the bytes left bound them anyway
 constexpr f32 kWaitingFuse = 100.0f;  // a remote bomb waits for its owner's machine
+// A figure's limits: flame range 1 .. 8 cells, at most 8 bombs lying at once.
+constexpr i32 kMostRange = 8;
+constexpr i32 kMostBombs = 8;
 
 struct FigureRecord {
   i32 index;
@@ -69,8 +72,12 @@ netevent_round_state_replay* findReplay(netevent_round_state* self, i32 owner, i
   return nullptr;
 }
 
-void forget(netevent_round_state_replay* r) {
-  ZS_objref_assign(&r->bomb, nullptr);
+ZS_objref& bombOf(netevent_round_state* self, const netevent_round_state_replay* r) {
+  return self->replayBombs[r - self->replays];
+}
+
+void forget(netevent_round_state* self, netevent_round_state_replay* r) {
+  ZS_objref_assign(&bombOf(self, r), nullptr);
   r->used = 0;
 }
 
@@ -82,7 +89,7 @@ void remember(netevent_round_state* self, ZS_object* bomb, i32 owner, i32 x, i32
     r = &self->replays[self->nextReplay];
     self->nextReplay = (self->nextReplay + 1) % netevent_round_state_replayed;
   }
-  ZS_objref_assign(&r->bomb, bomb);
+  ZS_objref_assign(&bombOf(self, r), bomb);
   r->owner = owner;
   r->x = x;
   r->y = y;
@@ -94,8 +101,9 @@ void remember(netevent_round_state* self, ZS_object* bomb, i32 owner, i32 x, i32
 bool wentOffHere(netevent_round_state* self, i32 owner, i32 x, i32 y) {
   netevent_round_state_replay* r = findReplay(self, owner, x, y);
   if (r == nullptr) return false;
-  const bool gone = r->bomb == nullptr || exploding(r->bomb);
-  forget(r);
+  ZS_object* bomb = bombOf(self, r);
+  const bool gone = bomb == nullptr || exploding(bomb);
+  forget(self, r);
   return gone;
 }
 
@@ -117,17 +125,39 @@ void applyFigure(player_figure* f, const FigureRecord& r) {
   f->died = r.dead;
 }
 
+// A cell a bomb can lie on: in the field, neither wall nor pillar.
+bool bombCell(const arena* a, i32 x, i32 y) {
+  return arena_inField(a, x, y) && (a->cellFlags[arena_cellIndex(x, y)] & cellBlocked) == 0;
+}
+
+// The owner's bombs that lie waiting in the grid, but the one at the cell.
+i32 bombsWaiting(arena* a, const player_figure* owner, i32 x, i32 y) {
+  i32 n = 0;
+  for (i32 cx = 0; cx < a->width; ++cx)
+    for (i32 cy = 0; cy < a->height; ++cy) {
+      auto* bomb = static_cast<timed_bomb*>(arena_bombAt(a, cx, cy));
+      if (bomb == nullptr || (cx == x && cy == y) || !ZS_obj_isa(bomb, timed_bomb_class().id())) continue;
+      if (static_cast<ZS_object*>(bomb->owner) == owner && !exploding(bomb)) ++n;
+    }
+  return n;
+}
+
+// A bomb its owner's figure could have laid there.
+bool withinLimits(arena* a, const player_figure* owner, const arena_bombEvent& e) {
+  return e.hold >= 0 && e.range >= 1 && e.range <= kMostRange && bombsWaiting(a, owner, e.x, e.y) < kMostBombs;
+}
+
 void replayBomb(netevent_round_state* self, arena* a, u32 sender, const arena_bombEvent& e) {
-  if (!arena_inField(a, e.x, e.y)) return;
+  if (!bombCell(a, e.x, e.y)) return;
   if (e.what == -1) {
     // Kicked away on its owner's machine: it explodes elsewhere, as a new report.
     for (netevent_round_state_replay& r : self->replays)
-      if (r.used && r.x == e.x && r.y == e.y) forget(&r);
+      if (r.used && r.x == e.x && r.y == e.y) forget(self, &r);
     return deleteBombAt(a, e.x, e.y);
   }
   if (e.what != 0 && e.what != 1) return;
   player_figure* owner = senderFigure(a, e.player, sender);
-  if (owner == nullptr) return;
+  if (owner == nullptr || !withinLimits(a, owner, e)) return;
   if (e.what == 1 && wentOffHere(self, e.player, e.x, e.y)) return;
   if (e.what == 1) call<void(ZS_object*)>(owner, player_figure_slotCountBombLaid);
   deleteBombAt(a, e.x, e.y);
@@ -160,7 +190,7 @@ ZS_object* netevent_round_state_init(netevent_round_state* self) {
 }
 
 void netevent_round_state_destroy(netevent_round_state* self) {
-  for (netevent_round_state_replay& r : self->replays) ZS_objref_unlink(&r.bomb);
+  for (ZS_objref& bomb : self->replayBombs) ZS_objref_unlink(&bomb);
   netevent_game_destroy(self);
 }
 
@@ -168,6 +198,7 @@ void netevent_round_state_receive(netevent_round_state* self, u32 sender, i32 /*
   world* w = netevent_game_world(self);
   arena* a = w ? static_cast<arena*>(w->arena) : nullptr;
   if (a == nullptr) return;
+  if (!netFromPlayingMachine(sender)) return netDropMalformed(netMessageRoundState, "not from a playing machine");
   CNetMessageBuffer& m = ZXnetMessage();
   // The counts are checked against the bytes before anything changes.
   i32 p = 0;
@@ -275,6 +306,6 @@ const ZS_class& netevent_round_state_class() {
                                 {ZS_slotLookupState, ZS_fn<ZS_state_lookup_none>()},
                                 {netevent_slotReceive, ZS_fn<netevent_round_state_receive>()},
                             },
-                            {ZS_pointerField(&netevent_game::world)});
+                            {ZS_pointerField(&netevent_game::world), ZS_pointerField(&netevent_round_state::replayBombs)});
   return cls;
 }

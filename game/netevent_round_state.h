@@ -14,12 +14,14 @@ constexpr i32 netevent_round_state_maxPlayers = 10;
 constexpr i32 netevent_round_state_replayed = 64;
 
 struct netevent_round_state_replay {
-  ZS_objref bomb;  // null once the bomb is gone
   i32 owner, x, y;
   i32 used;
 };
 
 struct netevent_round_state : netevent_game {
+  // The bomb of each replay entry, null once it is gone: an array of its
+  // own, so that the class lists its references as one field.
+  ZS_objref replayBombs[netevent_round_state_replayed];
   netevent_round_state_replay replays[netevent_round_state_replayed];
   i32 nextReplay;  // the entry the next replayed bomb takes when none is free
 };

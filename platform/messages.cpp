@@ -158,6 +158,13 @@ bool PLgetMessage(PLmessage* out) {
   return out->message != PLmsgQuit;
 }
 
+void PLwaitForMessage(u32 timeoutMs) {
+  if (!g_queue.empty() || g_quitPosted) return;
+  SDL_Event ev;
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_Delay(timeoutMs);
+  else if (SDL_WaitEventTimeout(&ev, static_cast<int>(timeoutMs))) translate(ev);
+}
+
 PLresult PLdispatchMessage(const PLmessage& msg) {
   if (msg.window == nullptr || msg.window->proc == nullptr) return 0;
   return msg.window->proc(msg.window, msg.message, msg.wParam, msg.lParam);

@@ -41,6 +41,8 @@ bool PLpeekMessage(PLmessage* out);
 // Blocks until there is a message and removes exactly that one; false when
 // it is PLmsgQuit.
 bool PLgetMessage(PLmessage* out);
+// Waits until a message is queued or the time is up; removes none.
+void PLwaitForMessage(u32 timeoutMs);
 // Hands the message to its window's procedure and returns its result.
 PLresult PLdispatchMessage(const PLmessage& msg);
 // What a window procedure does with a message it does not handle itself:

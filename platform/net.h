@@ -206,6 +206,10 @@ PLnetResult PLnetSendChatMessage(PLnetPlay* play, u32 from, u32 to, u32 flags, c
 PLnetResult PLnetReceive(PLnetPlay* play, u32* from, u32* to, u32 flags, void* buffer, u32* size,
                          PLnetSystemMessage* system);
 
+// Services every session object of the process once, as Receive does: the
+// connections stay alive and what arrived is queued; nothing is handed out.
+void PLnetService();
+
 // How many packets the object has refused: malformed, forged, or not its to take.
 u32 PLnetDroppedPackets(const PLnetPlay* play);
 // The id of the session host's player, 0 when there is none (no session,

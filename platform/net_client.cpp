@@ -13,6 +13,8 @@ namespace {
 constexpr u64 kQueryIntervalMs = 1000;
 constexpr u64 kSessionForgottenMs = 5000;  // a session that stopped answering drops out of the list
 constexpr int kRepliesPerPump = 64;
+// Longest wait of a leaving client for its last messages and the disconnect to be taken.
+constexpr u64 kCloseWaitMs = 1000;
 
 void drop(PLnetPlay* play) { ++play->dropped; }
 
@@ -273,9 +275,11 @@ void plnet::clientClose(PLnetPlay* play) {
   play->role = PLnetRole::closing;
   ENetPeer* server = play->server;
   if (server && server->state == ENET_PEER_STATE_CONNECTED) {
-    enet_peer_disconnect(server, 0);
+    // What is still queued (a leave message, the player's removal) goes out
+    // before the disconnect: a reliable window that is full holds it back.
+    enet_peer_disconnect_later(server, 0);
     enet_host_flush(play->enet);
-    waitFor([server] { return server->state == ENET_PEER_STATE_DISCONNECTED; }, nowMs() + 200);
+    waitFor([server] { return server->state == ENET_PEER_STATE_DISCONNECTED; }, nowMs() + kCloseWaitMs);
   }
   destroyHost(play);
 }

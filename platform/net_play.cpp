@@ -524,6 +524,8 @@ PLnetResult PLnetSendChatMessage(PLnetPlay* play, u32 from, u32 to, u32, const c
   return PLnetOk;
 }
 
+void PLnetService() { plnet::pumpAllOnce(); }
+
 u32 PLnetDroppedPackets(const PLnetPlay* play) { return play ? play->dropped : 0; }
 
 u32 PLnetHostPlayer(const PLnetPlay* play) { return play ? play->hostPlayerId : 0; }

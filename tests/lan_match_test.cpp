@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -97,6 +98,94 @@ TEST(LanMatch, TheHostGoesOnWhenTheClientLeaves) {
   const auto second = linesOf(m.host.out(), "layout 2:");
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0].find("figure1@"), std::string::npos) << "one figure in the second round";
+}
+
+// A window that loses the focus for longer than the peers' time-out (on the
+// real clock) keeps its session: the host's or the client's, both machines
+// play the match to the same final table.
+void expectBothPlayOn(const char* variant) {
+  Match m(variant, variant);
+  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
+  const auto table = linesOf(m.host.out(), "final:");
+  EXPECT_EQ(table, (std::vector<std::string>{"final: ANNA 200 0 0", "final: BOB 0 0 0"}));
+  EXPECT_EQ(linesOf(m.client.out(), "final:"), table);
+}
+
+TEST(LanMatch, TheHostsWindowWithoutFocusKeepsTheGame) { expectBothPlayOn("host-unfocused"); }
+TEST(LanMatch, TheClientsWindowWithoutFocusKeepsTheGame) { expectBothPlayOn("client-unfocused"); }
+
+// Three machines: the second client (CARL) quits during the first round.
+// The host and the first client (BOB) both take CARL's figure out of the
+// round and end the match in the same final table, without CARL.
+TEST(LanMatch, ThreeMachinesAgreeWhenOneLeavesMidRound) {
+  const std::string port = std::to_string(NetTestFreePort());
+  Machine hostFolder, bobFolder, carlFolder;
+  ChildProcess host(hostFolder.program(), Match::hostArgs(port, "third-leaves", "2", {}));
+  ChildProcess bob(bobFolder.program(), Match::clientArgs(port, "stays"));
+  // CARL joins second, once BOB's player is listed at the host.
+  ASSERT_TRUE(host.waitForOutput("front end 43f967d1", 60000)) << host.out();
+  ChildProcess carl(carlFolder.program(), {"client", port, "leaves", "-mode:2", "-player:CARL", "-serverip:127.0.0.1"});
+  ASSERT_EQ(carl.finish(180000), 0) << carl.out() << carl.err();
+  ASSERT_EQ(host.finish(180000), 0) << host.out() << host.err();
+  ASSERT_EQ(bob.finish(30000), 0) << bob.out() << bob.err();
+  const auto after = linesOf(host.out(), "after leave:");
+  ASSERT_EQ(after.size(), 1u) << host.out();
+  EXPECT_EQ(linesOf(bob.out(), "after leave:"), after);
+  const auto table = linesOf(host.out(), "final:");
+  EXPECT_EQ(table, (std::vector<std::string>{"final: ANNA 200 0 0", "final: BOB 0 0 0"}));
+  EXPECT_EQ(linesOf(bob.out(), "final:"), table);
+  for (const char* round : {"layout 1:", "layout 2:"})
+    EXPECT_EQ(linesOf(host.out(), round), linesOf(bob.out(), round)) << round;
+}
+
+// A figure's line at the quiet moment, "quiet figure <i> <x> <z> <heading>
+// <pose>/<model>/<tilt>/<size> <score> <deaths>": the position and heading
+// as numbers, the rest as one text to compare whole.
+struct QuietFigure {
+  f64 x = 0, z = 0, heading = 0;
+  std::string exact;
+};
+
+std::vector<QuietFigure> quietFigures(const std::string& out) {
+  std::vector<QuietFigure> figures;
+  for (const std::string& line : linesOf(out, "quiet figure ")) {
+    std::istringstream in(line.substr(13));
+    std::string index, pose, score, deaths;
+    QuietFigure f;
+    in >> index >> f.x >> f.z >> f.heading >> pose >> score >> deaths;
+    f.exact = index + " " + pose + " " + score + " " + deaths;
+    figures.push_back(f);
+  }
+  return figures;
+}
+
+// Both machines walk their figures and lay bombs that explode; at a quiet
+// moment (no bomb left, no figure moved for a second of messages) each
+// prints its state: the figures' positions agree within a small tolerance,
+// headings, poses, scores, deaths, blocks and bombs exactly.
+TEST(LanMatch, FiguresWalkAndBombsExplodeAlikeOnBothMachines) {
+  Match m("walk", "walk");
+  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
+  const auto h = quietFigures(m.host.out()), c = quietFigures(m.client.out());
+  ASSERT_EQ(h.size(), 2u) << m.host.out();
+  ASSERT_EQ(c.size(), h.size()) << m.client.out();
+  for (size_t i = 0; i < h.size(); ++i) {
+    SCOPED_TRACE(h[i].exact);
+    EXPECT_EQ(h[i].exact, c[i].exact);
+    EXPECT_NEAR(h[i].x, c[i].x, 0.05);
+    EXPECT_NEAR(h[i].z, c[i].z, 0.05);
+    EXPECT_NEAR(std::remainder(h[i].heading - c[i].heading, 360.0), 0.0, 1.0);
+    EXPECT_NE(h[i].exact.find(" standing/"), std::string::npos) << "a still figure stands";
+  }
+  const auto grid = linesOf(m.host.out(), "quiet grid");
+  ASSERT_EQ(grid.size(), 1u);
+  EXPECT_EQ(grid[0].find("bomb"), std::string::npos) << grid[0];
+  EXPECT_EQ(linesOf(m.client.out(), "quiet grid"), grid);
+  const auto table = linesOf(m.host.out(), "final:");
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(linesOf(m.client.out(), "final:"), table);
 }
 
 // The host leaves during the first round, or ends on its first round's table:

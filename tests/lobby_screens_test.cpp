@@ -192,6 +192,15 @@ TEST_F(LobbyHub, ChannelListScrollsAndJoinsInPlace) {
   EXPECT_EQ(shown(), (std::vector<std::string>{"ACTIVE CHANNELS", "JOIN", "CREATE", "BACK"}));
   ZS_object* list = fe->channelList;
   EXPECT_EQ(linesOfPage(list), (std::vector<std::string>{"AKTUELLER KANAL:", "", "KANAL", "...KEINE VORHANDEN"}));
+  // Join with no channel listed asks for none and keeps the current channel.
+  ZS_str_set(c->currentChannel, "Arena");
+  requests().clear();
+  choose(0);
+  frame();
+  EXPECT_TRUE(requests().empty());
+  EXPECT_EQ(std::string(c->currentChannel.str()->chars(), ZS_str_len(c->currentChannel)), "Arena");
+  ZS_str_set(c->currentChannel, "");
+  EXPECT_EQ(fe->stateId, front_end_stateActiveChannels);
   setChannels(10);
   auto* cl = static_cast<channel_list*>(list);
   for (int row = 1; row <= 9; ++row) hold(inputMenuY, -1, list, [&] { return cl->selectedRow == row; });

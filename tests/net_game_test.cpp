@@ -92,6 +92,14 @@ class NetGame : public NetEngineTest {
     netRemoveHandlers();
     NetEngineTest::TearDown();
   }
+  // Another machine joins the session the peer hosts, the engine (a client) running meanwhile.
+  static void alsoJoins(NetTestPeer& peer, const char* name, NetTestPeer& host) {
+    ASSERT_TRUE(peer.initialize("127.0.0.1"));
+    ASSERT_TRUE(peer.joinFirst(NetTestGame, name, [&] {
+      host.collect({}, 0);
+      ZXnetReceive();
+    }));
+  }
   // Sends the bytes, then a sentinel, and runs the engine until the sentinel came.
   void deliver(NetTestPeer& from, const std::vector<u8>& bytes, NetTestPeer* other = nullptr) {
     NetRecordedMessages().clear();
@@ -202,6 +210,37 @@ TEST_F(NetGame, GameSetupOnTheClient) {
   EXPECT_EQ(w->stateId, world_stateLanPlayRound);
 }
 
+// A third machine's player gets that machine's id by the join tag its
+// network name starts with: never the host's, whose name ("0003Hoster")
+// starts with digits too, nor a member's whose name has no four-digit tag.
+TEST_F(NetGame, JoinTagsMapToTheTaggedMembersOnly) {
+  FigureScene s(1, world_gameLan, kOpen);
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
+  NetTestPeer third, untagged;
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(third, "0003Third", host));
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(untagged, "7Upx", host));
+  ASSERT_TRUE(NetTestKeepUp(3000, [&] {
+    third.collect({}, 0);
+    untagged.collect({}, 0);
+    ZXnetPlayerEnumRefresh();
+    u32 id = 0;
+    return ZXnetPlayerEnum(3, &id) != nullptr;
+  })) << "the four members listed";
+  netRegisterHandlers();
+  Bytes m;
+  m.i(1).i(19).i(2);
+  entry(m, "SEVEN", 0xa000f002, 1, 0, 7, 0, -1);
+  entry(m, "THIRD", 0xa000f002, 1, 0, 3, 0, -1);
+  entry(m, "HOSTER", 0xa000f000, 0, 1, 3, 0, -1);
+  m.i(200).i(3).i(5).i(0);
+  deliver(host, stream(1, m.b));
+  ASSERT_EQ(player_count(), 3);
+  EXPECT_EQ(static_cast<u32>(player_at(0).netId), host.id);
+  EXPECT_EQ(static_cast<u32>(player_at(1).netId), third.id);
+  EXPECT_EQ(player_at(2).netId, 0) << "no member is tagged 0007";
+}
+
 // Forged and malformed messages leave the client as it was.
 TEST_F(NetGame, ForgedAndMalformedMessagesChangeNothing) {
   FigureScene s(2, world_gameLan, kOpen);
@@ -209,11 +248,7 @@ TEST_F(NetGame, ForgedAndMalformedMessagesChangeNothing) {
   NetTestPeer host;
   peerHostsAndEngineJoins(host);
   NetTestPeer intruder;
-  ASSERT_TRUE(intruder.initialize("127.0.0.1"));
-  ASSERT_TRUE(intruder.joinFirst(NetTestGame, "0009Mallory", [&] {
-    host.collect({}, 0);
-    ZXnetReceive();
-  }));
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(intruder, "0009Mallory", host));
   netRegisterHandlers();
   for (i32 i = 0; i < 2; ++i) {
     ZS_str_set(player_at(i).name, i ? "B" : "A");
@@ -541,6 +576,71 @@ TEST_F(RoundStateOnTheClient, DummiesFiguresAndForgedRecords) {
   EXPECT_EQ(owner->position[0], 4.5f);
 }
 
+std::vector<u8> pause(i32 value) {
+  Bytes m;
+  m.i(value);
+  std::vector<u8> bytes = {netMessagePause};
+  bytes.insert(bytes.end(), m.b.begin(), m.b.end());
+  return bytes;
+}
+
+std::vector<u8> chat(const char* from, const char* text, const char* to, i32 recipient);
+
+// A machine that owns no player record (a spectator that joined during the
+// game) is not obeyed, and a playing machine only within what its figures
+// can do: each case leaves the host's waiting bomb, the pause and the chat as
+// they were.
+TEST_F(RoundStateOnTheClient, ForgedEventsOfAMachineOrBeyondAFiguresLimitsChangeNothing) {
+  FigureScene s(2, world_gameLan, {"#######", "#.....#", "#.#...#", "#######"});
+  arena* a = s.theArena();
+  NetTestPeer host;
+  start(s, host);
+  NetTestPeer intruder;
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(intruder, "0009Mallory", host));
+  ZS_str_set(player_at(0).name, "A");
+  ZS_str_set(player_at(1).name, "B");
+  deliver(host, roundState({{2, 1, 1, 0, 3, 0}}));
+  ZS_object* waiting = bombAt(a, 2, 1);
+  ASSERT_NE(waiting, nullptr);
+  const struct {
+    const char* what;
+    bool fromIntruder;
+    std::vector<u8> bytes;
+  } cases[] = {
+      {"a kick from a machine without a player", true, roundState({{2, 1, 1, 0, 3, -1}})},
+      {"a bomb of the host's player sent by another machine", true, roundState({{4, 1, 1, 0, 3, 0}})},
+      {"a pause from a machine without a player", true, pause(1)},
+      {"chat from a machine without a player", true, chat("B", "hi", "", -1)},
+      {"chat under another machine's player's name", false, chat("A", "hi", "", -1)},
+      {"a bomb on the outer wall", false, roundState({{0, 0, 1, 0, 3, 0}})},
+      {"a bomb on a pillar", false, roundState({{2, 2, 1, 0, 3, 0}})},
+      {"an exploding bomb on a pillar", false, roundState({{2, 2, 1, 0, 3, 1}})},
+      {"a flame range of 9", false, roundState({{4, 1, 1, 0, 9, 0}})},
+      {"a flame range of 0", false, roundState({{4, 1, 1, 0, 0, 0}})},
+      {"a negative fuse hold", false, roundState({{4, 1, 1, -1, 3, 0}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    deliver(c.fromIntruder ? intruder : host, c.bytes, c.fromIntruder ? &host : nullptr);
+    EXPECT_EQ(bombAt(a, 2, 1), waiting);
+    EXPECT_EQ(objectsOf(timed_bomb_class()), 1);
+    EXPECT_EQ(a->pauseFlag, 0);
+    EXPECT_EQ(a->chatWindow, nullptr);
+  }
+  // From the host's machine: any value but 0 pauses as 1, which the local
+  // toggle (1 - flag) lifts; chat under its own player's name shows.
+  deliver(host, pause(2));
+  EXPECT_EQ(a->pauseFlag, 1);
+  deliver(host, chat("B", "hi", "", -1));
+  EXPECT_NE(a->chatWindow, nullptr);
+  // Nine bombs at once: a figure has at most eight lying.
+  deliver(host, roundState({{1, 1, 1, 0, 3, 0}, {2, 1, 1, 0, 3, 0}, {3, 1, 1, 0, 3, 0}, {4, 1, 1, 0, 3, 0},
+                            {5, 1, 1, 0, 3, 0}, {1, 2, 1, 0, 3, 0}, {3, 2, 1, 0, 3, 0}, {4, 2, 1, 0, 3, 0},
+                            {5, 2, 1, 0, 3, 0}}));
+  EXPECT_EQ(objectsOf(timed_bomb_class()), 8);
+  EXPECT_EQ(bombAt(a, 5, 2), nullptr);
+}
+
 std::string lineOf(const chat_window* w, i32 k) {
   const ZS_string* t = w->lines[k];
   return std::string(t->chars(), ZS_str_len(t));
@@ -568,6 +668,7 @@ TEST_F(NetGame, ChatLinesReachTheirRecipients) {
     player_at(i).joinTag = i < 2 ? 12 : 40;
     player_at(i).remote = i < 2 ? 0 : 1;
   }
+  player_at(2).netId = static_cast<i32>(peer.id);
   deliver(peer, chat("BOB", "to the others", "BOB", 12));
   EXPECT_EQ(a->chatWindow, nullptr) << "no record here has that name";
   deliver(peer, chat("BOB", "hello", "", -1));
@@ -821,6 +922,42 @@ TEST_F(NetGame, HostGoneOnTheClient) {
   }
 }
 
+// A third machine leaves in a round: a client removes its figure as the host
+// does and deletes its bomb stand-ins; the host's stay until the arena is
+// cleared, which deletes every stand-in.
+TEST_F(NetGame, AMachineLeavingTakesItsFigureAndStandInsOnAClient) {
+  FigureScene s(3, world_gameLan, kOpen);
+  world* w = s.theWorld();
+  arena* a = s.theArena();
+  for (i32 i = 0; i < 3; ++i) s.figure(i, 1 + i, 1);
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
+  NetTestPeer third;
+  ASSERT_NO_FATAL_FAILURE(alsoJoins(third, "0007Third", host));
+  netRegisterHandlers();
+  w->netClient = 1;
+  const u32 ids[] = {ZXnetOwnId(), host.id, third.id};
+  for (i32 i = 0; i < 3; ++i) {
+    player_at(i).netId = static_cast<i32>(ids[i]);
+    player_at(i).remote = i == 0 ? 0 : 1;
+  }
+  // Player 0 is the host's in a game set-up; here the host's is 1.
+  std::swap(player_at(0).netId, player_at(1).netId);
+  std::swap(player_at(0).remote, player_at(1).remote);
+  deliver(third, roundState({}, {{1.0f, 0.0f, 1.0f}, {2.0f, 0.0f, 1.0f}}), &host);
+  deliver(host, roundState({}, {{3.0f, 0.0f, 1.0f}}));
+  ASSERT_EQ(objectsOf(bomb_dummy_class()), 3);
+  deliver(third, {netMessageLeave}, &host);
+  EXPECT_EQ(a->players[2], nullptr);
+  EXPECT_NE(a->players[0], nullptr);
+  EXPECT_NE(a->players[1], nullptr);
+  EXPECT_EQ(player_at(2).left, 1);
+  EXPECT_NE(w->stateId, world_stateHostLeft);
+  EXPECT_EQ(objectsOf(bomb_dummy_class()), 1) << "the host's stand-in stays";
+  ZS_slotAs<void(ZS_object*)>(a, arena_slotClear)(a);
+  EXPECT_EQ(objectsOf(bomb_dummy_class()), 0);
+}
+
 // A real front end on the test world, for the screens the network flow shows.
 struct FrontEndOn {
   world* w;
@@ -841,6 +978,34 @@ menu_list* newPage() {
   auto* m = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
   menu_list_init(m);
   return m;
+}
+
+// A client that confirms the table of a round that is not the last waits
+// for the next round on its page ("please wait..."), backdrop and all; only
+// the table goes.
+TEST_F(NetGame, AClientWaitsForTheNextRoundOnItsPage) {
+  FigureScene s(2, world_gameLan, kOpen);
+  world* w = s.theWorld();
+  NetTestPeer host;
+  peerHostsAndEngineJoins(host);
+  netRegisterHandlers();
+  w->netClient = 1;
+  FrontEndOn on(w);
+  front_end* fe = on.fe;
+  ZS_slotAs<void(ZS_object*)>(w, world_slotEnsureMenuBackdrop)(w);
+  menu_list* page = newPage();
+  ZS_objref_assign(&fe->menu, page);
+  ZS_objref_assign(&fe->resultsTable, newPage());
+  fe->matchOver = 0;
+  ZS_state_set_by_id(fe, front_end_lookupState, front_end_stateLanResultsScreen);
+  s.frames(20);
+  menu_list_setChosen(page, 0);
+  s.frames(2);
+  EXPECT_EQ(fe->stateId, front_end_stateLanResultsDone);
+  EXPECT_EQ(fe->resultsTable, nullptr);
+  EXPECT_EQ(static_cast<ZS_object*>(fe->menu), page);
+  EXPECT_NE(w->menuBackdrop, nullptr);
+  ZS_obj_delete(page);
 }
 
 // The host gone, by what the client is doing: in a round the game is left

@@ -161,6 +161,38 @@ TEST_F(NetPlatform, PlayerLeavingAndHostLeaving) {
   EXPECT_EQ(client.send(PLnetAllPlayers, bytes("late")), PLnetErrConnectionLost);
 }
 
+// A client that leaves right after its last guaranteed messages (a burst
+// larger than what travels unacknowledged at once) still delivers every one
+// of them, then its player's removal, to the host and to the other client.
+TEST_F(NetPlatform, ALeavingClientsLastMessagesArrive) {
+  hostAndJoin();
+  NetTestPeer third;
+  ASSERT_TRUE(third.initialize("127.0.0.1"));
+  ASSERT_TRUE(third.joinFirst(kApp, "Third"));
+  ASSERT_TRUE(client.until(NetTestIsSystem(PLnetSysCreatePlayer)));
+  constexpr int kBurst = 200;
+  const std::vector<u8> bulk(1000, 7);
+  for (int k = 0; k < kBurst; ++k) ASSERT_EQ(third.send(PLnetAllPlayers, bulk), PLnetOk);
+  ASSERT_EQ(third.send(PLnetAllPlayers, bytes("last")), PLnetOk);
+  ASSERT_EQ(PLnetDestroyPlayer(third.play, third.id), PLnetOk);
+  PLnetClose(third.play);
+  for (NetTestPeer* receiver : {&host, &client}) {
+    SCOPED_TRACE(receiver == &host ? "the host" : "the other client");
+    int data = 0;
+    bool last = false;
+    auto gone = receiver->until([&](const NetTestMessage& m) {
+      if (NetTestIsData()(m) && m.from == third.id) {
+        ++data;
+        last = m.data == bytes("last");
+      }
+      return NetTestIsSystem(PLnetSysDestroyPlayer)(m);
+    }, {}, 5000);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(data, kBurst + 1);
+    EXPECT_TRUE(last) << "the last message before the removal";
+  }
+}
+
 TEST_F(NetPlatform, JoinsThatAreRefused) {
   hostAndJoin(2);  // host and client: full
   NetTestPeer late;

@@ -372,3 +372,9 @@ u32 ZXnetOwnId() { return ZXnetState().ownId; }
 u32 ZXnetHostId() { return PLnetHostPlayer(ZXnetState().dp.get()); }
 
 bool ZXnetHosting() { return ZXnetState().host != 0; }
+
+bool ZXnetKeepSessionAlive() {
+  if (ZXnetState().ownId == ZXnetNoPlayer) return false;
+  PLnetService();
+  return true;
+}

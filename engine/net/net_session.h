@@ -47,3 +47,6 @@ u32 ZXnetOwnId();
 u32 ZXnetHostId();
 // 1 while this machine hosts a session.
 bool ZXnetHosting();
+// While this machine has its player in a session: services the session's
+// connections once (what arrived waits for ZXnetReceive) and answers true.
+bool ZXnetKeepSessionAlive();

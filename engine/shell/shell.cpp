@@ -51,6 +51,7 @@ constexpr u32 kDebugFlagEntry = 0x100;
 constexpr int kExitDirectXTooOld = 10;
 constexpr i32 kProgressSteps = 9;
 constexpr u32 kSnapshotBufferBytes = 0x40000;
+constexpr u32 kSessionWaitMs = 20;
 constexpr u8 kDirectPlayListUntested = 1;
 constexpr u32 kDirectPlayVersion = 9999;
 constexpr ZXguid kApplicationGuid = {0xFCE451C1, 0x814A, 0x4DC5, {0x93, 0xFB, 0xDC, 0x38, 0x52, 0x34, 0x2D, 0xCE}};
@@ -244,6 +245,12 @@ bool ZXpumpMessages(bool wait) {
   // would wake the loop with the messages that follow an activation, ours
   // would stay blocked until some other event came.
   if (wait && !ZXshell.active) {
+    // The peers of an open session count a machine that stops answering as
+    // gone: the session is serviced between short waits, never blocked on.
+    if (ZXnetKeepSessionAlive()) {
+      PLwaitForMessage(kSessionWaitMs);
+      return true;
+    }
     if (!PLgetMessage(&msg)) return false;
     PLdispatchMessage(msg);
   }

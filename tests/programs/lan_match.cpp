@@ -15,6 +15,20 @@
 //   command-line         (host, started with "-mode:1 -player:ANNA") straight to
 //                        the new game's screen; one round to 100 points
 //   one-round            (client) the client of that match
+//   host-unfocused       the host's window loses the focus in the first round for
+//                        longer than the peers' time-out; then the match as "match"
+//   client-unfocused     the same for the client's window
+//   third-leaves         (host, two remote players) the second client quits during
+//                        the first round; the others play on
+//   stays, leaves        the clients of that match: the first plays on, the second
+//                        quits during the first round
+//   play, play-unfocused (host and first client of a three-machine match played for
+//                        a look on screen) as third-leaves and stays; the first
+//                        client's window loses the focus for 10 s in the first
+//                        round, and each stays 5 s on the final table
+//   walk                 in the first round each machine walks its figure and
+//                        lays a bomb, then waits for a quiet moment (walkAndBomb)
+//                        and prints its state there; then the match as "match"
 // Each prints the states its front end and world enter, "layout <round>:"
 // with the arena's blocks, hidden items and figures once the round's layout
 // is in place (the host when its round starts, the client once the host's
@@ -40,7 +54,9 @@
 #include "game/destructible_block.h"
 #include "game/player_figure.h"
 #include "game/settings.h"
+#include "game/timed_bomb.h"
 #include "game/world.h"
+#include "graphics/sprites/spr3_queries.h"
 #include "platform/clock.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
@@ -52,6 +68,8 @@ namespace {
 using kftest::walkFrame;
 using kftest::walkFrames;
 using kftest::walkTap;
+
+bool g_lingers = false;  // the final table stays 5 s on the real clock
 
 world* theWorld() { return kftest::walkWorld(); }
 front_end* frontEnd() { return static_cast<front_end*>(static_cast<ZS_object*>(theWorld()->frontEnd)); }
@@ -127,6 +145,205 @@ bool look(int ms) {
   return true;
 }
 
+// Frames paced to the real clock until the state holds, at most ms.
+template <typename Pred>
+bool paceUntil(Pred pred, int ms) {
+  for (int t = 0; t < ms && !pred(); t += 20)
+    if (!look(20)) return false;
+  return pred();
+}
+
+// The window loses the focus for longer than the peers' time-out on the real
+// clock (NetTestUseLoopback: 4 s), waiting in the frame loop's message wait
+// as the program does, then gets it back.
+bool unfocused(int ms) {
+  PLinjectFocus(false);
+  if (!kftest::walkUntil([] { return ZXshell.active == 0; }, 10)) return false;
+  std::thread back([ms] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    PLinjectFocus(true);
+  });
+  bool running = true;
+  while (running && ZXshell.active == 0) running = ZXpumpMessages(true);
+  back.join();
+  return running;
+}
+
+// What a figure's shown frame belongs to: standing (the idle animations),
+// moving (walk, run, slide, skid) or something else.
+const char* poseOf(const base* f) {
+  const u32 standing[] = {player_figure_animIdle, player_figure_animIdleVariant[0], player_figure_animIdleVariant[1],
+                          player_figure_animIdleVariant[2]};
+  const u32 moving[] = {player_figure_animSlowWalk, player_figure_animWalk, player_figure_animRun,
+                        player_figure_animSlide, player_figure_animSkid};
+  auto within = [f](u32 animation) {
+    f32 first = 0.0f, last = 0.0f;
+    u32 flags = 0;
+    return ZXspr3GetSequence(f->model, animation, &first, &last, &flags) && f->frame >= first && f->frame <= last;
+  };
+  for (u32 a : standing)
+    if (within(a)) return "standing";
+  for (u32 a : moving)
+    if (within(a)) return "moving";
+  return "other";
+}
+
+i32 objectsNamed(const char* name) {
+  i32 n = 0;
+  for (i32 i = 0; i < ZS_obj_count(); ++i)
+    if (ZS_obj_isa_name(ZS_obj_by_index(i), name)) ++n;
+  return n;
+}
+
+// Nothing of a bomb on the field: none lying, sliding, standing in for
+// another machine's or exploding.
+bool noBombs() {
+  for (const char* name : {"timed_bomb", "bomb_dummy", "explosion", "explosion_flame"})
+    if (objectsNamed(name) != 0) return false;
+  return true;
+}
+
+player_figure* figureOf(i32 i) {
+  return static_cast<player_figure*>(static_cast<ZS_object*>(theArena()->players[i]));
+}
+
+// The figures' positions now, to see whether any moved.
+std::string positions() {
+  std::string out;
+  char text[64];
+  for (i32 i = 0; i < 8; ++i)
+    if (const player_figure* f = figureOf(i)) {
+      std::snprintf(text, sizeof text, "%d:%.3f,%.3f ", i, f->position[0], f->position[2]);
+      out += text;
+    }
+  return out;
+}
+
+// The machine's state at a quiet moment: per figure its position, heading,
+// pose (what the shown frame belongs to, the model, the tilt and the size),
+// score and deaths, then the blocks and the bombs of the grid.
+void printQuiet() {
+  arena* a = theArena();
+  for (i32 i = 0; i < 8; ++i)
+    if (const player_figure* f = figureOf(i))
+      std::printf("quiet figure %d %.3f %.3f %.1f %s/%08x/%.1f,%.1f/%.2f %d %d\n", i, f->position[0], f->position[2],
+                  f->angle[1], poseOf(f), f->model, f->angle[0], f->angle[2], f->scale, f->score,
+                  player_at(i).roundDeaths);
+  std::printf("quiet grid");
+  for (i32 y = 0; y < a->height; ++y)
+    for (i32 x = 0; x < a->width; ++x) {
+      ZS_object* o = arena_objectAt(a, x, y);
+      if (o != nullptr && ZS_obj_isa_name(o, "destructible_block")) std::printf(" block%d,%d", x, y);
+      if (arena_bombAt(a, x, y) != nullptr) std::printf(" bomb%d,%d", x, y);
+    }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// A cell a figure walks through: in the field, no wall, pillar or block.
+bool walkable(arena* a, i32 x, i32 y) {
+  if (!arena_inField(a, x, y) || (a->cellFlags[arena_cellIndex(x, y)] & cellBlocked)) return false;
+  ZS_object* o = arena_objectAt(a, x, y);
+  return o == nullptr || !ZS_obj_isa_name(o, "destructible_block");
+}
+
+struct Step {
+  u8 key;
+  i32 dx, dz;
+};
+constexpr Step kSteps[4] = {{PLkeyRight, 1, 0}, {PLkeyLeft, -1, 0}, {PLkeyUp, 0, 1}, {PLkeyDown, 0, -1}};
+
+// The key held until the figure's centre reaches the cell's centre along the step.
+bool walkTo(player_figure* f, const Step& step, i32 x, i32 z) {
+  const f32 target = step.dx != 0 ? x + 0.5f : z + 0.5f;
+  const int axis = step.dx != 0 ? 0 : 2;
+  const f32 sign = static_cast<f32>(step.dx + step.dz);
+  PLinjectKey(step.key, true);
+  const bool there = paceUntil([&] { return (f->position[axis] - target) * sign >= -0.05f; }, 3000);
+  PLinjectKey(step.key, false);
+  return there && look(100);
+}
+
+// Out of a range-1 bomb's reach from the start cell: two cells straight on,
+// or one on and one aside.
+bool escape(player_figure* f) {
+  arena* a = theArena();
+  const i32 x = static_cast<i32>(f->position[0]), z = static_cast<i32>(f->position[2]);
+  for (const Step& s : kSteps)
+    if (walkable(a, x + s.dx, z + s.dz) && walkable(a, x + 2 * s.dx, z + 2 * s.dz))
+      return walkTo(f, s, x + 2 * s.dx, z + 2 * s.dz);
+  for (const Step& s : kSteps)
+    for (const Step& side : kSteps)
+      if (s.dx * side.dx + s.dz * side.dz == 0 && walkable(a, x + s.dx, z + s.dz) &&
+          walkable(a, x + s.dx + side.dx, z + s.dz + side.dz))
+        return walkTo(f, s, x + s.dx, z + s.dz) && walkTo(f, side, x + s.dx + side.dx, z + s.dz + side.dz);
+  return false;
+}
+
+// This machine's player lays a bomb at its start and walks away from it,
+// out of the corner; then, once the other machine's figure has moved and
+// its bomb has come, the machine waits for a quiet moment: no bomb of any
+// kind on the field and no figure moved for 50 frames (a second of
+// round-state messages). It prints its state there.
+bool walkAndBomb(i32 ownIndex) {
+  const i32 otherIndex = 1 - ownIndex;
+  arena* a = theArena();
+  player_figure* own = figureOf(ownIndex);
+  if (own == nullptr || figureOf(otherIndex) == nullptr) return false;
+  const f32 otherStart[2] = {figureOf(otherIndex)->position[0], figureOf(otherIndex)->position[2]};
+  bool otherMoved = false, otherBombSeen = false;
+  auto watch = [&] {
+    const player_figure* o = figureOf(otherIndex);
+    if (o && (o->position[0] != otherStart[0] || o->position[2] != otherStart[1])) otherMoved = true;
+    for (i32 i = 0; i < ZS_obj_count(); ++i) {
+      ZS_object* b = ZS_obj_by_index(i);
+      if (ZS_obj_isa_name(b, "timed_bomb") && static_cast<ZS_object*>(static_cast<timed_bomb*>(b)->owner) != own)
+        otherBombSeen = true;
+    }
+    return true;
+  };
+  if (!look(200) || !walkTap(PLkeyReturn) || !watch() || !escape(own) || !watch()) return false;
+  if (!paceUntil([&] { return watch() && otherMoved && otherBombSeen; }, 20000)) {
+    std::printf("the other machine's figure %s, its bomb %s\n", otherMoved ? "moved" : "never moved",
+                otherBombSeen ? "seen" : "never seen");
+    return false;
+  }
+  std::string before = positions();
+  int still = 0;
+  const bool quiet = paceUntil(
+      [&] {
+        const std::string now = positions();
+        still = noBombs() && now == before ? still + 1 : 0;
+        before = now;
+        return still >= 50;
+      },
+      30000);
+  if (!quiet) return false;
+  printQuiet();
+  return true;
+}
+
+i32 figuresHere() {
+  i32 n = 0;
+  for (i32 i = 0; i < 8; ++i) n += figureOf(i) != nullptr ? 1 : 0;
+  return n;
+}
+
+// A machine of the three left the round: once its figure is gone here
+// (paced, so that the other machines keep their pace too), "after leave:"
+// with the figures left and the records marked as left.
+bool afterLeave() {
+  if (!paceUntil([] { return theArena() != nullptr && figuresHere() == 2; }, 20000)) return false;
+  std::printf("after leave:");
+  for (i32 i = 0; i < 8; ++i)
+    if (figureOf(i) != nullptr) std::printf(" figure%d", i);
+  for (i32 i = 0; i < player_count(); ++i)
+    if (player_at(i).left) std::printf(" left%d", i);
+  std::printf("\n");
+  std::fflush(stdout);
+  return look(1000);
+}
+
 void printFinal() {
   for (i32 i = 0; i < player_count(); ++i) {
     const player_record& r = player_at(i);
@@ -151,6 +368,7 @@ bool lastTables() {
     return false;
   }
   printFinal();
+  if (g_lingers && !look(5000)) return false;
   return walkFrames(20) && walkTap(PLkeyReturn) && walkFrames(20);
 }
 
@@ -203,8 +421,16 @@ bool hostWalk(const std::string& variant, i32 remotes) {
   if (!walkFrames(5) || !taps(PLkeyBackspace, 8) || !type("ANNA") || !walkTap(PLkeyReturn)) return false;
   if (!startFromSetup(remotes) || !layoutIn(1, true)) return false;
   if (variant == "host-leaves") return walkFrames(25) && quitRound() && waitFor(worldState, world_stateMainMenu, 100);
+  if (variant == "host-unfocused" && !unfocused(5000)) return false;
+  // The round goes on until the client's window is back.
+  if (variant == "client-unfocused" && !look(8000)) return false;
+  // The client's figure was still for as long: a little more for the client's print.
+  if (variant == "walk" && (!walkAndBomb(0) || !look(3000))) return false;
   // Alone or not, the round ends by the point limit.
   if (variant == "client-leaves" && !kftest::walkUntil([] { return player_at(1).left != 0; }, 3000)) return false;
+  if ((variant == "third-leaves" || variant == "play") && !afterLeave()) return false;
+  // The first client's window is back after 10 s: the round goes on for it.
+  if (variant == "play" && !look(12000)) return false;
   if (!walkFrames(25) || !winRound() || !onTable()) return false;
   if (variant == "host-leaves-between") return look(3000);
   if (!look(3000) || !walkTap(PLkeyReturn)) return false;
@@ -218,12 +444,20 @@ bool clientWalk(const std::string& variant) {
   // From the command line: the player-name screen with BOB, then the session list.
   if (!waitFor(frontEndState, front_end_stateLanJoinName) || !walkFrames(10) || !walkTap(PLkeyReturn)) return false;
   if (!waitFor(frontEndState, front_end_stateJoinGame)) return false;
-  // The host's session shows in the list.
-  if (!kftest::walkUntil([] { return ZXnetSessionName(0) != nullptr; }, 3000)) return false;
+  // The host's session shows in the list, and later its game starts: the
+  // host's start-up and menus, and the other machines' joins, take their
+  // time on the real clock, whatever this machine's frame rate.
+  if (!paceUntil([] { return ZXnetSessionName(0) != nullptr; }, 60000)) return false;
   if (!walkFrames(20) || !walkTap(PLkeyReturn) || !waitFor(frontEndState, front_end_stateWaitForLanServer)) return false;
-  if (!layoutIn(1, false)) return false;
+  if (!paceUntil([] { return worldState() == world_stateLanPlayRound; }, 60000) || !layoutIn(1, false)) return false;
   if (variant == "one-round") return lastTables();
-  if (variant == "client-leaves") return walkFrames(25) && quitRound();
+  if (variant == "client-unfocused" && !unfocused(5000)) return false;
+  if (variant == "walk" && !walkAndBomb(1)) return false;
+  if (variant == "host-unfocused" && !paceUntil([] { return frontEndState() == front_end_stateLanResultsScreen; }, 15000))
+    return false;
+  if (variant == "client-leaves" || variant == "leaves") return walkFrames(25) && quitRound();
+  if (variant == "play-unfocused" && !unfocused(10000)) return false;
+  if ((variant == "stays" || variant == "play-unfocused") && !afterLeave()) return false;
   if (variant == "host-leaves" || variant == "host-leaves-between") {
     if (!waitFor(frontEndState, front_end_stateServerCanceled, 3000)) return false;
     return walkFrames(20) && walkTap(PLkeyReturn) && waitFor(frontEndState, front_end_stateLanJoinName);
@@ -241,6 +475,7 @@ int main(int argc, char** argv) {
   const std::string role = argv[1];
   NetTestUseLoopback(static_cast<u16>(std::atoi(argv[2])));
   const std::string variant = argv[3];
+  g_lingers = variant.rfind("play", 0) == 0;
   const i32 remotes = argc > 4 && role == "host" ? std::atoi(argv[4]) : 1;
   PLtestClockInstall();
   if (!ZXstartup(nullptr)) return 3;
