@@ -1,0 +1,101 @@
+#include "platform/show_565.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Each 565 value in the window's format, as SDL's conversion gives it.
+struct Colours {
+  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+  std::vector<u32> of;
+};
+
+// Which source column (or row) SDL's nearest-neighbour scaling takes for
+// each destination one.
+struct Picks {
+  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+  int from = 0;
+  int to = 0;
+  std::vector<i32> source;
+};
+
+Colours g_colours;
+Picks g_columns, g_rows;
+
+bool makeColours(Uint32 format) {
+  if (g_colours.format == format) return true;
+  g_colours.format = SDL_PIXELFORMAT_UNKNOWN;
+  std::vector<u16> every(65536);
+  for (u32 v = 0; v < every.size(); ++v) every[v] = static_cast<u16>(v);
+  g_colours.of.assign(65536, 0);
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(every.data(), 256, 256, 16, 512, SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(g_colours.of.data(), 256, 256, 32, 1024, format);
+  bool ok = from && to;
+  if (ok) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    ok = SDL_BlitSurface(from, nullptr, to, nullptr) == 0;
+  }
+  SDL_FreeSurface(from);
+  SDL_FreeSurface(to);
+  if (ok) g_colours.format = format;
+  return ok;
+}
+
+// SDL scales a line of `from` pixels numbered 0, 1, ... to `to` pixels; the
+// numbers it puts there are the picks (the same for columns and rows: SDL's
+// nearest-neighbour steps each direction alike).
+bool makePicks(Picks& p, Uint32 format, int from, int to) {
+  if (p.format == format && p.from == from && p.to == to) return true;
+  p.format = SDL_PIXELFORMAT_UNKNOWN;
+  std::vector<u32> numbers(static_cast<size_t>(from));
+  for (int i = 0; i < from; ++i) numbers[static_cast<size_t>(i)] = static_cast<u32>(i);
+  p.source.assign(static_cast<size_t>(to), 0);
+  SDL_Surface* line = SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), from, 1, 32, from * 4, format);
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(p.source.data(), to, 1, 32, to * 4, format);
+  bool ok = line && scaled;
+  if (ok) {
+    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+    ok = SDL_BlitScaled(line, nullptr, scaled, nullptr) == 0;
+  }
+  SDL_FreeSurface(line);
+  SDL_FreeSurface(scaled);
+  // The numbers are below 2^24: the format's colour bits hold them whole.
+  for (i32& s : p.source) s &= 0xFFFFFF;
+  for (const i32 s : p.source) ok = ok && s < from;
+  if (ok) p.format = format, p.from = from, p.to = to;
+  return ok;
+}
+
+}  // namespace
+
+bool PLddShow565(const PLsurface& frame, SDL_Surface* target, const SDL_Rect& place) {
+  const PLpixelFormat& f = frame.format();
+  if (f.bitCount != 16 || f.redMask != 0xF800 || f.greenMask != 0x7E0 || f.blueMask != 0x1F) return false;
+  if (target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return false;
+  const Uint32 format = target->format->format;
+  const int width = static_cast<int>(frame.width()), height = static_cast<int>(frame.height());
+  // Where the place passes the window's edges, SDL clips it: left to SDL.
+  if (place.x < 0 || place.y < 0 || place.x + place.w > target->w || place.y + place.h > target->h) return false;
+  if (!makeColours(format) || !makePicks(g_columns, format, width, place.w) ||
+      !makePicks(g_rows, format, height, place.h))
+    return false;
+  const u32* colour = g_colours.of.data();
+  const i32* column = g_columns.source.data();
+  const u8* pixels = frame.pixelsForReading();
+  u8* out = static_cast<u8*>(target->pixels) + static_cast<size_t>(place.y) * target->pitch + size_t{4} * place.x;
+  const u32* previous = nullptr;
+  for (int y = 0; y < place.h; ++y, out += target->pitch) {
+    auto* row = reinterpret_cast<u32*>(out);
+    // A source row shown twice is copied the second time.
+    if (y > 0 && g_rows.source[static_cast<size_t>(y)] == g_rows.source[static_cast<size_t>(y) - 1]) {
+      std::memcpy(row, previous, size_t{4} * place.w);
+    } else {
+      const auto* source =
+          reinterpret_cast<const u16*>(pixels + static_cast<size_t>(g_rows.source[static_cast<size_t>(y)]) * frame.pitch());
+      for (int x = 0; x < place.w; ++x) row[x] = colour[source[column[x]]];
+    }
+    previous = row;
+  }
+  return true;
+}
