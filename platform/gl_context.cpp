@@ -69,13 +69,18 @@ bool PLglHasExtension(const char* name) {
 bool PLglShow(PLwindow* window, u32 framebuffer, u32 width, u32 height, bool fullscreen) {
   SDL_Window* sdl = PLwindowSdl(window);
   if (sdl == nullptr || sdl == g_refused || !PLwindowHasOpenGL(window) || !PLglMakeCurrent()) return false;
-  if (SDL_GL_MakeCurrent(sdl, g_context) != 0) {
-    g_refused = sdl;
-    SDL_GL_MakeCurrent(g_window, g_context);
-    return false;
+  // The context stays on the window from then on (its framebuffer objects
+  // are drawn alike on any window): a change of window makes the driver
+  // allocate the window's buffers anew.
+  if (SDL_GL_GetCurrentWindow() != sdl) {
+    if (SDL_GL_MakeCurrent(sdl, g_context) != 0) {
+      g_refused = sdl;
+      SDL_GL_MakeCurrent(g_window, g_context);
+      return false;
+    }
+    // Flips are paced by the show, not by the swap.
+    SDL_GL_SetSwapInterval(0);
   }
-  // Flips are paced by the show, not by the swap.
-  SDL_GL_SetSwapInterval(0);
   int ww = 0, wh = 0;
   SDL_GL_GetDrawableSize(sdl, &ww, &wh);
   PLrect place = {0, 0, static_cast<i32>(width), static_cast<i32>(height)};
@@ -92,6 +97,5 @@ bool PLglShow(PLwindow* window, u32 framebuffer, u32 width, u32 height, bool ful
                     place.right, wh - place.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   PLddPace(window);
   SDL_GL_SwapWindow(sdl);
-  SDL_GL_MakeCurrent(g_window, g_context);
   return true;
 }
