@@ -164,6 +164,7 @@ PLddResult PLsurface::blt(const PLrect* destination, PLsurface* source, const PL
   PLddResult result = PLddOk;
   if (flags & PLbltColourFill) {
     const PLrect r = intersect(dest, wholeOf(*this));
+    if (!same(r, wholeOf(*this))) pullBacking();  // the pixels not filled stay as they are
     const u32 bytes = PLbytesPerPixel(format_);
     for (i32 y = r.top; y < r.bottom; ++y) {
       u8* p = pixels_.data() + static_cast<size_t>(y) * pitch_ + static_cast<size_t>(r.left) * bytes;

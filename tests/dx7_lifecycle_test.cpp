@@ -118,6 +118,22 @@ TEST_F(Dx7Test, AFrameIsShownWithoutAReadBackAndReadWhenAsked) {
   EXPECT_EQ(pixel(back, 200, 100), 0x00FF00u) << "the back buffer holds the frame shown, as before";
   EXPECT_EQ(pixel(back, 2, 2), 0xFF0000u);
 
+  // A fill of part of a primary shown unread keeps the rest of its frame
+  // (white: no memory held it before).
+  ZXrenderVertex white[6];
+  for (int i = 0; i < 6; ++i) white[i] = kQuad[i], white[i].diffuse = 0xFFFFFFFF;
+  ZXrenderBeginFrame();
+  ZXrenderClear(0);
+  ZXrenderDraw2D(ZXprimTriangleList, white, 6);
+  ZXrenderEndFrame();
+  ZXrenderPresent(0, 0);
+  PLsurface* primary = ZXsurfaceObject(ZXrenderGetFrontBuffer());
+  const PLrect spot = {0, 0, 10, 10};
+  ASSERT_EQ(primary->blt(&spot, nullptr, nullptr, PLbltColourFill, 0x001F), PLddOk);
+  const std::vector<u32> filled = pixelsOf(primary);
+  EXPECT_EQ(pixel(filled, 5, 5), 0x0000FFu);
+  EXPECT_EQ(pixel(filled, 200, 100), 0xFFFFFFu) << "the frame beside the fill";
+
   // A screenshot of a frame shown unread has the frame.
   ZXrenderBeginFrame();
   ZXrenderClear(0);
