@@ -99,3 +99,22 @@ bool PLglShow(PLwindow* window, u32 framebuffer, u32 width, u32 height, bool ful
   SDL_GL_SwapWindow(sdl);
   return true;
 }
+
+std::vector<u32> PLglWindowPixels(PLwindow* window, i32* width, i32* height) {
+  SDL_Window* sdl = PLwindowSdl(window);
+  *width = *height = 0;
+  if (sdl == nullptr || g_state != State::ready || SDL_GL_GetCurrentWindow() != sdl) return {};
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(sdl, &w, &h);
+  std::vector<u32> bottomUp(static_cast<size_t>(w) * static_cast<size_t>(h)), out(bottomUp.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out[static_cast<size_t>(y) * w + x] = bottomUp[static_cast<size_t>(h - 1 - y) * w + x] & 0xFFFFFF;
+  *width = w, *height = h;
+  return out;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/types.h"
 #include "platform/window.h"
@@ -23,3 +24,6 @@ bool PLglHasExtension(const char* name);
 // left, on black; then swaps, paced as a flip. False when the context cannot
 // draw into the window (then it is not tried again for that window).
 bool PLglShow(PLwindow* window, u32 framebuffer, u32 width, u32 height, bool fullscreen);
+// Test hook: what the window's GL framebuffer holds after the last show
+// (0xRRGGBB, top row first; empty when the context is not on the window).
+std::vector<u32> PLglWindowPixels(PLwindow* window, i32* width, i32* height);

@@ -7,7 +7,9 @@
 #include "engine/script/engine_vars.h"
 #include "graphics/render/render_table.h"
 #include "graphics/surfaces/pixel_buffer.h"
+#include "platform/dd_present.h"
 #include "platform/direct3d.h"
+#include "platform/gl_context.h"
 #include "tests/support/tga_image.h"
 #include "tests/support/dx7_fixture.h"
 
@@ -109,6 +111,19 @@ TEST_F(Dx7Test, AFrameIsShownWithoutAReadBackAndReadWhenAsked) {
   ZXrenderEndFrame();
   ZXrenderPresent(0, 0);
   EXPECT_EQ(PLd3dReadBacks(), before) << "the flips read nothing back";
+  // The window shows the frame scaled with its aspect kept, its top on top.
+  i32 ww = 0, wh = 0;
+  const std::vector<u32> shown = PLglWindowPixels(window, &ww, &wh);
+  ASSERT_GT(ww, 0);
+  const PLrect place = PLddFitRect(640, 480, ww, wh);
+  auto windowAt = [&](int x, int y) {  // a pixel of the frame, in the window
+    const int wx = place.left + x * (place.right - place.left) / 640, wy = place.top + y * (place.bottom - place.top) / 480;
+    return shown[static_cast<size_t>(wy) * static_cast<size_t>(ww) + static_cast<size_t>(wx)];
+  };
+  EXPECT_EQ(windowAt(2, 2), 0xFF0000u);
+  EXPECT_EQ(windowAt(200, 100), 0x00FF00u);
+  EXPECT_EQ(windowAt(630, 470), 0x00FF00u);
+  if (place.top > 0) EXPECT_EQ(shown[0], 0u) << "black above the frame";
 
   const std::vector<u32> front = pixelsOf(ZXsurfaceObject(ZXrenderGetFrontBuffer()));
   EXPECT_EQ(PLd3dReadBacks(), before + 1);
