@@ -1,5 +1,6 @@
 #include "platform/show_565.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,23 +24,43 @@ struct Picks {
 Colours g_colours;
 Picks g_columns, g_rows;
 
+// Pixels in memory for SDL to read or write.
+struct Pixels {
+  void* data;
+  int width;
+  int height;
+  Uint32 format;
+};
+
+// SDL's own copy of one into the other (scaled where their sizes differ), as
+// SDL copies a frame.
+bool sdlCopy(const Pixels& from, const Pixels& to) {
+  auto wrap = [](const Pixels& p) {
+    const int bytes = SDL_BYTESPERPIXEL(p.format);
+    return SDL_CreateRGBSurfaceWithFormatFrom(p.data, p.width, p.height, 8 * bytes, p.width * bytes, p.format);
+  };
+  SDL_Surface* source = wrap(from);
+  SDL_Surface* target = wrap(to);
+  bool ok = source && target;
+  if (ok) {
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    ok = (from.width == to.width && from.height == to.height ? SDL_BlitSurface(source, nullptr, target, nullptr)
+                                                              : SDL_BlitScaled(source, nullptr, target, nullptr)) == 0;
+  }
+  SDL_FreeSurface(source);
+  SDL_FreeSurface(target);
+  return ok;
+}
+
 bool makeColours(Uint32 format) {
   if (g_colours.format == format) return true;
   g_colours.format = SDL_PIXELFORMAT_UNKNOWN;
   std::vector<u16> every(65536);
   for (u32 v = 0; v < every.size(); ++v) every[v] = static_cast<u16>(v);
   g_colours.of.assign(65536, 0);
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(every.data(), 256, 256, 16, 512, SDL_PIXELFORMAT_RGB565);
-  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(g_colours.of.data(), 256, 256, 32, 1024, format);
-  bool ok = from && to;
-  if (ok) {
-    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-    ok = SDL_BlitSurface(from, nullptr, to, nullptr) == 0;
-  }
-  SDL_FreeSurface(from);
-  SDL_FreeSurface(to);
-  if (ok) g_colours.format = format;
-  return ok;
+  if (!sdlCopy({every.data(), 256, 256, SDL_PIXELFORMAT_RGB565}, {g_colours.of.data(), 256, 256, format})) return false;
+  g_colours.format = format;
+  return true;
 }
 
 // SDL scales a line of `from` pixels numbered 0, 1, ... to `to` pixels; the
@@ -51,15 +72,9 @@ bool makePicks(Picks& p, Uint32 format, int from, int to) {
   std::vector<u32> numbers(static_cast<size_t>(from));
   for (int i = 0; i < from; ++i) numbers[static_cast<size_t>(i)] = static_cast<u32>(i);
   p.source.assign(static_cast<size_t>(to), 0);
-  SDL_Surface* line = SDL_CreateRGBSurfaceWithFormatFrom(numbers.data(), from, 1, 32, from * 4, format);
-  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormatFrom(p.source.data(), to, 1, 32, to * 4, format);
-  bool ok = line && scaled;
-  if (ok) {
-    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-    ok = SDL_BlitScaled(line, nullptr, scaled, nullptr) == 0;
-  }
-  SDL_FreeSurface(line);
-  SDL_FreeSurface(scaled);
+  // One to one, each pixel is its own pick.
+  bool ok = from == to ? (std::copy(numbers.begin(), numbers.end(), p.source.begin()), true)
+                       : sdlCopy({numbers.data(), from, 1, format}, {p.source.data(), to, 1, format});
   // The numbers are below 2^24: the format's colour bits hold them whole.
   for (i32& s : p.source) s &= 0xFFFFFF;
   for (const i32 s : p.source) ok = ok && s < from;
