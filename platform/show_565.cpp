@@ -90,8 +90,10 @@ bool PLddShow565(const PLsurface& frame, SDL_Surface* target, const SDL_Rect& pl
   if (target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return false;
   const Uint32 format = target->format->format;
   const int width = static_cast<int>(frame.width()), height = static_cast<int>(frame.height());
-  // Where the place passes the window's edges, SDL clips it: left to SDL.
+  // Where the place passes the window's edges, SDL clips it; one to one,
+  // SDL's conversion is one pass already and as fast: both left to SDL.
   if (place.x < 0 || place.y < 0 || place.x + place.w > target->w || place.y + place.h > target->h) return false;
+  if (place.w == width && place.h == height) return false;
   if (!makeColours(format) || !makePicks(g_columns, format, width, place.w) ||
       !makePicks(g_rows, format, height, place.h))
     return false;
