@@ -2,15 +2,19 @@
 // arena of the first world (mp-3.txt, set up as the game sets it up, with
 // its blocks), ten monsters, the figures walking and laying bombs, whose
 // flames follow. A frame is what the frame loop does: the scene pass drawn
-// by the driver and shown, the physics step, then every object's logic. The
-// software driver draws at 640 x 480, the OpenGL device at 1280 x 1024; the
-// rates are frames per second, and logic_ms, physics_ms and drawing_ms the
-// milliseconds of each part per frame. The measured frames begin when the
+// by the driver and shown, the physics step, then every object's logic. Both
+// drivers draw at 640 x 480 and 1024 x 768 (the software driver's largest
+// mode), the OpenGL device also at 1280 x 1024; the names say the size. The
+// rates are frames per second, logic_ms, physics_ms and drawing_ms the
+// milliseconds of each part per frame, and main_cpu_ms the main thread's
+// processor time per frame (the rest of a frame's wall time it waits or
+// other threads work). The measured frames begin when the
 // first bombs go off (170 frames into the round); after 240 of them (about
 // four seconds of play) the round is set up anew, outside the measured time,
 // so that the figures keep walking and the flames keep coming.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -51,6 +55,13 @@ constexpr const char* kArenaFile = "mp-3.txt";  // world 1, 21 x 21
 
 using Clock = std::chrono::steady_clock;
 f64 msSince(Clock::time_point t) { return std::chrono::duration<f64, std::milli>(Clock::now() - t).count(); }
+
+// The calling thread's processor time in milliseconds.
+f64 threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<f64>(t.tv_sec) * 1e3 + static_cast<f64>(t.tv_nsec) / 1e6;
+}
 
 // The round: the world, the arena from its file, the monsters on free cells
 // away from the figures, the camera on every figure, the world's light.
@@ -154,7 +165,7 @@ void GameFrame(benchmark::State& state, bool software, i32 width, i32 height) {
     ZXvarSet("render_tex_size", 2);
     Round round;
     round.begin();
-    f64 drawing = 0, physics = 0, logic = 0;
+    f64 drawing = 0, physics = 0, logic = 0, cpu = 0;
     for (auto _ : state) {
       if (round.frames == kFramesPerRound) {
         state.PauseTiming();
@@ -162,7 +173,9 @@ void GameFrame(benchmark::State& state, bool software, i32 width, i32 height) {
         round.begin();
         state.ResumeTiming();
       }
+      const f64 cpuBefore = threadCpuMs();
       round.frame(&drawing, &physics, &logic);
+      cpu += threadCpuMs() - cpuBefore;
     }
     round.end();
     const f64 frames = static_cast<f64>(state.iterations());
@@ -170,6 +183,7 @@ void GameFrame(benchmark::State& state, bool software, i32 width, i32 height) {
     state.counters["drawing_ms"] = drawing / frames;
     state.counters["physics_ms"] = physics / frames;
     state.counters["logic_ms"] = logic / frames;
+    state.counters["main_cpu_ms"] = cpu / frames;
   }
   ZXrenderShutdown();
   if (window) PLwindowDestroy(window);
@@ -178,9 +192,24 @@ void GameFrame(benchmark::State& state, bool software, i32 width, i32 height) {
   std::filesystem::remove_all(folder);
 }
 
-void SoftwareGameFrame(benchmark::State& state) { GameFrame(state, true, 640, 480); }
-void Dx7GameFrame(benchmark::State& state) { GameFrame(state, false, 1280, 1024); }
-BENCHMARK(SoftwareGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(Dx7GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// SoftwareGameFrame/640x480 and the like, one of each driver at each size.
+struct Size {
+  bool software;
+  i32 width;
+  i32 height;
+};
+constexpr Size kSizes[] = {{true, 640, 480}, {true, 1024, 768}, {false, 640, 480}, {false, 1024, 768}, {false, 1280, 1024}};
+struct Sizes {
+  Sizes() {
+    for (const Size& s : kSizes) {
+      const std::string name = std::string(s.software ? "SoftwareGameFrame/" : "Dx7GameFrame/") +
+                               std::to_string(s.width) + "x" + std::to_string(s.height);
+      benchmark::RegisterBenchmark(name.c_str(), GameFrame, s.software, s.width, s.height)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MinTime(2.0);
+    }
+  }
+} g_sizes;
 
 }  // namespace

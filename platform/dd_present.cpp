@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/show_565.h"
 #include "platform/window_sdl.h"
 
 namespace {
@@ -114,15 +115,19 @@ void PLddShow(PLwindow* window, const PLsurface& surface, bool fullscreen) {
     for (const SDL_Rect& bar : bars)
       if (bar.w > 0 && bar.h > 0) SDL_FillRect(target, &bar, black);
   }
-  // One to one, the frame is converted straight into the window's pixels.
-  if (place.w == source->w && place.h == source->h) {
-    SDL_BlitSurface(source, nullptr, target, &place);
-  } else if (SDL_Surface* converted = convertedFor(source, target->format)) {
-    SDL_BlitScaled(converted, nullptr, target, &place);
+  // A 565 frame in our own pass; others through SDL: one to one converted
+  // straight into the window's pixels, scaled after a conversion.
+  if (!PLddShow565(surface, target, place)) {
+    if (place.w == source->w && place.h == source->h) SDL_BlitSurface(source, nullptr, target, &place);
+    else if (SDL_Surface* converted = convertedFor(source, target->format)) SDL_BlitScaled(converted, nullptr, target, &place);
   }
   SDL_FreeSurface(source);
   waitForRefresh(sdl);
   SDL_UpdateWindowSurface(sdl);
+}
+
+void PLddPace(PLwindow* window) {
+  if (SDL_Window* sdl = PLwindowSdl(window)) waitForRefresh(sdl);
 }
 
 void PLddSetPacing(bool on) { g_pacing = on ? Pacing::on : Pacing::off; }

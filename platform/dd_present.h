@@ -12,6 +12,9 @@ void PLddShow(PLwindow* window, const PLsurface& surface, bool fullscreen);
 // Where a full-screen surface of that size lands in a window of that size.
 PLrect PLddFitRect(u32 width, u32 height, i32 windowWidth, i32 windowHeight);
 
+// Waits as a show does before it shows (for shows by other means).
+void PLddPace(PLwindow* window);
+
 // Test hooks: pacing on or off whatever ZXOPTIONS holds; back to ZXOPTIONS.
 void PLddSetPacing(bool on);
 void PLddPacingByOptions();

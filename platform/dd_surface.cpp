@@ -14,6 +14,10 @@ PLrect wholeOf(const PLsurface& s) { return {0, 0, static_cast<i32>(s.width()), 
 
 bool empty(const PLrect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+bool same(const PLrect& a, const PLrect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 PLrect intersect(const PLrect& a, const PLrect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
@@ -160,6 +164,7 @@ PLddResult PLsurface::blt(const PLrect* destination, PLsurface* source, const PL
   PLddResult result = PLddOk;
   if (flags & PLbltColourFill) {
     const PLrect r = intersect(dest, wholeOf(*this));
+    if (!same(r, wholeOf(*this))) pullBacking();  // the pixels not filled stay as they are
     const u32 bytes = PLbytesPerPixel(format_);
     for (i32 y = r.top; y < r.bottom; ++y) {
       u8* p = pixels_.data() + static_cast<size_t>(y) * pitch_ + static_cast<size_t>(r.left) * bytes;
@@ -168,7 +173,16 @@ PLddResult PLsurface::blt(const PLrect* destination, PLsurface* source, const PL
     written();
   } else {
     if (source == nullptr) return PLddInvalidArgument;
-    result = copyFrom(dest, source, sourceRect ? *sourceRect : wholeOf(*source), (flags & PLbltKeySource) != 0);
+    const PLrect from = sourceRect ? *sourceRect : wholeOf(*source);
+    // The whole of a surface drawn elsewhere (by a 3D device) onto the whole
+    // of a shown one: shown from there, its pixels not read.
+    if (!(flags & PLbltKeySource) && source != this && !source->lost_ && !source->locked_ && source->backing_ &&
+        visible() && same(dest, wholeOf(*this)) && same(from, wholeOf(*source)) &&
+        source->backing_->show(*source, *this, owner_->window(), owner_->exclusive())) {
+      ++generation_;
+      return PLddOk;
+    }
+    result = copyFrom(dest, source, from, (flags & PLbltKeySource) != 0);
   }
   if (result == PLddOk) showIfVisible();
   return result;
@@ -191,6 +205,17 @@ PLddResult PLsurface::flip(u32) {
   for (PLsurface* s = this; s; s = s->next_) {
     if (s->lost_) return PLddSurfaceLost;
     if (s->locked_) return PLddSurfaceBusy;
+  }
+  // A front and one back buffer drawn elsewhere (by a 3D device): the frame
+  // is shown from there and the memories exchanged unread.
+  PLsurface* back = next_;
+  if (back->next_ == nullptr && back->backing_ && visible() &&
+      back->backing_->show(*back, *this, owner_->window(), owner_->exclusive())) {
+    std::swap(pixels_, back->pixels_);
+    ++generation_;
+    ++back->generation_;
+    back->backing_->replaced(*back);
+    return PLddOk;
   }
   for (PLsurface* s = this; s; s = s->next_) s->pullBacking();
   // The back buffer's memory becomes the front's; the front's goes to the end of the chain.

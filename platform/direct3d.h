@@ -175,3 +175,6 @@ class PLd3dDevice {
 // A device that draws into the render target (a surface of a DirectDraw
 // object) with the z surface's depth (null: no z-buffer).
 PLddResult PLd3dCreateDevice(const PLguid& device, PLsurface* renderTarget, PLsurface* zSurface, PLd3dDevice** out);
+// Test hook: how many times the devices have read their framebuffer back
+// into a surface's memory since the process began.
+u32 PLd3dReadBacks();

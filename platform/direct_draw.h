@@ -166,6 +166,12 @@ class PLsurfaceBacking {
   virtual void replaced(PLsurface& surface) = 0;
   // The surface is being destroyed.
   virtual void gone(PLsurface& surface) = 0;
+  // Shows the surface's pixels from the copy elsewhere in the window as
+  // `shown` (a primary of its size and format) now holds them, without
+  // bringing them into memory: the copy elsewhere becomes `shown`'s backing
+  // too, and its memory is filled when it is read. False (nothing done)
+  // when that cannot be done.
+  virtual bool show(PLsurface&, PLsurface& /*shown*/, PLwindow*, bool /*fullscreen*/) { return false; }
 
  protected:
   ~PLsurfaceBacking() = default;

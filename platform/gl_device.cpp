@@ -1,7 +1,9 @@
 // The Direct3D 7 device over OpenGL: render and texture-stage states kept as
 // values and turned into GL state and the fixed-function program's uniforms
 // before each drawing; a framebuffer object of the render target's size
-// that stays in step with the target surface's memory.
+// that stays in step with the target surface's memory. A finished frame is
+// shown from the framebuffer object through GL; the memory of the target and
+// of the primary it was shown in is read back only when something reads it.
 
 #include <algorithm>
 #include <array>
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr GLenum kMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY
+
+u32 g_readBacks = 0;
 
 GLenum blendFactor(u32 f) {
   switch (f) {
@@ -193,6 +197,10 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
 
   ~GlDevice() override {
     PLglMakeCurrent();
+    if (shown_) {
+      pull(*shown_);
+      shown_->setBacking(nullptr);
+    }
     if (target_) {
       pull(*target_);
       target_->setBacking(nullptr);
@@ -204,6 +212,8 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &colour_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
+    if (shownFramebuffer_) glDeleteFramebuffers(1, &shownFramebuffer_);
+    if (shownColour_) glDeleteTextures(1, &shownColour_);
   }
 
   bool complete() const { return complete_; }
@@ -211,35 +221,49 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
   // ------------------------------------------------------ PLsurfaceBacking
 
   void pull(PLsurface& s) override {
-    if (&s != target_ || sync_ != Sync::glNewer) return;
-    sync_ = Sync::inStep;
-    if (!PLglMakeCurrent()) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    if (read_.direct) {
-      glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), read_.format, read_.type,
-                   s.pixelsForBacking());
+    if (&s == shown_ && shownAt_ != Shown::inMemory) {
+      const GLuint from = shownAt_ == Shown::inFramebuffer ? framebuffer_ : shownFramebuffer_;
+      shownAt_ = Shown::inMemory;
+      readInto(from, s);
       return;
     }
-    std::vector<u32> argb(size_t{width_} * height_);
-    glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
-    PLpixelConverter convert(PLformatArgb32(), s.format(), nullptr);
-    const u32 bytes = PLbytesPerPixel(s.format());
-    for (u32 y = 0; y < height_; ++y)
-      for (u32 x = 0; x < width_; ++x)
-        PLwritePixel(s.pixelsForBacking() + static_cast<size_t>(y) * s.pitch() + size_t{x} * bytes, bytes,
-                     convert.convert(argb[size_t{y} * width_ + x]));
+    if (&s != target_ || sync_ != Sync::glNewer) return;
+    sync_ = Sync::inStep;
+    readInto(framebuffer_, s);
   }
   void pushed(PLsurface& s) override {
     if (&s == target_) sync_ = Sync::memoryNewer;
+    if (&s == shown_) shownAt_ = Shown::inMemory;
   }
   void replaced(PLsurface& s) override {
     if (&s == target_) sync_ = Sync::glNewer;
+    if (&s == shown_) shownAt_ = Shown::inMemory;
   }
   void gone(PLsurface& s) override {
     if (&s == target_) target_ = nullptr;
+    if (&s == shown_) shown_ = nullptr;
+  }
+  bool show(PLsurface& s, PLsurface& shown, PLwindow* window, bool fullscreen) override {
+    if (&s != target_ || &shown == target_ || shown.width() != width_ || shown.height() != height_) return false;
+    const PLpixelFormat &a = shown.format(), &b = target_->format();
+    if (a.flags != b.flags || a.bitCount != b.bitCount || a.redMask != b.redMask || a.greenMask != b.greenMask ||
+        a.blueMask != b.blueMask)
+      return false;
+    if (shown_ != &shown) {
+      if (shown.backing() != nullptr) return false;
+      if (shown_) {
+        pull(*shown_);
+        shown_->setBacking(nullptr);
+        shown_ = nullptr;
+      }
+    }
+    // The primary's frame is about to be replaced: nothing of it is kept.
+    shownAt_ = Shown::inMemory;
+    if (!prepareTarget(true) || !PLglShow(window, framebuffer_, width_, height_, fullscreen)) return false;
+    shown.setBacking(this);
+    shown_ = &shown;
+    shownAt_ = Shown::inFramebuffer;
+    return true;
   }
 
   // ----------------------------------------------------------- PLd3dDevice
@@ -280,7 +304,13 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
   }
 
   PLddResult clear(u32 count, const PLrect* rects, u32 flags, u32 colour, f32 z, u32) override {
-    if (!prepareTarget()) return PLddSurfaceLost;
+    const PLrect whole = {static_cast<i32>(viewport_.x), static_cast<i32>(viewport_.y),
+                          static_cast<i32>(viewport_.x + viewport_.width),
+                          static_cast<i32>(viewport_.y + viewport_.height)};
+    const PLrect& first = rects && count ? rects[0] : whole;
+    const bool everyPixel = (flags & PLclearTarget) && first.left <= 0 && first.top <= 0 &&
+                            first.right >= static_cast<i32>(width_) && first.bottom >= static_cast<i32>(height_);
+    if (!prepareTarget(everyPixel)) return PLddSurfaceLost;
     GLbitfield mask = 0;
     if (flags & PLclearTarget) {
       mask |= GL_COLOR_BUFFER_BIT;
@@ -295,9 +325,6 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     }
     if (mask == 0) return PLddOk;
     glEnable(GL_SCISSOR_TEST);
-    const PLrect whole = {static_cast<i32>(viewport_.x), static_cast<i32>(viewport_.y),
-                          static_cast<i32>(viewport_.x + viewport_.width),
-                          static_cast<i32>(viewport_.y + viewport_.height)};
     for (u32 i = 0; i < (rects ? count : 1); ++i) {
       const PLrect r = rects ? rects[i] : whole;
       const i32 left = std::max(r.left, 0), top = std::max(r.top, 0);
@@ -342,6 +369,9 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
 
  private:
   enum class Sync { inStep, glNewer, memoryNewer };
+  // Where the frame last shown in the primary `shown_` is: in the primary's
+  // memory, in the framebuffer object still, or in the shown copy.
+  enum class Shown { inMemory, inFramebuffer, inCopy };
 
   void defaultStates() {
     states_[PLrsZEnable] = z_ ? 1 : 0;
@@ -373,9 +403,60 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
     viewport_ = {0, 0, width_, height_, 0.0f, 1.0f};
   }
 
-  // The framebuffer bound, with what the CPU wrote into the surface.
-  bool prepareTarget() {
+  // The colour of the framebuffer object into the surface's memory.
+  void readInto(GLuint framebuffer, PLsurface& s) {
+    if (!PLglMakeCurrent()) return;
+    ++g_readBacks;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    if (read_.direct) {
+      glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), read_.format, read_.type,
+                   s.pixelsForBacking());
+      return;
+    }
+    std::vector<u32> argb(size_t{width_} * height_);
+    glReadPixels(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_), GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    PLpixelConverter convert(PLformatArgb32(), s.format(), nullptr);
+    const u32 bytes = PLbytesPerPixel(s.format());
+    for (u32 y = 0; y < height_; ++y)
+      for (u32 x = 0; x < width_; ++x)
+        PLwritePixel(s.pixelsForBacking() + static_cast<size_t>(y) * s.pitch() + size_t{x} * bytes, bytes,
+                     convert.convert(argb[size_t{y} * width_ + x]));
+  }
+
+  // The frame shown last, still in the framebuffer object, moves to the
+  // shown copy's texture before the framebuffer object is drawn into; the
+  // framebuffer object draws on in the other texture, which receives the
+  // frame again (the target's pixels) unless all of it is drawn over.
+  void keepShownFrame(bool drawnOver) {
+    if (shownFramebuffer_ == 0) {
+      glGenFramebuffers(1, &shownFramebuffer_);
+      glGenTextures(1, &shownColour_);
+      glBindTexture(GL_TEXTURE_2D, shownColour_);
+      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(read_.internal), static_cast<GLsizei>(width_),
+                   static_cast<GLsizei>(height_), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    std::swap(colour_, shownColour_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shownFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shownColour_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    if (!drawnOver) {
+      const auto w = static_cast<GLint>(width_), h = static_cast<GLint>(height_);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, shownFramebuffer_);
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    shownAt_ = Shown::inCopy;
+  }
+
+  // The framebuffer bound, with what the CPU wrote into the surface;
+  // `drawnOver`: every pixel of it is about to be drawn.
+  bool prepareTarget(bool drawnOver = false) {
     if (target_ == nullptr || target_->isLost() || !complete_ || !PLglMakeCurrent()) return false;
+    if (shownAt_ == Shown::inFramebuffer) keepShownFrame(drawnOver || sync_ == Sync::memoryNewer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
     if (sync_ == Sync::memoryNewer) {
@@ -555,9 +636,15 @@ class GlDevice final : public PLd3dDevice, public PLsurfaceBacking {
   std::array<std::array<u32, PLstageStateCount>, PLstageCount> stages_{};
   PLsurface* textures_[PLstageCount] = {};
   PLviewport viewport_{};
+  PLsurface* shown_ = nullptr;
+  Shown shownAt_ = Shown::inMemory;
+  GLuint shownFramebuffer_ = 0;
+  GLuint shownColour_ = 0;
 };
 
 }  // namespace
+
+u32 PLd3dReadBacks() { return g_readBacks; }
 
 const PLguid PLd3dHalDevice = {0x4B4E4C46, 0x4744, 0x4C31, {0x80, 0x33, 0x44, 0x37, 0x4F, 0x47, 0x4C, 0x00}};
 

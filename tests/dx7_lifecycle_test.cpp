@@ -7,6 +7,10 @@
 #include "engine/script/engine_vars.h"
 #include "graphics/render/render_table.h"
 #include "graphics/surfaces/pixel_buffer.h"
+#include "platform/dd_present.h"
+#include "platform/direct3d.h"
+#include "platform/gl_context.h"
+#include "tests/support/tga_image.h"
 #include "tests/support/dx7_fixture.h"
 
 namespace {
@@ -87,6 +91,77 @@ TEST_F(Dx7Test, TheFrameIsSeenInTheScreenBufferAndAfterTheFlip) {
   ZXrenderScreenshot();
   EXPECT_TRUE(kftest::fileExists(folder / "dump001.tga"));
   EXPECT_EQ(ZXrenderHasGamma(), 0) << "headless: no gamma ramp";
+}
+
+// A frame drawn by GL goes to the window without being read back; the
+// front and back buffers are read back when they are read, and hold what
+// they held when every flip read the frame back.
+TEST_F(Dx7Test, AFrameIsShownWithoutAReadBackAndReadWhenAsked) {
+  const ZXrenderVertex corner[3] = {vertex(0, 0, 0.5f, 0xFFFF0000), vertex(20, 0, 0.5f, 0xFFFF0000),
+                                    vertex(0, 20, 0.5f, 0xFFFF0000)};
+  ZXrenderBeginFrame();
+  ZXrenderClear(0);
+  ZXrenderDraw2D(ZXprimTriangleList, kQuad, 6);
+  ZXrenderEndFrame();
+  const u32 before = PLd3dReadBacks();
+  ZXrenderPresent(0, 0);
+  // The next frame draws over part of the last one only.
+  ZXrenderBeginFrame();
+  ZXrenderDraw2D(ZXprimTriangleList, corner, 3);
+  ZXrenderEndFrame();
+  ZXrenderPresent(0, 0);
+  EXPECT_EQ(PLd3dReadBacks(), before) << "the flips read nothing back";
+  // The window shows the frame scaled with its aspect kept, its top on top.
+  i32 ww = 0, wh = 0;
+  const std::vector<u32> shown = PLglWindowPixels(window, &ww, &wh);
+  ASSERT_GT(ww, 0);
+  const PLrect place = PLddFitRect(640, 480, ww, wh);
+  auto windowAt = [&](int x, int y) {  // a pixel of the frame, in the window
+    const int wx = place.left + x * (place.right - place.left) / 640, wy = place.top + y * (place.bottom - place.top) / 480;
+    return shown[static_cast<size_t>(wy) * static_cast<size_t>(ww) + static_cast<size_t>(wx)];
+  };
+  EXPECT_EQ(windowAt(2, 2), 0xFF0000u);
+  EXPECT_EQ(windowAt(200, 100), 0x00FF00u);
+  EXPECT_EQ(windowAt(630, 470), 0x00FF00u);
+  if (place.top > 0) EXPECT_EQ(shown[0], 0u) << "black above the frame";
+
+  const std::vector<u32> front = pixelsOf(ZXsurfaceObject(ZXrenderGetFrontBuffer()));
+  EXPECT_EQ(PLd3dReadBacks(), before + 1);
+  EXPECT_EQ(pixel(front, 200, 100), 0x00FF00u) << "the first frame under the second";
+  EXPECT_EQ(pixel(front, 2, 2), 0xFF0000u);
+  const std::vector<u32> back = backBuffer();
+  EXPECT_EQ(pixel(back, 200, 100), 0x00FF00u) << "the back buffer holds the frame shown, as before";
+  EXPECT_EQ(pixel(back, 2, 2), 0xFF0000u);
+
+  // A fill of part of a primary shown unread keeps the rest of its frame
+  // (white: no memory held it before).
+  ZXrenderVertex white[6];
+  for (int i = 0; i < 6; ++i) white[i] = kQuad[i], white[i].diffuse = 0xFFFFFFFF;
+  ZXrenderBeginFrame();
+  ZXrenderClear(0);
+  ZXrenderDraw2D(ZXprimTriangleList, white, 6);
+  ZXrenderEndFrame();
+  ZXrenderPresent(0, 0);
+  PLsurface* primary = ZXsurfaceObject(ZXrenderGetFrontBuffer());
+  const PLrect spot = {0, 0, 10, 10};
+  ASSERT_EQ(primary->blt(&spot, nullptr, nullptr, PLbltColourFill, 0x001F), PLddOk);
+  const std::vector<u32> filled = pixelsOf(primary);
+  EXPECT_EQ(pixel(filled, 5, 5), 0x0000FFu);
+  EXPECT_EQ(pixel(filled, 200, 100), 0xFFFFFFu) << "the frame beside the fill";
+
+  // A screenshot of a frame shown unread has the frame.
+  ZXrenderBeginFrame();
+  ZXrenderClear(0);
+  ZXrenderDraw2D(ZXprimTriangleList, corner, 3);
+  ZXrenderEndFrame();
+  ZXrenderPresent(0, 0);
+  kftest::TempFolder folder;
+  kftest::ScopedCurrentFolder current(folder.path());
+  ZXrenderScreenshot();
+  const kftest::TgaImage dump = kftest::readTga(kftest::readFile(folder / "dump001.tga"));
+  ASSERT_EQ(dump.width, 640);
+  EXPECT_EQ(dump.pixels[2 * 640 + 2], 0xF80000u) << "red at the top left";
+  EXPECT_EQ(dump.pixels[100 * 640 + 200], 0u) << "cleared, not the frame before";
 }
 
 TEST_F(Dx7Test, ReactivationKeepsTheTextureQualityAndResetsTheFilter) {

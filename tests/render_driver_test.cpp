@@ -245,6 +245,7 @@ TEST_F(RenderDriverTest, ShowMatchesSdlsConversionPixelForPixel) {
     PLpixelFormat format;
     bool fullscreen;
     int windowWidth, windowHeight;
+    int width = 160, height = 120;  // the frame's
   };
   const Case cases[] = {
       {PLformat565(), false, 320, 200},     // windowed, the window larger than the frame
@@ -253,6 +254,12 @@ TEST_F(RenderDriverTest, ShowMatchesSdlsConversionPixelForPixel) {
       {PLformatArgb32(), true, 500, 240},   // scaled, black beside it
       {PLformatPalette8(), true, 160, 120},
       {PLformatPalette8(), false, 100, 80},  // windowed, cut to the window
+      {PLformat565(), false, 100, 80},       // windowed, cut to the window
+      // The game's sizes: scaled up both ways, to a wide window, shrunk.
+      {PLformat565(), true, 1024, 768, 640, 480},
+      {PLformat565(), true, 1280, 1024, 1024, 768},
+      {PLformat565(), true, 1920, 1080, 640, 480},
+      {PLformat565(), true, 800, 600, 1024, 768},
   };
   DirectDrawFixture dd;
   PLpaletteEntry colours[256];
@@ -262,8 +269,9 @@ TEST_F(RenderDriverTest, ShowMatchesSdlsConversionPixelForPixel) {
   ASSERT_EQ(dd.dd()->createPalette(0, colours, &palette), PLddOk);
   SDL_Window* sdl = PLwindowSdl(window);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.format.bitCount << " bits, " << c.windowWidth << " x " << c.windowHeight);
-    PLsurface* frame = dd.surface(160, 120, c.format);
+    SCOPED_TRACE(testing::Message() << c.format.bitCount << " bits, " << c.width << " x " << c.height << " in "
+                                    << c.windowWidth << " x " << c.windowHeight);
+    PLsurface* frame = dd.surface(static_cast<u32>(c.width), static_cast<u32>(c.height), c.format);
     ASSERT_NE(frame, nullptr);
     if (c.format.flags & PLpfPalette8) frame->setPalette(palette);
     PLsurfaceDesc d;
@@ -282,8 +290,8 @@ TEST_F(RenderDriverTest, ShowMatchesSdlsConversionPixelForPixel) {
     // What the window should hold: SDL converts the frame, then copies or scales it.
     SDL_Surface* wrapped =
         (c.format.flags & PLpfPalette8)
-            ? SDL_CreateRGBSurfaceWithFormatFrom(d.pixels, 160, 120, 8, d.pitch, SDL_PIXELFORMAT_INDEX8)
-            : SDL_CreateRGBSurfaceFrom(d.pixels, 160, 120, c.format.bitCount, d.pitch, c.format.redMask,
+            ? SDL_CreateRGBSurfaceWithFormatFrom(d.pixels, c.width, c.height, 8, d.pitch, SDL_PIXELFORMAT_INDEX8)
+            : SDL_CreateRGBSurfaceFrom(d.pixels, c.width, c.height, c.format.bitCount, d.pitch, c.format.redMask,
                                        c.format.greenMask, c.format.blueMask, 0);
     ASSERT_NE(wrapped, nullptr);
     if (c.format.flags & PLpfPalette8) {
@@ -294,9 +302,9 @@ TEST_F(RenderDriverTest, ShowMatchesSdlsConversionPixelForPixel) {
     SDL_Surface* converted = SDL_ConvertSurface(wrapped, target->format, 0);
     SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
     SDL_Surface* expected = SDL_ConvertSurface(target, target->format, 0);
-    SDL_Rect place{0, 0, 160, 120};
+    SDL_Rect place{0, 0, c.width, c.height};
     if (c.fullscreen) {
-      const PLrect r = PLddFitRect(160, 120, target->w, target->h);
+      const PLrect r = PLddFitRect(static_cast<u32>(c.width), static_cast<u32>(c.height), target->w, target->h);
       place = {r.left, r.top, r.right - r.left, r.bottom - r.top};
       SDL_FillRect(expected, nullptr, SDL_MapRGB(expected->format, 0, 0, 0));
       SDL_BlitScaled(converted, nullptr, expected, &place);

@@ -154,8 +154,9 @@ class Dx7Test : public testing::Test {
     recording.reset();
   }
   // The back buffer as 0xRRGGBB (8 bits per channel, widened from 565).
-  std::vector<u32> backBuffer() {
-    PLsurface* s = ZXdx7.backBuffer;
+  std::vector<u32> backBuffer() { return pixelsOf(ZXdx7.backBuffer); }
+  // A surface's pixels so, read through a lock.
+  std::vector<u32> pixelsOf(PLsurface* s) {
     PLsurfaceDesc d = {};
     EXPECT_EQ(s->lock(nullptr, &d, PLlockWait), PLddOk);
     std::vector<u32> out(size_t{d.width} * d.height);
