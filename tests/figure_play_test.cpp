@@ -8,6 +8,7 @@
 #include "engine/script/objects.h"
 #include "game/arena.h"
 #include "game/conveyor_bomb.h"
+#include "game/crown_follower.h"
 #include "game/destructible_block.h"
 #include "game/explosion.h"
 #include "game/lobbed_bomb.h"
@@ -334,6 +335,31 @@ TEST(FigureItems, AFullRecordDropsTheItemAndCapsAtEight) {
   for (i32& k : r.items) k = item_plusRange;
   call(f, player_figure_slotStartRound);
   EXPECT_EQ(f->flameRange, 8);
+}
+
+// Two figures walk onto one item from both sides and touch it in the same
+// physics step: the first takes it, the second finds it already going.
+TEST(FigureItems, OneItemTouchedByTwoFiguresAtOnceGoesToOne) {
+  constexpr u8 kLeftOfSet1 = 0x1f;
+  for (i32 kind : {item_plusBomb, item_crown}) {
+    SCOPED_TRACE(kind);
+    FigureScene s(2, world_gameLocal, kOpen);
+    player_figure* f0 = figure(s, 0, 2, 2);
+    player_figure* f1 = figure(s, 1, 4, 2);
+    s.frame();
+    itemAt(s.theArena(), kind, f0)->position[0] = 3.5f;
+    auto taken = [] { return all<upgrade_item>(upgrade_item_class()).empty(); };
+    FigureScene::key(kRight, true);
+    FigureScene::key(kLeftOfSet1, true);
+    for (i32 n = 0; !taken() && n < 60; ++n) s.frame();
+    FigureScene::key(kRight, false);
+    FigureScene::key(kLeftOfSet1, false);
+    ASSERT_TRUE(taken()) << "the item was not taken";
+    EXPECT_EQ(f0->score + f1->score, 5) << "one pickup's points";
+    EXPECT_EQ(f0->bombCapacity + f1->bombCapacity, kind == item_plusBomb ? 5 : 4);
+    EXPECT_EQ(f0->hasCrown + f1->hasCrown, kind == item_crown ? 1 : 0);
+    EXPECT_EQ(all<crown_follower>(crown_follower_class()).size(), kind == item_crown ? 1u : 0u);
+  }
 }
 
 TEST(FigureItems, ShieldBlinksEvery0_2Seconds) {

@@ -26,6 +26,7 @@
 #include "tests/support/crash_box.h"
 #include "tests/support/game_world.h"
 #include "tests/support/temp_folder.h"
+#include "tests/game_frames.h"
 
 namespace {
 
@@ -332,17 +333,18 @@ TEST_F(LevelFiles, OnePlacementWithAFixedSeed) {
 
 // Cells a figure can stand on or open its way to: floor, ramps, conveyors,
 // ice, pads (linked by group), destructible blocks, keep-free cells, the
-// exit and the arm cells beside a barrier.
+// exit and the eight cells around a barrier (floor from its first frame).
 bool passable(const arena* a, i32 x, i32 y) {
   const i32 c = arena_cellIndex(x, y);
   const ZS_object* o = a->objectGrid[c];
   if (ZS_obj_isa(o, destructible_block_class().id()) || ZS_obj_isa(o, keep_free_marker_class().id()) ||
       ZS_obj_isa(o, level_exit_class().id()) || a->refGrid[c])
     return true;
-  for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-    if (arena_inField(a, x + dx, y + dy) &&
-        ZS_obj_isa(a->objectGrid[arena_cellIndex(x + dx, y + dy)], rotating_barrier_class().id()))
-      return true;
+  for (i32 dx = -1; dx <= 1; ++dx)
+    for (i32 dy = -1; dy <= 1; ++dy)
+      if ((dx || dy) && arena_inField(a, x + dx, y + dy) &&
+          ZS_obj_isa(a->objectGrid[arena_cellIndex(x + dx, y + dy)], rotating_barrier_class().id()))
+        return true;
   return (a->cellFlags[c] & cellFree) && !(a->cellFlags[c] & cellBlocked);
 }
 
@@ -435,6 +437,100 @@ TEST_F(LevelFiles, EveryArenaSetsUpForTwoAndEightPlayersInEveryMode) {
         ZS_obj_delete(a);
       }
     }
+    gameWorldEnd();
+  }
+}
+
+// What a level file's text promises, read apart from the game's reader: the
+// grid rows (top row first), the cells that draw a wall or a solid fixed
+// decoration, and the faults of its lay-out that show without playing.
+struct FileLayout {
+  i32 size = 0;
+  std::vector<std::string> rows;
+  std::set<std::pair<i32, i32>> solid;
+  std::vector<std::string> faults;
+  char at(i32 x, i32 y) const { return rows[static_cast<size_t>(size - 1 - y)][static_cast<size_t>(x)]; }
+};
+
+FileLayout readLayout(const std::string& text) {
+  FileLayout f;
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  f.size = std::stoi(lines.at(4));
+  struct Deko {
+    i32 br = 1, ho = 1, collide = 1, explo = 0;
+  } deko[10];
+  size_t i = 5;
+  for (; i < lines.size() && lines[i].find('=') != std::string::npos; ++i) {
+    const std::string& l = lines[i];
+    if (!l.starts_with("deko")) continue;
+    const std::string field = l.substr(5, l.find('=') - 5);
+    const i32 value = std::atoi(l.c_str() + l.find('=') + 1);
+    Deko& d = deko[l[4] - '0'];
+    if (field == "br") d.br = value;
+    if (field == "ho") d.ho = value;
+    if (field == "collide") d.collide = value != 0;
+    if (field == "explo") d.explo = value;
+  }
+  f.rows.assign(lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(i) + 1 + f.size);
+  std::set<std::pair<i32, i32>> claimed;
+  auto where = [](i32 x, i32 y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  for (i32 y = 0; y < f.size; ++y)
+    for (i32 x = 0; x < f.size; ++x) {
+      const char c = f.at(x, y);
+      if (c == '#' || c == '*') f.solid.insert({x, y});
+      if (c == '-' || c == '|')
+        for (i32 dy = -1; dy <= 1; ++dy)
+          for (i32 dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && f.at(x + dx, y + dy) != '.')
+              f.faults.push_back("barrier " + where(x, y) + " has '" + f.at(x + dx, y + dy) + "' beside it at " +
+                                 where(x + dx, y + dy));
+      if (c < '1' || c > '9' || deko[c - '0'].explo) continue;
+      const Deko& d = deko[c - '0'];
+      for (i32 j = 0; j < d.ho; ++j)
+        for (i32 k = 0; k < d.br; ++k) {
+          const std::pair cell{x + k, y - j};
+          if (!claimed.insert(cell).second || ((j || k) && f.at(cell.first, cell.second) != '.'))
+            f.faults.push_back("decoration " + std::string(1, c) + " at " + where(x, y) + " overlaps " +
+                               where(cell.first, cell.second));
+          if (d.collide) f.solid.insert(cell);
+        }
+    }
+  return f;
+}
+
+// Every shipped file through the reader and its first frames: no cell that
+// draws a wall or a solid decoration becomes walkable (a barrier frees its
+// neighbours on its first frame), every pad has a partner, and no two
+// footprints share a cell.
+TEST_F(LevelFiles, EveryShippedFileKeepsItsWallsThroughTheFirstFrames) {
+  std::vector<std::string> names;
+  for (i32 n = 1; n <= 20; ++n) names.push_back("mp-" + std::to_string(n) + ".txt");
+  for (i32 wi = 1; wi <= 4; ++wi)
+    for (i32 li = 1; li <= 5; ++li) names.push_back("sp-" + std::to_string(wi) + "-" + std::to_string(li) + ".txt");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    start(name.starts_with("sp") ? 1 : 4, name.starts_with("sp") ? world_gameSingle : world_gameLocal);
+    copyShipped(dir, name);
+    const FileLayout layout = readLayout(kftest::readFile(dir / name));
+    for (const std::string& fault : layout.faults) ADD_FAILURE() << fault;
+    ZXrandomSeed(5);
+    arena* a = load(name);
+    ASSERT_EQ(a->width, layout.size);
+    i32 pads[overlayTeleporterD + 1] = {};
+    for (i32 c = 0; c < arena_gridCells; ++c)
+      if (a->overlayGrid[c] >= overlayTeleporterA && a->overlayGrid[c] <= overlayTeleporterD) ++pads[a->overlayGrid[c]];
+    for (i32 g = overlayTeleporterA; g <= overlayTeleporterD; ++g)
+      EXPECT_NE(pads[g], 1) << "pad " << static_cast<char>('A' + g - overlayTeleporterA) << " has no partner";
+    kftest::GameFrames frames;
+    for (i32 n = 0; n < 3; ++n) frames.step();
+    for (auto [x, y] : layout.solid)
+      EXPECT_TRUE(a->cellFlags[arena_cellIndex(x, y)] & cellBlocked)
+          << "cell (" << x << ", " << y << "), solid in the file ('" << layout.at(x, y) << "'), is walkable";
     gameWorldEnd();
   }
 }
