@@ -3,6 +3,7 @@
 // injected keys on fixture arenas.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/script/objects.h"
@@ -11,6 +12,7 @@
 #include "game/crown_follower.h"
 #include "game/destructible_block.h"
 #include "game/explosion.h"
+#include "game/explosion_flame.h"
 #include "game/lobbed_bomb.h"
 #include "game/model_ids.h"
 #include "game/player_figure.h"
@@ -641,9 +643,34 @@ TEST(ExplosionPoints, ABlockGivesOneABombTwo) {
   EXPECT_EQ(owner->score, 3);
   EXPECT_EQ(b->fuse, 0.075f);
   EXPECT_EQ(b->hold, 0);
-  b->stateId = timed_bomb_stateRemove;  // just exploded, waiting in its remove state
   explodeCell(5, 3, 0, owner, 1, 0, nullptr);
-  EXPECT_EQ(owner->score, 5);
+  EXPECT_EQ(owner->score, 3) << "a bomb already in the fire gives nothing more";
+}
+
+// Real explosions in open floor, the owner out of their reach: a bomb gives
+// its owner 2 points once, whether its own explosion finds it or another's
+// fire sets it off, and however many frames it waits in the fire.
+TEST(ExplosionPoints, EveryBombGivesTwoOnceAtEveryFrameLength) {
+  for (i32 ms : {10, 16, 30})
+    for (i32 bombs : {1, 2}) {
+      SCOPED_TRACE(std::to_string(bombs) + " bombs in " + std::to_string(ms) + " ms frames");
+      FigureScene s(1, world_gameLocal, kOpen);
+      player_figure* owner = figure(s, 0, 1, 1);
+      s.frame(ms);
+      timed_bomb* first = static_cast<timed_bomb*>(ZS_obj_create(timed_bomb_class()));
+      timed_bomb_init(first, owner, 3, 3, 2, 0, 0, owner);
+      first->fuse = 0.1f;
+      if (bombs == 2)
+        timed_bomb_init(static_cast<timed_bomb*>(ZS_obj_create(timed_bomb_class())), owner, 5, 3, 2, 0, 0, owner);
+      auto burning = [] {
+        return !all<timed_bomb>(timed_bomb_class()).empty() || !all<explosion>(explosion_class()).empty() ||
+               !all<explosion_flame>(explosion_flame_class()).empty();
+      };
+      for (i32 n = 0; burning() && n < 3000 / ms; ++n) s.frame(ms);
+      ASSERT_FALSE(burning()) << "the bombs and their fire did not end";
+      EXPECT_EQ(owner->died, 0);
+      EXPECT_EQ(owner->score, 2 * bombs);
+    }
 }
 
 TEST(ExplosionPoints, CreditKillTakesOnlyRealPlayerIndexes) {
