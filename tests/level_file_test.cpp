@@ -19,6 +19,7 @@
 #include "game/level_exit.h"
 #include "game/level_setup.h"
 #include "game/model_ids.h"
+#include "game/path_search.h"
 #include "game/rotating_barrier.h"
 #include "game/settings.h"
 #include "game/teleporter.h"
@@ -503,16 +504,20 @@ FileLayout readLayout(const std::string& text) {
   return f;
 }
 
+std::vector<std::string> shippedNames() {
+  std::vector<std::string> names;
+  for (i32 n = 1; n <= 20; ++n) names.push_back("mp-" + std::to_string(n) + ".txt");
+  for (i32 wi = 1; wi <= 4; ++wi)
+    for (i32 li = 1; li <= 5; ++li) names.push_back("sp-" + std::to_string(wi) + "-" + std::to_string(li) + ".txt");
+  return names;
+}
+
 // Every shipped file through the reader and its first frames: no cell that
 // draws a wall or a solid decoration becomes walkable (a barrier frees its
 // neighbours on its first frame), every pad has a partner, and no two
 // footprints share a cell.
 TEST_F(LevelFiles, EveryShippedFileKeepsItsWallsThroughTheFirstFrames) {
-  std::vector<std::string> names;
-  for (i32 n = 1; n <= 20; ++n) names.push_back("mp-" + std::to_string(n) + ".txt");
-  for (i32 wi = 1; wi <= 4; ++wi)
-    for (i32 li = 1; li <= 5; ++li) names.push_back("sp-" + std::to_string(wi) + "-" + std::to_string(li) + ".txt");
-  for (const std::string& name : names) {
+  for (const std::string& name : shippedNames()) {
     SCOPED_TRACE(name);
     start(name.starts_with("sp") ? 1 : 4, name.starts_with("sp") ? world_gameSingle : world_gameLocal);
     copyShipped(dir, name);
@@ -531,6 +536,48 @@ TEST_F(LevelFiles, EveryShippedFileKeepsItsWallsThroughTheFirstFrames) {
     for (auto [x, y] : layout.solid)
       EXPECT_TRUE(a->cellFlags[arena_cellIndex(x, y)] & cellBlocked)
           << "cell (" << x << ", " << y << "), solid in the file ('" << layout.at(x, y) << "'), is walkable";
+    gameWorldEnd();
+  }
+}
+
+// The way a hunting monster is led: from every cell with floor or a wall top
+// to player 0's start, after the first frames and with the destructible
+// blocks blown away, every step of the path (between its turning points) is
+// one the step rule allows.
+TEST_F(LevelFiles, EveryPathOnTheShippedFilesKeepsTheStepRule) {
+  for (const std::string& name : shippedNames()) {
+    SCOPED_TRACE(name);
+    start(name.starts_with("sp") ? 1 : 4, name.starts_with("sp") ? world_gameSingle : world_gameLocal);
+    copyShipped(dir, name);
+    ZXrandomSeed(5);
+    arena* a = load(name);
+    kftest::GameFrames frames;
+    for (i32 n = 0; n < 3; ++n) frames.step();
+    for (i32 x = 0; x < a->width; ++x)
+      for (i32 y = 0; y < a->height; ++y)
+        if (ZS_obj_isa(arena_objectAt(a, x, y), destructible_block_class().id())) arena_takeObject(a, x, y);
+    const auto* p0 = static_cast<const base*>(a->players[0]);
+    const gridCell target{static_cast<i32>(p0->position[0]), static_cast<i32>(p0->position[2])};
+    i32 paths = 0;
+    for (i32 x = 0; x < a->width; ++x)
+      for (i32 y = 0; y < a->height; ++y) {
+        if (!(a->cellFlags[arena_cellIndex(x, y)] & cellFree)) continue;
+        ZS_vector path = nullptr;
+        if (findPath(a, x, y, 1, &target, 1, arena_gridCells, &path) == 0) ++paths;
+        for (i32 i = 1; i < ZS_vec_count(path); ++i) {
+          gridCell c = ZS_vec_at<gridCell>(path, i - 1);
+          const gridCell to = ZS_vec_at<gridCell>(path, i);
+          const i32 sx = (to.x > c.x) - (to.x < c.x), sy = (to.y > c.y) - (to.y < c.y);
+          ASSERT_TRUE(sx == 0 || sy == 0) << "turning points in line";
+          for (; c.x != to.x || c.y != to.y; c.x += sx, c.y += sy)
+            EXPECT_TRUE(cellPassable(a->cellFlags[arena_cellIndex(c.x, c.y)],
+                                     a->cellFlags[arena_cellIndex(c.x + sx, c.y + sy)], sx, sy, 1))
+                << "from (" << x << ", " << y << "): the step from (" << c.x << ", " << c.y << ") by (" << sx
+                << ", " << sy << ")";
+        }
+        ZS_vec_shrink(&path, gridCellElem.words(), ZS_vec_count(path));
+      }
+    EXPECT_GT(paths, 100) << "paths found";
     gameWorldEnd();
   }
 }
