@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/resources/archives.h"
 #include "engine/script/shared_ops.h"
 #include "game/arena.h"
 #include "game/destructible_block.h"
+#include "game/fixed_decoration.h"
 #include "game/keep_free_marker.h"
 #include "game/level_exit.h"
 #include "game/level_setup.h"
@@ -26,6 +28,7 @@
 #include "game/world.h"
 #include "tests/support/crash_box.h"
 #include "tests/support/game_world.h"
+#include "tests/support/resource_test_env.h"
 #include "tests/support/temp_folder.h"
 #include "tests/game_frames.h"
 
@@ -44,6 +47,13 @@ std::string levelText(i32 worldNumber, i32 size, const std::vector<std::string>&
   return s;
 }
 
+// The text with header line `index` (from 0) replaced.
+std::string withHeaderLine(const std::string& text, int index, const std::string& line) {
+  size_t begin = 0;
+  for (int i = 0; i < index; ++i) begin = text.find('\n', begin) + 1;
+  return text.substr(0, begin) + line + text.substr(text.find('\n', begin));
+}
+
 // An open 17 x 17 field with walls around it; the top row's middle is free.
 std::vector<std::string> openRows17(std::vector<std::pair<int, std::string>> replaced = {}) {
   std::vector<std::string> rows(17, kOpenRow17);
@@ -53,11 +63,19 @@ std::vector<std::string> openRows17(std::vector<std::pair<int, std::string>> rep
   return rows;
 }
 
+// The game's archive is there (the reader refuses a decoration whose model
+// it lacks); the set-up's preload is switched off.
 class LevelFiles : public ::testing::Test {
  protected:
   kftest::TempFolder dir;
   kftest::ScopedCurrentFolder here{dir.path()};
+  kftest::ScopedEnv noPreload{"ZXOPTIONS", "nopreload"};
   world* w = nullptr;
+
+  void SetUp() override {
+    kftest::resetResources();
+    ZXbitScan(KF_BINARY_DIR "/knallfix.bit");
+  }
 
   void start(i32 players, i32 gameType, i32 mode = 1) {
     g_gameWorldPlan = GameWorldPlan{};
@@ -66,7 +84,10 @@ class LevelFiles : public ::testing::Test {
     w = gameWorldBegin();
     w->mpMode = mode;
   }
-  void TearDown() override { gameWorldEnd(); }
+  void TearDown() override {
+    gameWorldEnd();
+    ZXbitReset();
+  }
   arena* load(const std::string& name) { return static_cast<arena*>(arena_create(name.c_str())); }
   arena* loadText(const std::string& text) {
     kftest::writeFile(dir / "level.txt", text);
@@ -101,6 +122,13 @@ TEST_F(LevelFiles, BrokenFilesEndTheProgramWithTheirMessage) {
        "level.txt: Zeile 10 \\[#...............\n\\] enth.lt ung.ltiges Zeichen \\(17\\)"},
       {"exit cell a wall", levelText(1, 17, {}, exitWall), true, "level.txt: Position f.r Levelende mu. frei sein"},
       {"undefined decoration", levelText(1, 17, {"deko3br=2"}, deco), true, "level.txt: kein Deko-Objekt 3 definiert"},
+      {"a decoration whose model no archive holds", levelText(1, 17, {"deko3bit=0badc0de"}, deco), true,
+       "level.txt: Deko-Objekt 3: Modell 0badc0de nicht vorhanden"},
+      // Numbers past the runtime's range are held, not wrapped to a valid one.
+      {"size 4294967313", withHeaderLine(levelText(1, 17, {}, openRows17()), 4, "4294967313"), true,
+       "level.txt: ung.ltige Gr..e 2147483647"},
+      {"world 4294967297", withHeaderLine(levelText(1, 17, {}, openRows17()), 1, "4294967297"), true,
+       "level.txt: ung.ltige Weltnummer"},
   };
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,6 +152,8 @@ TEST_F(LevelFiles, PlacementThatFindsNoCellIsFatal) {
   const Broken cases[] = {
       {"players", levelText(1, 17, {}, corridors), false, "Kann keine Position f.r Spieler 1 ermitteln"},
       {"blocks", levelText(1, 17, {"numexplo=300"}, openRows17()), false, "Kann keine Position f.r zerst.rbaren Block ermitteln"},
+      {"blocks past the number range", levelText(1, 17, {"numexplo=4294967296"}, openRows17()), false,
+       "Kann keine Position f.r zerst.rbaren Block ermitteln"},
       {"items", levelText(1, 17, {"numexplo=2", "u_plusbombe=5"}, openRows17()), true,
        "Nur 2 Bl.cke vorhanden aber 5 Upgrades zu platzieren\\.\\.\\."},
       {"king without a block", levelText(1, 17, {}, openRows17()), false,
@@ -161,13 +191,27 @@ TEST_F(LevelFiles, OptionsAreReadAsTheLevelDesignerWroteThem) {
   EXPECT_EQ(std::string(a->levelName.text, a->levelName.length), "Name\n");
 }
 
+TEST_F(LevelFiles, CountsPastTheNumberRangeAreHeldAtTheGridsCells) {
+  start(0, world_gameLocal);
+  arena* a = loadText(levelText(1, 17, {"g_ameise=4000000000", "g_pupsy=4294967297", "deko1br=99999999999"},
+                                openRows17()));
+  EXPECT_EQ(a->monsterCounts[0], arena_gridCells);
+  EXPECT_EQ(a->monsterCounts[9], arena_gridCells);
+  EXPECT_EQ(a->decorations[0].br, arena_gridCells);
+}
+
 TEST_F(LevelFiles, RoundTimeFromTheFileAndTheDifficulty) {
   struct Case {
     const char* option;
     i32 power;
     f32 seconds;
   };
-  const Case cases[] = {{"time=0", 9, 300}, {"numexplo=0", 5, 340}, {"time=120", 1, 200}, {"time=x", 5, 340}};
+  const Case cases[] = {{"time=0", 9, 300},
+                        {"numexplo=0", 5, 340},
+                        {"time=120", 1, 200},
+                        {"time=x", 5, 340},
+                        {"time=99999999999", 0, 5990},
+                        {"time=4294967396", 9, 5900}};
   start(0, world_gameLocal);
   for (const Case& c : cases) {
     static_cast<settings*>(w->settings)->game_power = c.power;
@@ -252,6 +296,24 @@ TEST_F(LevelFiles, EveryGridCharacterBuildsItsCell) {
   EXPECT_TRUE(ZS_obj_isa(object(8, 10), rotating_barrier_class().id()));
   EXPECT_EQ(cell(9, 10), cellBlocked);
   EXPECT_EQ(cell(9, 9), cellBlocked);
+}
+
+// A decoration of width or depth 0 still stands in its own cell, and so the
+// arena's clean-up takes it with the rest.
+TEST_F(LevelFiles, AFootprintOfNoCellsHoldsTheDecorationsOwnCell) {
+  start(0, world_gameLocal);
+  for (const char* field : {"deko1br=0", "deko1ho=0"}) {
+    SCOPED_TRACE(field);
+    arena* a = loadText(levelText(3, 17, {"deko1bit=a0007204", field}, openRows17({{3, "#.....1.........#"}})));
+    const ZS_object* deco = a->objectGrid[arena_cellIndex(6, 13)];
+    ASSERT_TRUE(ZS_obj_isa(deco, fixed_decoration_class().id()));
+    EXPECT_EQ(a->cellFlags[arena_cellIndex(6, 13)], cellBlocked);
+    EXPECT_EQ(a->objectGrid[arena_cellIndex(7, 13)], nullptr);
+    ZS_slotAs<void(ZS_object*)>(a, arena_slotClear)(a);
+    ZS_obj_delete(a);
+    for (i32 i = 0; i < ZS_obj_count(); ++i)
+      EXPECT_FALSE(ZS_obj_isa(ZS_obj_by_index(i), fixed_decoration_class().id())) << "outlives the arena";
+  }
 }
 
 TEST_F(LevelFiles, TheSinglePlayerExitTakesTheMiddleOfTheTopRow) {
