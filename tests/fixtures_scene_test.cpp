@@ -1,6 +1,7 @@
 // The fixtures in the real game program: a test program (fixtures_scene) plays
 // a small level through the real start-up and frame loop with the software
-// driver, keys injected as a player presses them. What it reports and what
+// driver (and the OpenGL device, which shows the light's fade), keys
+// injected as a player presses them. What it reports and what
 // its screenshots show: the barrier turned by the figure's push, the figure
 // sent to another pad, the light faded in, the display drawn.
 
