@@ -17,11 +17,12 @@ constexpr f32 kStartTilt = 65.0f;
 constexpr f32 kBoxMargin = 4.0f;
 constexpr f32 kOverviewTilt = 77.0f;
 // The overview of a 17 or 19 arena; a 21 one is seen from the same angle,
-// centred and as much further back as it is bigger than 17 (21 / 17 of the
-// 17 view's height and distance), so that its far wall stays below the top
-// row of portraits and its right wall on the screen.
+// centred and a third further back (1.35 times the 17 view's height and
+// distance from the middle), so that with eight players its far and near
+// walls stay between the two rows of portraits and its side walls on the
+// screen.
 constexpr f32 kOverviewPosition[3] = {8.0f, -13.0f, 4.7f};
-constexpr f32 kOverviewPositionWide[3] = {10.5f, -16.06f, 5.8f};
+constexpr f32 kOverviewPositionWide[3] = {10.5f, -17.5f, 5.4f};
 constexpr i32 kWideArena = 21;
 
 // o := Ry(-angle y) Rx(-angle x) viewOffset, through the script's 3 x 3 matrices.
