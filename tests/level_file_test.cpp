@@ -566,6 +566,22 @@ FileLayout readLayout(const std::string& text) {
   return f;
 }
 
+// A shipped file in the game type its name tells (four players in a
+// multiplayer arena), read, set up and run for its first frames.
+arena* shippedAfterFirstFrames(const std::string& name, const kftest::TempFolder& dir, world*& w) {
+  g_gameWorldPlan = GameWorldPlan{};
+  g_gameWorldPlan.players = name.starts_with("sp") ? 1 : 4;
+  g_gameWorldPlan.gameType = name.starts_with("sp") ? world_gameSingle : world_gameLocal;
+  w = gameWorldBegin();
+  w->mpMode = 1;
+  copyShipped(dir, name);
+  ZXrandomSeed(5);
+  auto* a = static_cast<arena*>(arena_create(name.c_str()));
+  kftest::GameFrames frames;
+  for (i32 n = 0; n < 3; ++n) frames.step();
+  return a;
+}
+
 std::vector<std::string> shippedNames() {
   std::vector<std::string> names;
   for (i32 n = 1; n <= 20; ++n) names.push_back("mp-" + std::to_string(n) + ".txt");
@@ -581,20 +597,15 @@ std::vector<std::string> shippedNames() {
 TEST_F(LevelFiles, EveryShippedFileKeepsItsWallsThroughTheFirstFrames) {
   for (const std::string& name : shippedNames()) {
     SCOPED_TRACE(name);
-    start(name.starts_with("sp") ? 1 : 4, name.starts_with("sp") ? world_gameSingle : world_gameLocal);
-    copyShipped(dir, name);
-    const FileLayout layout = readLayout(kftest::readFile(dir / name));
+    const FileLayout layout = readLayout(kftest::readFile(KF_SOURCE_DIR "/data/levels/" + name));
     for (const std::string& fault : layout.faults) ADD_FAILURE() << fault;
-    ZXrandomSeed(5);
-    arena* a = load(name);
+    arena* a = shippedAfterFirstFrames(name, dir, w);
     ASSERT_EQ(a->width, layout.size);
     i32 pads[overlayTeleporterD + 1] = {};
     for (i32 c = 0; c < arena_gridCells; ++c)
       if (a->overlayGrid[c] >= overlayTeleporterA && a->overlayGrid[c] <= overlayTeleporterD) ++pads[a->overlayGrid[c]];
     for (i32 g = overlayTeleporterA; g <= overlayTeleporterD; ++g)
       EXPECT_NE(pads[g], 1) << "pad " << static_cast<char>('A' + g - overlayTeleporterA) << " has no partner";
-    kftest::GameFrames frames;
-    for (i32 n = 0; n < 3; ++n) frames.step();
     for (auto [x, y] : layout.solid)
       EXPECT_TRUE(a->cellFlags[arena_cellIndex(x, y)] & cellBlocked)
           << "cell (" << x << ", " << y << "), solid in the file ('" << layout.at(x, y) << "'), is walkable";
@@ -609,12 +620,7 @@ TEST_F(LevelFiles, EveryShippedFileKeepsItsWallsThroughTheFirstFrames) {
 TEST_F(LevelFiles, EveryPathOnTheShippedFilesKeepsTheStepRule) {
   for (const std::string& name : shippedNames()) {
     SCOPED_TRACE(name);
-    start(name.starts_with("sp") ? 1 : 4, name.starts_with("sp") ? world_gameSingle : world_gameLocal);
-    copyShipped(dir, name);
-    ZXrandomSeed(5);
-    arena* a = load(name);
-    kftest::GameFrames frames;
-    for (i32 n = 0; n < 3; ++n) frames.step();
+    arena* a = shippedAfterFirstFrames(name, dir, w);
     for (i32 x = 0; x < a->width; ++x)
       for (i32 y = 0; y < a->height; ++y)
         if (ZS_obj_isa(arena_objectAt(a, x, y), destructible_block_class().id())) arena_takeObject(a, x, y);
@@ -630,7 +636,8 @@ TEST_F(LevelFiles, EveryPathOnTheShippedFilesKeepsTheStepRule) {
           gridCell c = ZS_vec_at<gridCell>(path, i - 1);
           const gridCell to = ZS_vec_at<gridCell>(path, i);
           const i32 sx = (to.x > c.x) - (to.x < c.x), sy = (to.y > c.y) - (to.y < c.y);
-          ASSERT_TRUE(sx == 0 || sy == 0) << "turning points in line";
+          EXPECT_TRUE(sx == 0 || sy == 0) << "turning points in line";
+          if (sx != 0 && sy != 0) break;
           for (; c.x != to.x || c.y != to.y; c.x += sx, c.y += sy)
             EXPECT_TRUE(cellPassable(a->cellFlags[arena_cellIndex(c.x, c.y)],
                                      a->cellFlags[arena_cellIndex(c.x + sx, c.y + sy)], sx, sy, 1))
