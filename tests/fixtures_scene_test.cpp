@@ -71,7 +71,7 @@ TEST(FixturesScene, ABarrierTurnedAPadTakenAndTheLevelLit) {
 // (without the fade it comes out about as bright).
 TEST(FixturesScene, TheLevelLightFadesInThroughTheOpenGlDevice) {
   kftest::ArchiveFolder dir;
-  const kftest::GameProgramRun game = kftest::runGameProgram(dir, "fixtures_scene", 90000, "display-OpenGL HAL");
+  const kftest::GameProgramRun game = kftest::runGameProgram(dir, "fixtures_scene", 90000, {}, "display-OpenGL HAL");
   ASSERT_EQ(game.exitCode, 0) << game.err;
   ASSERT_EQ(reportOf(game.out).at("shots"), 4);
   // Kept in the build tree for looking at.
