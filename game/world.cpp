@@ -1,6 +1,7 @@
 #include "game/world.h"
 
 #include "engine/core/random.h"
+#include "engine/debug/hooks.h"
 #include "engine/net/net_session.h"
 #include "engine/resources/preload.h"
 #include "engine/script/command_line.h"
@@ -42,6 +43,7 @@ void introBody(world* self) {
 void commandLineName(world* self, ZS_string* field) {
   ZXcmdPlayer(self->commandLinePlayer);
   ZS_str_left(field, self->commandLinePlayer, kCommandLineNameChars);
+  ZXtrace("$$$ world: the command-line game starts\n");
 }
 
 }  // namespace
@@ -114,6 +116,7 @@ void world_mainMenu(world* self) {
     default: break;
   }
   if (auto* st = static_cast<settings*>(self->settings)) settings_selectTrack(st, 2);
+  ZXtrace("$$$ world: main menu\n");
   world_runBody<world_idle>(self);  // idles; the front end selects the next state
   callFrontEnd(self, front_end_slotShowMainMenu);
 }

@@ -58,9 +58,11 @@ std::string PLdesktopEntryText(const PLdesktopLink& link) {
   for (const std::string& a : link.arguments) exec += " " + quoteArgument(a);
   std::string text = "[Desktop Entry]\nType=Application\n";
   text += "Name=" + escapeString(PLcp1252ToUtf8(link.name)) + "\n";
-  text += "Exec=" + escapeString(PLcp1252ToUtf8(exec)) + "\n";
-  if (!link.folder.empty()) text += "Path=" + escapeString(PLcp1252ToUtf8(link.folder)) + "\n";
-  if (!link.icon.empty()) text += "Icon=" + escapeString(PLcp1252ToUtf8(link.icon)) + "\n";
+  // Paths are the disk's own bytes (UTF-8): they go in as they are.
+  text += "Exec=" + escapeString(exec) + "\n";
+  if (!link.folder.empty()) text += "Path=" + escapeString(link.folder) + "\n";
+  if (!link.icon.empty()) text += "Icon=" + escapeString(link.icon) + "\n";
+  if (!link.categories.empty()) text += "Categories=" + escapeString(link.categories) + "\n";
   return text;
 }
 

@@ -206,6 +206,14 @@ void answerHeadless(PLdialog* d) {
 PLresult PLdialogBoxIndirect(const void* tmpl, size_t size, PLwindow*, PLdialogProc proc, PLlparam param) {
   PLdialog* d = create(tmpl, size, proc, param, true);
   if (d == nullptr) return -1;
+  // The dialog goes however its run ends (a crash hook of tests throws).
+  struct Release {
+    PLdialog* d;
+    ~Release() {
+      release(d);
+      PLdialogViewFlush();
+    }
+  } guard{d};
   if (!d->ended) {
     if (d->view) {
       PLdialogShow(d, true);
@@ -214,10 +222,7 @@ PLresult PLdialogBoxIndirect(const void* tmpl, size_t size, PLwindow*, PLdialogP
       answerHeadless(d);
     }
   }
-  PLresult result = d->result;
-  release(d);
-  PLdialogViewFlush();
-  return result;
+  return d->result;
 }
 
 PLdialog* PLdialogCreateIndirect(const void* tmpl, size_t size, PLwindow*, PLdialogProc proc, PLlparam param) {
@@ -410,6 +415,13 @@ void PLdialogKillTimer(PLdialog* d, u32 id) {
   }
 }
 
+void PLdialogRunTimers(PLdialog* d) {
+  if (d == nullptr) return;
+  std::vector<u32> ids;
+  for (const PLdialogTimer& t : d->timers) ids.push_back(t.id);
+  for (u32 id : ids) PLdialogTick(d, id);
+}
+
 void PLdialogTick(PLdialog* d, u32 id) {
   if (!d->ended) send(d, PLmsgTimer, id, 0);
 }
@@ -481,3 +493,5 @@ bool PLdialogUserDoubleClick(PLdialog* d, i32 id, i32 index) {
 }
 
 void PLdialogSetHeadlessUser(PLdialogUser user) { g_headlessUser = std::move(user); }
+
+bool PLdialogDisplayReachable() { return PLgtkReady(); }

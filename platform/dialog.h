@@ -113,6 +113,9 @@ bool PLdialogSetPicture(PLdialog* dialog, i32 id, i32 width, i32 height, const s
 // the stand-in user acting between them.
 bool PLdialogSetTimer(PLdialog* dialog, u32 id, u32 ms);
 void PLdialogKillTimer(PLdialog* dialog, u32 id);
+// One tick of each timer the dialog runs, as the display's main loop gives
+// them while another dialog is open over this one (for headless runs).
+void PLdialogRunTimers(PLdialog* dialog);
 
 // The help id of the template, which names a dialog for its stand-in user.
 u32 PLdialogTemplateId(const PLdialog* dialog);
@@ -144,3 +147,5 @@ bool PLdialogUserDoubleClick(PLdialog* dialog, i32 id, i32 index);
 // function leaves those answers alone.
 using PLdialogUser = std::function<void(PLdialog* dialog)>;
 void PLdialogSetHeadlessUser(PLdialogUser user);
+// Whether dialogs show on a display: one is named and it can be reached.
+bool PLdialogDisplayReachable();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "engine/debug/hooks.h"
@@ -41,28 +42,46 @@ struct Copy {
   u64 bytesLeft = 0;
   bool cancelled = false;
   std::vector<char> buffer = std::vector<char>(kChunk);
+  // Left open only when a fatal error of a test's crash hook ends the copy.
+  ~Copy() {
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+  }
 };
 
 Copy* g_copy = nullptr;
 
+[[noreturn]] void cantWrite(const std::string& path, int error) {
+  ZXfatal("Can't write to destination file '%s' (%s)", PathText(path).c_str(), std::strerror(error));
+}
+
+// The output file goes (and out of the manifest) unless it was written to
+// its end and reached the disk whole.
+void closeOutput(Copy& c) {
+  if (c.out < 0) return;
+  bool closed = close(c.out) == 0;
+  int error = errno;
+  c.out = -1;
+  if (!c.outFinished || !closed) {
+    unlink(c.outPath.c_str());
+    ManifestRemove(c.outPath);
+  }
+  if (!closed && c.outFinished) cantWrite(c.outPath, error);
+}
+
+// A failed write (a full disk, say) takes the part written along.
 void writeAll(Copy& c, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = write(c.out, data, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ZXfatal("Can't write to destination file");
+    if (n <= 0) {
+      int error = n < 0 ? errno : ENOSPC;
+      c.outFinished = false;
+      closeOutput(c);
+      cantWrite(c.outPath, error);
+    }
     data += n;
     size -= static_cast<size_t>(n);
-  }
-}
-
-void closeOutput(Copy& c) {
-  if (c.out < 0) return;
-  if (close(c.out) != 0 && c.outFinished) ZXfatal("Can't write to destination file");
-  c.out = -1;
-  // A file cut short by a cancel goes, and out of the manifest with it.
-  if (!c.outFinished) {
-    unlink(c.outPath.c_str());
-    ManifestRemove(c.outPath);
   }
 }
 
@@ -77,9 +96,9 @@ void closeCopyFiles(Copy& c) {
 
 void openOutput(PLdialog* d, Copy& c, const std::string& destination, const std::string& relative, bool executable) {
   c.out = CreateOutputFile(destination, relative, executable, &c.outPath);
-  if (c.out < 0) ZXfatal("Can't create '%s'", (destination + "/" + relative).c_str());
+  if (c.out < 0) ZXfatal("Can't create '%s'", PathText(destination + "/" + relative).c_str());
   c.outFinished = false;
-  PLdialogSetItemText(d, 1026, c.outPath.c_str());
+  PLdialogSetItemText(d, 1026, PathText(c.outPath).c_str());
 }
 
 // The next entry of the lists being copied, or null at the end.
@@ -103,10 +122,10 @@ bool openNextCopyFile(PLdialog* d, Copy& c) {
   const FileEntry* entry = nextEntry(c);
   if (!entry) return false;
   const std::string& destination = FileLists(c.list).destination;
-  PLdialogSetItemText(d, 1025, entry->path.c_str());
+  PLdialogSetItemText(d, 1025, PathText(entry->path).c_str());
   if (entry->archive) {
     c.zip = std::make_unique<ZipArchive>();
-    if (!c.zip->open(entry->path)) ZXfatal("Damaged archive '%s'", entry->path.c_str());
+    if (!c.zip->open(entry->path)) ZXfatal("Damaged archive '%s'", PathText(entry->path).c_str());
     c.membersLeft = c.zip->memberCount();
     c.memberOpen = false;
     return true;
@@ -132,17 +151,20 @@ void showProgress(PLdialog* d, Copy& c, size_t n) {
 void archiveStep(PLdialog* d, Copy& c) {
   if (!c.memberOpen) {
     closeOutput(c);
-    if (c.membersLeft == 0 || !c.zip->nextMember()) {
+    if (c.membersLeft == 0) {
       c.zip.reset();  // the archive is done
       ++c.filesDone;
       return;
     }
+    // A member the archive counts but cannot reach: it was not unpacked.
+    if (!c.zip->nextMember()) ZXfatal("Archive damaged");
     --c.membersLeft;
     ZipMemberInfo info;
     if (!c.zip->openMember(&info)) ZXfatal("Archive damaged");
     const std::string& destination = FileLists(c.list).destination;
     if (info.folder) {
-      if (!MakeOutputFolder(destination, info.name)) ZXfatal("Can't create '%s'", (destination + "/" + info.name).c_str());
+      if (!MakeOutputFolder(destination, info.name))
+        ZXfatal("Can't create '%s'", PathText(destination + "/" + info.name).c_str());
       return;
     }
     openOutput(d, c, destination, info.name, info.executable);
@@ -206,11 +228,15 @@ PLresult copyDialogProc(PLdialog* d, u32 message, PLwparam wParam, PLlparam) {
       copyStep(d, c);
       return 1;
     case PLmsgCommand:
-      if (PLcommandId(wParam) == kPageButtonCancel && ConfirmCancel()) {
-        PLdialogKillTimer(d, kTimer);
+      if (PLcommandId(wParam) != kPageButtonCancel) return 1;
+      // Nothing is copied while the question stands.
+      PLdialogKillTimer(d, kTimer);
+      if (ConfirmCancel()) {
         closeCopyFiles(c);
         c.cancelled = true;
         PLdialogEnd(d, PLidCancel);
+      } else {
+        PLdialogSetTimer(d, kTimer, kTickMs);
       }
       return 1;
     case PLmsgClose:

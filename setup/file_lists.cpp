@@ -49,15 +49,16 @@ void ClearFileLists(const std::string& digits) {
 void AddFilesToList(const std::string& argument) {
   int digit = listDigit(argument);
   if (digit == 0) ZXfatal("SETUP.INF invalid: l%s", argument.c_str());
-  std::string search = Session().baseFolder + "/" + evalText(std::string_view(argument).substr(1));
-  std::string disk = DiskPath(search);
-  std::string folder = FolderOf(disk), pattern = NameOf(disk);
+  std::string pattern = evalText(std::string_view(argument).substr(1));
+  std::string search = PathText(Session().baseFolder) + "/" + pattern;
+  std::string disk = DiskPathBelow(Session().baseFolder + "/", pattern);
+  std::string folder = FolderOf(disk), namePattern = NameOf(disk);
   std::vector<std::string> names;
   bool matched = false;
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* e = readdir(dir)) {
       std::string name = e->d_name;
-      if (name == "." || name == ".." || !WildcardMatch(pattern, name)) continue;
+      if (name == "." || name == ".." || !WildcardMatch(PathText(namePattern), PathText(name))) continue;
       matched = true;
       struct stat st;
       if (stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
@@ -75,11 +76,12 @@ void AddFilesToList(const std::string& argument) {
     FileEntry entry{path, false, 0};
     struct stat st;
     if (stat(path.c_str(), &st) == 0) entry.size = static_cast<u64>(st.st_size);
+    // Every *.kfz is an archive: one that does not open is damaged, and the
+    // copy says so instead of copying it as it is.
     u64 unpacked = 0;
-    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".kfz") == 0 &&
-        ZipUnpackedSize(path, &unpacked)) {
+    if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".kfz") == 0) {
       entry.archive = true;
-      entry.size = unpacked;
+      if (ZipUnpackedSize(path, &unpacked)) entry.size = unpacked;
     }
     list.entries.push_back(entry);
   }

@@ -1,8 +1,8 @@
 // The nine file lists of setup.inf: `l1` to `l9` add the files of a pattern
 // (relative to setup's folder) to a list, `ld` gives a list its destination,
 // `lc` empties lists, page 140 asks CheckDiskSpace, `lr` copies
-// (copy_engine.h). A file named *.kfz that opens as a zip archive is an
-// archive whose members are unpacked.
+// (copy_engine.h). A file named *.kfz is an archive whose members are
+// unpacked; one that does not open as a zip archive is damaged.
 #pragma once
 
 #include <string>

@@ -4,24 +4,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <fstream>
 
 #include "engine/debug/hooks.h"
 #include "platform/desktop_entry.h"
+#include "platform/disk_names.h"
 #include "platform/shell_folders.h"
+#include "platform/text_encoding.h"
 #include "setup/expressions.h"
 #include "setup/manifest.h"
 #include "setup/output_files.h"
 #include "setup/setup_paths.h"
+#include "setup/setup_session.h"
+#include "setup/string_table.h"
 #include "setup/uninstall_report.h"
 
 namespace {
 
-// The link file's path: the folder, the link text ("\" as "/"), ".desktop".
-std::string linkPath(LinkPlace place, const std::string& link) {
+// The link text with "/" between its names.
+std::string linkName(const std::string& link) {
   std::string relative = link;
   for (char& c : relative)
     if (c == '\\') c = '/';
+  return relative;
+}
+
+// The link file's path on disk: the folder, the link text, ".desktop".
+std::string linkPath(LinkPlace place, const std::string& link) {
+  std::string relative = PLnameToDisk(linkName(link));
   if (relative.empty() || relative[0] != '/') relative = "/" + relative;
   return NormalPath(LinkFolder(place) + relative + ".desktop");
 }
@@ -31,6 +43,41 @@ std::string textAt(const std::string& spec, size_t& pos) {
   pos += EvalExpression(std::string_view(spec).substr(std::min(pos, spec.size())), &text, kSetupArgumentSize, nullptr);
   if (pos < spec.size() && (spec[pos] == ',' || spec[pos] == '=')) ++pos;
   return text;
+}
+
+// The game's place in the menu.
+constexpr const char* kCategories = "Game;ActionGame;";
+
+// The product's icon as the medium holds it ("<name>-48.png" and
+// "<name>-256.png" beside setup, name = string 2 in lower case), installed
+// into the hicolor theme of the user's data folder, so that links name it by
+// its theme name; "" when the medium has none of them.
+std::string installIcon() {
+  std::string name = getString(2);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string theme = FolderOf(NormalPath(PLuserApplicationsFolder())) + "/icons/hicolor";
+  bool installed = false;
+  for (std::string size : {"48", "256"}) {
+    std::string source = Session().baseFolder + "/" + PLnameToDisk(name + "-" + size + ".png");
+    if (!PLfileIsImage(source)) continue;
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string written;
+    int fd = CreateOutputFile(theme + "/" + size + "x" + size + "/apps", PLnameToDisk(name + ".png"), false, &written);
+    bool ok = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    if (!ok) {
+      // A link without its icon still starts the game.
+      ZXtrace("$$$ setup: can't install the icon %s\n", written.c_str());
+      if (fd >= 0) {
+        unlink(written.c_str());
+        ManifestRemove(written);
+      }
+      continue;
+    }
+    installed = true;
+  }
+  return installed ? name : "";
 }
 
 bool readable(const std::string& path) {
@@ -54,11 +101,12 @@ void CreateLink(LinkPlace place, const std::string& spec) {
   std::string arguments = textAt(spec, pos);
   entry.folder = DiskPath(textAt(spec, pos));
   std::string icon = DiskPath(textAt(spec, pos));
-  if (!arguments.empty()) entry.arguments.push_back(arguments);
+  if (!arguments.empty()) entry.arguments.push_back(PLcp1252ToUtf8(arguments));
   if (!readable(entry.program)) return;
-  if (!icon.empty() && PLfileIsImage(icon)) entry.icon = icon;
+  entry.icon = !icon.empty() && PLfileIsImage(icon) ? icon : installIcon();
+  entry.categories = kCategories;
   std::string path = linkPath(place, link);
-  entry.name = NameOf(path).substr(0, NameOf(path).size() - 8);
+  entry.name = NameOf(linkName(link));
   std::string written;
   int fd = -1;
   if (IsBelow(path, NormalPath(LinkFolder(place))) && MakeFoldersRecorded(LinkFolder(place)))

@@ -2,7 +2,9 @@
 // and on the desktop, as .desktop files (mode 0755):
 //   <link>=<target>,<arguments>,<work folder>,<icon file>,<icon index>
 // The link text names the file below the folder ("\" apart) without its
-// ".desktop"; a target that cannot be read makes no link. `cm` and `cn`
+// ".desktop"; a target that cannot be read makes no link. A link belongs to
+// the menu's games; without an icon file of its own it names the product's
+// icon, installed from the medium when the medium holds it. `cm` and `cn`
 // remove them again, with the empty folders that setup made for them up to
 // (not including) the menu or desktop folder.
 #pragma once

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
+#include "platform/dialog.h"
 #include "platform/system.h"
 #include "setup/backdrop.h"
 #include "setup/setup_inf.h"
@@ -50,8 +51,10 @@ int main(int argc, char** argv) {
   InitDefaultPaths();
   IntVariable('l') = static_cast<i32>(SetupLanguage());
   if (session.uninstall) PrepareUninstall();
+  else PrepareInstall();
   if (start.kind == SetupStartKind::autorun && std::string(getString(6)) != "*") RunInstalledProgram();
-  InstallAnswersFromEnvironment();
+  // Without a display the default answers are for tests, never for a user.
+  session.nobodyToAsk = !InstallAnswersFromEnvironment() && !PLdialogDisplayReachable();
   OpenBackdrop();
   return RunSetupCommands();
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "engine/debug/hooks.h"
+#include "platform/text_encoding.h"
 #include "setup/backdrop.h"
 #include "setup/expressions.h"
 #include "setup/setup_paths.h"
@@ -38,9 +39,10 @@ int FinishSetup(const std::string& argument) {
   WriteUninstallEntries();
   if (run.program.empty() || strcasecmp(run.program.c_str(), "reboot") == 0) return 0;
   std::string program = DiskPath(run.program);
-  char* argv[] = {program.data(), run.arguments.empty() ? nullptr : run.arguments.data(), nullptr};
+  std::string arguments = PLcp1252ToUtf8(run.arguments);
+  char* argv[] = {program.data(), arguments.empty() ? nullptr : arguments.data(), nullptr};
   if (chdir(FolderOf(program).c_str()) == 0) execv(program.c_str(), argv);
-  ZXfatal("Can't execute %s %s", run.program.c_str(), run.arguments.c_str());
+  ZXfatal("Can't execute %s %s", PathText(program).c_str(), run.arguments.c_str());
 }
 
 void RunAndWait(const std::string& argument) {
@@ -52,7 +54,8 @@ void RunAndWait(const std::string& argument) {
   }
   ShowBackdrop(false);
   std::string program = DiskPath(run.program);
-  char* argv[] = {program.data(), run.arguments.empty() ? nullptr : run.arguments.data(), nullptr};
+  std::string arguments = PLcp1252ToUtf8(run.arguments);
+  char* argv[] = {program.data(), arguments.empty() ? nullptr : arguments.data(), nullptr};
   pid_t pid;
   int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
   if (rc != 0) ZXfatal("Can't spawn %s %s [%08x]", run.program.c_str(), run.arguments.c_str(), static_cast<unsigned>(rc));

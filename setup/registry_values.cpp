@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
+#include "platform/folders.h"
 #include "setup/expressions.h"
 #include "setup/setup_session.h"
 #include "setup/string_table.h"
@@ -57,11 +58,31 @@ bool DeleteRegistryTree(const PLregKey& root, const std::string& path) {
   return PLregDeleteKey(root, path.c_str()) == PLregOk && ok;
 }
 
+namespace {
+
+// The keys above path that hold nothing else go, then the registry's own
+// folders once they are empty.
+void removeEmptyParents(PLregRoot root, std::string path) {
+  for (size_t cut = path.rfind('\\'); cut != std::string::npos; cut = path.rfind('\\')) {
+    path.resize(cut);
+    PLregKey key;
+    std::string name;
+    if (PLregOpenKey(PLregRootKey(root), path.c_str(), &key) != PLregOk) continue;
+    if (PLregEnumKey(key, 0, &name) == PLregOk || PLregEnumValue(key, 0, &name) == PLregOk) return;
+    if (PLregDeleteKey(PLregRootKey(root), path.c_str()) != PLregOk) return;
+  }
+  PLremoveFolderIfEmpty(PLregRootKey(root).folder);
+  PLremoveFolderIfEmpty(PLregFolder());
+}
+
+}  // namespace
+
 void RemoveRegistryEntries() {
   const std::string product = std::string("Software\\") + getString(7) + "\\" + getString(2);
   for (auto [root, path] : {std::pair{PLregRoot::currentUser, product},
                             std::pair{PLregRoot::localMachine, UninstallKeyPath()}}) {
-    if (!DeleteRegistryTree(PLregRootKey(root), path)) ReportUninstallFailure(73, path);
+    if (DeleteRegistryTree(PLregRootKey(root), path)) removeEmptyParents(root, path);
+    else ReportUninstallFailure(73, path);
   }
   WaitForUninstallStart();
 }

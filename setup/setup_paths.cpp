@@ -5,10 +5,21 @@
 #include <climits>
 #include <filesystem>
 
+#include "platform/disk_names.h"
 #include "platform/file_names.h"
+#include "platform/text_encoding.h"
 #include "platform/shell_folders.h"
 
-std::string DiskPath(std::string_view text) { return PLfindFile(text); }
+std::string DiskPath(std::string_view text) { return PLfindFile(PLnameToDisk(text)); }
+
+std::string DiskPathBelow(const std::string& diskFolder, std::string_view text) {
+  return PLfindFile(diskFolder + PLnameToDisk(text));
+}
+
+std::string PathText(std::string_view disk) {
+  std::string text;
+  return PLnameFromDisk(disk, &text) ? text : PLutf8ToCp1252(disk);
+}
 
 std::string NormalPath(std::string_view path) {
   std::filesystem::path p{std::string(path)};

@@ -5,9 +5,18 @@
 #include <string>
 #include <string_view>
 
-// The path on disk: backslashes become slashes, existing components are found
-// without case (platform/file_names.h).
+// Paths have one encoding each side of this edge: the script's texts and
+// variables hold Windows-1252, the disk holds UTF-8 (platform/disk_names.h).
+// Each conversion happens once, here.
+//
+// The path on disk of a script text: backslashes become slashes, existing
+// components are found without case (platform/file_names.h).
 std::string DiskPath(std::string_view text);
+// The same below a folder that is already a disk path.
+std::string DiskPathBelow(const std::string& diskFolder, std::string_view text);
+// A disk path as a script text; characters that Windows-1252 cannot hold
+// become '?'.
+std::string PathText(std::string_view disk);
 // The absolute, lexically normal form of a disk path (no "." or "..", no
 // trailing slash, the current folder in front of a relative one).
 std::string NormalPath(std::string_view path);

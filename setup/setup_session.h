@@ -7,6 +7,7 @@ struct SetupSession {
   bool uninstall = false;  // the uninstall runs in this process (u = 1)
   int startPipe = -1;      // read end of the pipe whose write end the uninstall start holds
   std::string baseFolder;  // where setup.inf is read from
+  bool nobodyToAsk = false;  // no display and no answers file: a page can't be shown
 };
 
 SetupSession& Session();

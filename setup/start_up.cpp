@@ -64,9 +64,9 @@ void PrintSetupUsage() {
 }
 
 void InitDefaultPaths() {
-  SetTextVariable('P', PLuserHomeFolder() + "/Games/" + getString(2));
+  SetTextVariable('P', PathText(PLuserHomeFolder()) + "/Games/" + getString(2));
   SetTextVariable('M', std::string("\\") + getString(7) + "\\" + getString(2));
-  SetTextVariable('C', Session().baseFolder);
+  SetTextVariable('C', PathText(Session().baseFolder));
   SetTextVariable('W', "");
   SetTextVariable('S', "");
 }
@@ -81,8 +81,10 @@ void RunInstalledProgram() {
     char* const argv[] = {program.data(), nullptr};
     execv(program.c_str(), argv);
   }
-  ZXfatal("Can't execute '%s'. Reinstall program", program.c_str());
+  ZXfatal("Can't execute '%s'. Reinstall program", PathText(program).c_str());
 }
+
+void PrepareInstall() { ManifestLoadInstalled(); }
 
 void PrepareUninstall() {
   Session().uninstall = true;

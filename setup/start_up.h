@@ -34,6 +34,9 @@ void InitDefaultPaths();
 // string 6 "?" ends setup and any other program replaces setup (fatal "Can't
 // execute '%s'. Reinstall program" when it cannot).
 void RunInstalledProgram();
+// An installation keeps the manifest of the one before it (into this or
+// another folder), so that one uninstall removes what both made.
+void PrepareInstall();
 // The uninstall in this process: u := 1, P and M from the uninstall entry,
 // its manifest, and the temporary folder as the current folder.
 void PrepareUninstall();

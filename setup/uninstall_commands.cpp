@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "setup/expressions.h"
+#include "setup/links.h"
 #include "setup/manifest.h"
 #include "setup/setup_paths.h"
+#include "setup/setup_session.h"
 #include "setup/uninstall_report.h"
 #include "setup/wildcards.h"
 
@@ -72,13 +74,14 @@ void DeleteFiles(const std::string& argument) {
   std::string pattern = evalText(argument);
   std::string search = NormalPath(DiskPath(pattern));
   std::string folder = FolderOf(search), name = NameOf(search);
-  bool ok = mayEnter(folder), matched = false;
+  // Only listed files go, so a protected folder may hold some.
+  bool ok = !isLink(folder), matched = false;
   if (ok) {
     std::vector<std::string> matches;
     if (DIR* dir = opendir(folder.c_str())) {
       while (dirent* e = readdir(dir)) {
         std::string entry = e->d_name;
-        if (entry != "." && entry != ".." && WildcardMatch(name, entry)) matches.push_back(folder + "/" + entry);
+        if (entry != "." && entry != ".." && WildcardMatch(PathText(name), PathText(entry))) matches.push_back(folder + "/" + entry);
       }
       closedir(dir);
     }
@@ -93,24 +96,85 @@ void DeleteFiles(const std::string& argument) {
   if (!ok || !matched) ReportUninstallFailure(72, pattern);
 }
 
+namespace {
+
+void deepestFirst(std::vector<std::string>& folders) {
+  std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+}
+
+// Deletes the listed files below top and the listed folders there that are
+// then empty; top itself too unless kept. False when a listed file stays.
+bool removeListedTree(const std::string& top, bool kept) {
+  bool ok = true;
+  std::vector<ManifestEntry> entries = ManifestEntries();
+  for (const ManifestEntry& e : entries)
+    if (e.kind == ManifestKind::file && IsBelow(e.path, top) && (!noLinkBetween(top, e.path) || !deleteListed(e.path)))
+      ok = false;
+  std::vector<std::string> folders;
+  for (const ManifestEntry& e : ManifestEntries())
+    if (e.kind == ManifestKind::folder && ((e.path == top && !kept) || IsBelow(e.path, top))) folders.push_back(e.path);
+  deepestFirst(folders);
+  for (const std::string& f : folders) {
+    if (!noLinkBetween(top, f + "/x") || isLink(f) || IsProtectedFolder(f)) continue;
+    if (rmdir(f.c_str()) == 0 || errno == ENOENT) ManifestRemove(f);
+  }
+  return ok;
+}
+
+// Whether a folder that setup made on the way to path has become a link.
+bool listedFolderIsLink(const std::string& path) {
+  for (std::string f = FolderOf(path); ManifestHas(ManifestKind::folder, f); f = FolderOf(f))
+    if (isLink(f)) return true;
+  return false;
+}
+
+// The uninstall's sweep: what the manifest lists outside top and outside the
+// link folders (whose commands remove the links). A folder that held listed
+// files and is not empty afterwards is reported.
+void removeListedElsewhere(const std::string& top) {
+  std::vector<std::string> roots = {top, NormalPath(LinkFolder(LinkPlace::menu)),
+                                    NormalPath(LinkFolder(LinkPlace::desktop))};
+  auto elsewhere = [&](const std::string& path) {
+    return std::none_of(roots.begin(), roots.end(),
+                        [&](const std::string& r) { return path == r || IsBelow(path, r); });
+  };
+  std::vector<std::string> holders, reported;
+  auto report = [&](const std::string& folder) {
+    if (std::find(reported.begin(), reported.end(), folder) != reported.end()) return;
+    reported.push_back(folder);
+    ReportUninstallFailure(72, PathText(folder));
+  };
+  std::vector<ManifestEntry> entries = ManifestEntries();
+  for (const ManifestEntry& e : entries) {
+    if (e.kind != ManifestKind::file || !elsewhere(e.path)) continue;
+    holders.push_back(FolderOf(e.path));
+    if (listedFolderIsLink(e.path) || !deleteListed(e.path)) report(FolderOf(e.path));
+  }
+  std::vector<std::string> folders;
+  for (const ManifestEntry& e : ManifestEntries())
+    if (e.kind == ManifestKind::folder && elsewhere(e.path)) folders.push_back(e.path);
+  deepestFirst(folders);
+  for (const std::string& f : folders) {
+    if (isLink(f) || listedFolderIsLink(f) || IsProtectedFolder(f)) continue;
+    if (rmdir(f.c_str()) == 0 || errno == ENOENT) {
+      ManifestRemove(f);
+    } else if (std::find(holders.begin(), holders.end(), f) != holders.end()) {
+      report(f);
+    }
+  }
+}
+
+}  // namespace
+
 void DeleteTree(const std::string& argument) {
   std::string text = evalText(argument);
   std::string top = NormalPath(DiskPath(text));
-  bool ok = mayEnter(top);
-  if (ok) {
-    std::vector<ManifestEntry> entries = ManifestEntries();
-    for (const ManifestEntry& e : entries)
-      if (e.kind == ManifestKind::file && IsBelow(e.path, top) && (!noLinkBetween(top, e.path) || !deleteListed(e.path)))
-        ok = false;
-    // The deepest folders first.
-    std::vector<std::string> folders;
-    for (const ManifestEntry& e : ManifestEntries())
-      if (e.kind == ManifestKind::folder && (e.path == top || IsBelow(e.path, top))) folders.push_back(e.path);
-    std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const std::string& f : folders) {
-      if (!noLinkBetween(top, f + "/x") || isLink(f)) continue;
-      if (rmdir(f.c_str()) == 0 || errno == ENOENT) ManifestRemove(f);
-    }
+  // In a protected folder (the game installed into the home, say) the listed
+  // files and the folders setup made go, never the folder itself nor what
+  // else it holds.
+  bool kept = IsProtectedFolder(top);
+  bool ok = !isLink(top) && removeListedTree(top, kept);
+  if (!isLink(top) && !kept) {
     // What is left there (listed or not) is reported; once the folder is
     // gone, the empty folders that setup made above it go as well.
     if (!isEmptyOrGone(top)) ok = false;
@@ -120,6 +184,7 @@ void DeleteTree(const std::string& argument) {
     }
   }
   if (!ok) ReportUninstallFailure(72, text);
+  if (Session().uninstall) removeListedElsewhere(top);
 }
 
 void RemoveDir(const std::string& argument) {

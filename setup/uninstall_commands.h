@@ -4,7 +4,11 @@
 // empty folder. What is not listed stays, and a command that leaves anything
 // reports it (strings 71 and 72 in `E`, `e` := 1). The root, the home folder,
 // an XDG base folder, the menu or desktop folder and every folder above one
-// are refused and reported; no symbolic link below the folder is followed.
+// are never removed, nor what they hold beyond the listed files; no symbolic
+// link below the folder is followed. In the uninstall, `ct` also removes what
+// the manifest lists outside its folder and the link folders: an earlier
+// installation into another folder, one whose folder was never stored (a
+// cancelled one), the icons.
 #pragma once
 
 #include <string>

@@ -10,7 +10,6 @@
 #include "platform/dialog.h"
 #include "platform/directx_probe.h"
 #include "platform/disk_names.h"
-#include "platform/display.h"
 #include "platform/shell_folders.h"
 #include "setup/commands.h"
 #include "setup/file_lists.h"
@@ -135,13 +134,16 @@ bool isFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The sub-folders of a folder, sorted by name without case.
+// The sub-folders of a disk folder by their names as texts, sorted without
+// case; a name that Windows-1252 cannot spell is left out, as no path to it
+// could be typed.
 std::vector<std::string> subFolders(const std::string& folder) {
   std::vector<std::string> names;
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* e = readdir(dir)) {
-      std::string name = e->d_name;
-      if (name != "." && name != ".." && isFolder(folder + "/" + name)) names.push_back(name);
+      std::string disk = e->d_name, name;
+      if (disk != "." && disk != ".." && isFolder(folder + "/" + disk) && PLnameFromDisk(disk, &name))
+        names.push_back(name);
     }
     closedir(dir);
   }
@@ -155,8 +157,9 @@ std::vector<std::string> subFolders(const std::string& folder) {
   return names;
 }
 
-// The levels of a path that exist below root, then the sub-folders of the
-// last of them. Components are apart by sep; paths of items are written with it.
+// The levels of a path (a text) that exist below root (a disk folder), then
+// the sub-folders of the last of them. Components are apart by sep; paths of
+// items are written with it.
 void listFolders(PageState& s, const std::string& root, const std::string& rootName, const std::string& rootPath,
                  const std::string& path, char sep) {
   s.folders.clear();
@@ -170,19 +173,26 @@ void listFolders(PageState& s, const std::string& root, const std::string& rootN
     start = end + 1;
     if (part.empty()) continue;
     std::string next = sofar + sep + part;
-    if (!isFolder(DiskPath(root + next))) break;
+    if (!isFolder(DiskPathBelow(root, next))) break;
     sofar = next;
     s.folders.push_back({true, static_cast<int>(s.folders.size()), part, sofar});
   }
   int level = static_cast<int>(s.folders.size());
-  for (const std::string& name : subFolders(DiskPath(root + sofar + "/")))
+  for (const std::string& name : subFolders(DiskPathBelow(root, sofar + "/")))
     s.folders.push_back({false, level, name, sofar + sep + name});
 }
 
 // ---------------------------------------------------------------- page 150
 
+// The menu folder M is a script path ("\\" apart); the page shows it with
+// "/", as the desktop writes folders.
+std::string replaced(std::string text, char from, char to) {
+  std::replace(text.begin(), text.end(), from, to);
+  return text;
+}
+
 void fillStartMenuList(PLdialog* d, PageState& s, i32 selection) {
-  listFolders(s, PLuserApplicationsFolder(), getString(10), "\\", TextVariable('M'), '\\');
+  listFolders(s, PLuserApplicationsFolder(), getString(10), "/", replaced(TextVariable('M'), '\\', '/'), '/');
   showFolders(d, s, selection);
 }
 
@@ -190,8 +200,8 @@ void onStartMenuListPick(PLdialog* d, PageState& s) {
   i32 picked = PLdialogListSelection(d, 1014);
   if (picked < 0 || static_cast<size_t>(picked) >= s.folders.size()) return;
   FolderItem item = s.folders[static_cast<size_t>(picked)];
-  SetTextVariable('M', item.path);
-  PLdialogSetItemText(d, 1007, TextVariable('M').c_str());
+  SetTextVariable('M', replaced(item.path, '/', '\\'));
+  PLdialogSetItemText(d, 1007, item.path.c_str());
   fillStartMenuList(d, s, item.level);
 }
 
@@ -205,12 +215,20 @@ std::string editText(PLdialog* d, i32 id) {
 
 void fillDirectoryList(PLdialog* d, PageState& s, i32 selection) {
   std::string text = editText(d, 1007);
-  std::string path = NormalPath(DiskPath(text.empty() ? "." : text));
+  std::string path = PathText(NormalPath(DiskPath(text.empty() ? "." : text)));
   PLdialogSetItemText(d, 1007, path.c_str());
   listFolders(s, "", "/", "/", path, '/');
   for (FolderItem& item : s.folders)
     if (item.path.rfind("//", 0) == 0) item.path.erase(0, 1);
   showFolders(d, s, selection);
+}
+
+// The home, the XDG folders, "/" and the folders above them never take the
+// game's files themselves: the product's own folder below them does.
+std::string installFolderFor(const std::string& typed) {
+  std::string normal = NormalPath(DiskPath(typed.empty() ? "." : typed));
+  if (!IsProtectedFolder(normal)) return typed;
+  return (normal == "/" ? "" : PathText(normal)) + "/" + getString(2);
 }
 
 bool confirmCreateFolder(PLdialog* d) {
@@ -245,6 +263,14 @@ PLresult browseProc(PLdialog* d, u32 message, PLwparam wParam, PLlparam) {
           fillDirectoryList(d, s, item.level);
         }
       } else if (notification == PLbnClicked && id == kPageButtonOk) {
+        // setup.inf joins names with "\\": a typed one would part a name in
+        // two. The field shows the folder as it will be; OK again takes it.
+        std::string typed = editText(d, 1007);
+        if (typed.find('\\') != std::string::npos) {
+          PLdialogSetItemText(d, 1007, replaced(typed, '\\', '/').c_str());
+          return 1;
+        }
+        PLdialogSetItemText(d, 1007, installFolderFor(typed).c_str());
         if (confirmCreateFolder(d)) {
           SetTextVariable('P', editText(d, 1007));
           PLdialogEnd(d, kPageButtonOk);
@@ -313,7 +339,7 @@ void initWizardPage(PLdialog* d, PageState& s) {
     case 130: initDirectXPage(d, desc); break;
     case 140: initDiskSpacePage(d); break;
     case 150:
-      PLdialogSetItemText(d, 1007, TextVariable('M').c_str());
+      PLdialogSetItemText(d, 1007, replaced(TextVariable('M'), '\\', '/').c_str());
       fillStartMenuList(d, s, 0);
       break;
   }
@@ -387,7 +413,7 @@ PLresult wizardProc(PLdialog* d, u32 message, PLwparam wParam, PLlparam) {
       const PageItem* item = s.page->find(id);
       if (isCheckBox(item) || isRadio(item) || isKind(item, PLbsGroupBox)) return 1;
       if (entry->target < 0 && !ConfirmCancel()) return 1;
-      if (s.description.page == 150 && id == kPageButtonNext) SetTextVariable('M', editText(d, 1007));
+      if (s.description.page == 150 && id == kPageButtonNext) SetTextVariable('M', replaced(editText(d, 1007), '/', '\\'));
       readWizardControls(d, s);
       PLdialogEnd(d, kEntryBase + (entry - buttons.begin()));
       return 1;
@@ -451,6 +477,8 @@ i32 RunWizardPage(const std::string& argument) {
   state.description = parse(argument);
   state.page = FindPageTemplate(state.description.page);
   if (!state.page) ZXfatal("page %i not found", state.description.page);
+  if (Session().nobodyToAsk)
+    ZXfatal("No display to show page %i on (DISPLAY), and no answers for it (KF_SETUP_ANSWERS)", state.description.page);
   // Every control entry names a defined string, whether the page shows it or not.
   for (const ControlEntry& e : state.description.controls)
     if (!e.variable && e.value > 0) getString(e.value);
@@ -464,7 +492,7 @@ i32 RunWizardPage(const std::string& argument) {
     // Closed without a button entry (Escape or the window's close button on
     // a page whose Cancel has none): leave as Cancel would. Without a
     // display nobody could answer the page differently: setup leaves.
-    if (!PLdisplayAvailable()) {
+    if (!PLdialogDisplayReachable()) {
       ZXtrace("$$$ setup: page %i ended without a button of its own\n", state.description.page);
       return -1;
     }

@@ -8,7 +8,6 @@
 
 #include "engine/debug/hooks.h"
 #include "platform/dialog.h"
-#include "platform/display.h"
 
 namespace {
 
@@ -90,9 +89,9 @@ void answer(Answers& a, PLdialog* d) {
 
 }  // namespace
 
-void InstallAnswersFromEnvironment() {
+bool InstallAnswersFromEnvironment() {
   const char* file = std::getenv("KF_SETUP_ANSWERS");
-  if (!file || !*file || PLdisplayAvailable()) return;
+  if (!file || !*file || PLdialogDisplayReachable()) return false;
   std::ifstream in(file);
   if (!in) ZXfatal("KF_SETUP_ANSWERS: can't read %s", file);
   auto answers = std::make_shared<Answers>();
@@ -102,4 +101,5 @@ void InstallAnswersFromEnvironment() {
     if (!w.empty() && w[0][0] != '#') answers->lines.push_back(std::move(w));
   }
   PLdialogSetHeadlessUser([answers](PLdialog* d) { answer(*answers, d); });
+  return true;
 }

@@ -13,5 +13,6 @@
 // are comments. A dialog without its line is fatal.
 #pragma once
 
-// Installs the stand-in user when KF_SETUP_ANSWERS is set and no display is.
-void InstallAnswersFromEnvironment();
+// Installs the stand-in user when KF_SETUP_ANSWERS is set and no display can
+// be reached; whether it did.
+bool InstallAnswersFromEnvironment();

@@ -14,7 +14,11 @@ unzFile asZip(void* p) { return static_cast<unzFile>(p); }
 }  // namespace
 
 bool CleanZipMemberName(std::string_view raw, std::string* clean, bool* folder) {
-  if (raw.empty() || raw.size() > kMaxName || raw.find('\0') != std::string_view::npos) return false;
+  if (raw.empty() || raw.size() > kMaxName) return false;
+  // Control characters (a line break would split the manifest's line) are
+  // no part of a file name in a game's archive.
+  for (unsigned char c : raw)
+    if (c < 0x20 || c == 0x7f) return false;
   std::string name(raw);
   for (char& c : name)
     if (c == '\\') c = '/';

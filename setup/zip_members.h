@@ -1,7 +1,7 @@
 // The members of a .kfz archive (a zip file), read through minizip's unzip.
 // Member names come from the archive and are checked before anything is
 // written: "\" counts as "/", and an absolute name, a drive letter, a ".."
-// component or a zero byte make the archive damaged. A name ending in "/"
+// component or a control character make the archive damaged. A name ending in "/"
 // is a folder. Attributes are not taken over beyond the executable bit: a
 // symbolic-link member becomes a plain file holding its text.
 #pragma once

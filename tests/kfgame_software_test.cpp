@@ -6,13 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/registry.h"
@@ -21,20 +19,20 @@
 
 namespace {
 
-// The game copied into the folder without the publisher video, started
-// with the arguments, and ended by SIGTERM once it reached the main menu
-// (frames run a second after the renderer choice was stored).
-int runCopy(const kftest::TempFolder& home, const std::vector<std::string>& args, std::string* err = nullptr,
-            int settleMs = 1000) {
+// The game copied into the folder without the publisher video, with the
+// tests' debug library beside it (its trace lines on standard output),
+// started with the arguments, and ended by SIGTERM once it has announced the
+// state the test waits for.
+int runCopy(const kftest::TempFolder& home, const std::vector<std::string>& args, const std::string& until,
+            std::string* err = nullptr) {
   std::filesystem::copy_file(KF_BINARY_DIR "/kfgame", home / "kfgame");
   std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
-  const std::string renderer = home / "config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Knallfix/Renderer.value";
+  std::filesystem::copy_file(KF_TEST_DEBUG_LIBRARY, home / "debug.so");
   ChildProcess game(home / "kfgame", args);
-  for (int i = 0; i < 200 && !kftest::fileExists(renderer); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+  const bool reached = game.waitForOutput(until, 50000);
   game.signal(SIGTERM);
   int rc = game.finish();
+  EXPECT_TRUE(reached) << "never came: " << until << "\n" << game.out();
   if (err) *err = game.err();
   return rc;
 }
@@ -53,7 +51,7 @@ void runWith(const char* defaultId, const char* chosen) {
   const std::string renderer = home / "config/knallfix-registry/HKEY_CURRENT_USER/SOFTWARE/Halmberg/Knallfix/Renderer.value";
 
   std::string err;
-  EXPECT_EQ(runCopy(home, {}, &err), 0) << err;
+  EXPECT_EQ(runCopy(home, {}, "$$$ world: main menu\n", &err), 0) << err;
 
   EXPECT_NE(kftest::readFile(renderer).find(chosen), std::string::npos);
   // The statistics log written at exit counts the frames: "N frames, ...".
@@ -77,8 +75,7 @@ TEST(KfgameOpenGl, RunsItsFrameLoopThroughTheOpenGlDeviceWhenItIsChosen) {
 
 // The command-line modes: the "-player:" name is kept as its first seven
 // characters in the name field of the mode, which options.txt keeps. The mode
-// starts once the title scene has played (about seven seconds of the game's
-// title models).
+// starts once the title scene has played.
 TEST(KfgameModes, TheCommandLineNameGoesIntoOptionsCutToSevenCharacters) {
   struct Case {
     std::vector<std::string> args;
@@ -94,7 +91,7 @@ TEST(KfgameModes, TheCommandLineNameGoesIntoOptionsCutToSevenCharacters) {
     kftest::ScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
     kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet");
     std::string err;
-    EXPECT_EQ(runCopy(home, c.args, &err, 9500), 0) << err;
+    EXPECT_EQ(runCopy(home, c.args, "$$$ world: the command-line game starts\n", &err), 0) << err;
     EXPECT_NE(kftest::readFile(home / "options.txt").find(c.line), std::string::npos) << c.line;
   }
 }

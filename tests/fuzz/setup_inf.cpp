@@ -15,20 +15,12 @@
 #include "setup/setup_inf.h"
 #include "setup/string_table.h"
 #include "setup/variables.h"
+#include "setup_fatal.h"
 
 namespace {
 
-struct Fatal {};
-
-__attribute__((noreturn)) void crashToFuzzer(const char*, ...) { throw Fatal{}; }
-
-template <class F>
-void guarded(F&& f) {
-  try {
-    f();
-  } catch (const Fatal&) {
-  }
-}
+using fuzz::crashToFuzzer;
+using fuzz::guarded;
 
 void evaluate(const std::string& text) {
   std::string result;

@@ -2,6 +2,10 @@
 // by the zip program and by minizip.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstring>
 
 #include "setup/copy_engine.h"
 #include "setup/file_lists.h"
@@ -59,7 +63,8 @@ TEST_F(CopyEngine, ListsCollectFilesOnceAndArchivesByTheirMembers) {
   EXPECT_EQ(FileLists(1).entries[0].path, medium() + "/data/B.TXT");
   EXPECT_EQ(FileLists(1).entries[1].size, 3u);
   ASSERT_EQ(FileLists(2).entries.size(), 2u);
-  EXPECT_FALSE(FileLists(2).entries[0].archive);  // broken.kfz
+  EXPECT_TRUE(FileLists(2).entries[0].archive);  // broken.kfz: damaged, not a plain file
+  EXPECT_EQ(FileLists(2).entries[0].size, 9u);
   EXPECT_TRUE(FileLists(2).entries[1].archive);
   EXPECT_EQ(FileLists(2).entries[1].size, 8u);
   EXPECT_TRUE(FileLists(3).entries.empty());  // only a folder matched
@@ -174,6 +179,31 @@ TEST_F(CopyEngine, DamagedMembers) {
   }
 }
 
+TEST_F(CopyEngine, ArchivesThatCannotBeUnpackedWhollyAreDamaged) {
+  ASSERT_TRUE(WriteZipFixture(medium() + "/good.kfz", {{"a.txt", "aaa"}, {"b.txt", "bbb"}, {"c.txt", "ccc"}}));
+  std::string good = ReadBytes(medium() + "/good.kfz");
+  // The central directory's offset, from the end record (22 bytes, no comment).
+  size_t end = good.size() - 22;
+  size_t directory = static_cast<unsigned char>(good[end + 16]) | static_cast<unsigned char>(good[end + 17]) << 8;
+  std::string unreachable = good;
+  unreachable[directory] = 'X';  // the first member's entry, its signature broken
+  std::string secondUnreachable = good;
+  secondUnreachable[good.find("PK\1\2", directory + 4)] = 'X';
+  const std::pair<std::string, std::string> cases[] = {
+      {"not a zip", "Damaged archive '" + medium() + "/bad.kfz'"},
+      {"", "Damaged archive '" + medium() + "/bad.kfz'"},
+      {good.substr(0, good.size() - 10), "Archive damaged"},  // its end cut off: it opens, its members don't
+      {good.substr(0, directory), "Damaged archive '" + medium() + "/bad.kfz'"},
+      {unreachable, "Archive damaged"},
+      {secondUnreachable, "Archive damaged"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    write("medium/bad.kfz", bytes);
+    EXPECT_EQ(copyArchive("bad.kfz"), message) << bytes.size();
+  }
+  EXPECT_EQ(copyArchive("good.kfz"), "");
+}
+
 TEST_F(CopyEngine, ACancelRemovesTheFileBeingWritten) {
   write("medium/first.bin", "first");
   write("medium/second.bin", std::string(300000, 's'));
@@ -200,6 +230,65 @@ TEST_F(CopyEngine, ACancelRemovesTheFileBeingWritten) {
   EXPECT_EQ(ReadBytes(game + "/second.bin").size(), 300000u);
 }
 
+TEST_F(CopyEngine, AFullDiskNamesTheFileAndItsReasonAndLeavesNoPartOfIt) {
+  std::string big(300000, 'b');
+  write("medium/big.bin", big);
+  ASSERT_TRUE(WriteZipFixture(medium() + "/pack.kfz", {{"small.txt", "small"}, {"music/big.wav", big}}));
+  const std::string game = home() + "/Game";
+  const std::pair<std::string, std::string> cases[] = {{"big.bin", game + "/big.bin"}, {"pack.kfz", game + "/music/big.wav"}};
+  for (const auto& [listed, written] : cases) {
+    // Files may not grow beyond 100000 bytes: the write fails as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message = FatalText([&] { run({"cld1\"" + game + "\"", "cl1\"" + listed + "\"", "clr"}); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(message, "Can't write to destination file '" + written + "' (" + std::strerror(EFBIG) + ")");
+    EXPECT_FALSE(IsThere(written)) << written;
+    EXPECT_FALSE(ManifestHas(ManifestKind::file, written)) << written;
+    ResetFileLists();
+  }
+  EXPECT_EQ(ReadBytes(game + "/small.txt"), "small");  // finished before
+}
+
+TEST_F(CopyEngine, NothingIsCopiedWhileTheCancelQuestionStands) {
+  write("medium/first.bin", "first");
+  write("medium/second.bin", std::string(300000, 's'));
+  write("medium/third.bin", "third");
+  std::string game = home() + "/Game";
+  for (bool leave : {true, false}) {
+    PLdialog* copy = nullptr;
+    int ticks = 0;
+    u64 during = 0;
+    PLdialogSetHeadlessUser([&](PLdialog* d) {
+      if (PLdialogTemplateId(d) == 113 && ++ticks == 3) {
+        copy = d;
+        PLdialogClick(d, 2);
+      }
+      if (PLdialogTemplateId(d) != 114) return;
+      // The display's loop goes on ticking the copy's timers under the question.
+      std::error_code ec;
+      u64 before = std::filesystem::file_size(game + "/second.bin", ec);
+      for (int i = 0; i < 20; ++i) PLdialogRunTimers(copy);
+      during = std::filesystem::file_size(game + "/second.bin", ec) - before;
+      PLdialogClick(d, leave ? 2 : 1);
+    });
+    std::filesystem::remove_all(game);
+    ResetFileLists();
+    run({"cld1\"" + game + "\"", "cl1\"first.bin\"", "cl1\"second.bin\"", "cl1\"third.bin\"", "clr", "cea=1"});
+    EXPECT_EQ(during, 0u) << leave;
+    EXPECT_EQ(IntVariable('a'), leave ? 0 : 1);
+    EXPECT_EQ(IsThere(game + "/second.bin"), !leave);
+    EXPECT_EQ(IsThere(game + "/third.bin"), !leave);
+    IntVariable('a') = 0;
+  }
+  EXPECT_EQ(ReadBytes(game + "/second.bin").size(), 300000u);
+}
+
 TEST(ZipMemberNames, CleanForms) {
   struct Case {
     const char* raw;
@@ -212,6 +301,8 @@ TEST(ZipMemberNames, CleanForms) {
       {"dir/", true, "dir", true},         {"./", true, "", true},                {"", false, "", false},
       {"/abs", false, "", false},          {"\\abs", false, "", false},           {"C:x", false, "", false},
       {"a/../b", false, "", false},        {"..", false, "", false},              {".", false, "", false},
+      {"line\nbreak", false, "", false},  {"tab\t", false, "", false},             {"del\x7f", false, "", false},
+      {"f\xc3\xbcr", true, "f\xc3\xbcr", false},
   };
   for (const Case& c : cases) {
     std::string clean;

@@ -8,7 +8,9 @@
 #include "setup/links.h"
 #include "setup/registry_values.h"
 #include "setup/setup_paths.h"
+#include "setup/start_up.h"
 #include "setup_home.h"
+#include "zip_fixture.h"
 
 namespace {
 
@@ -94,21 +96,42 @@ TEST_F(Uninstall, DeleteTreeTakesOnlyWhatSetupMade) {
   EXPECT_EQ(TextVariable('E'), "");
 }
 
-TEST_F(Uninstall, ProtectedFoldersAreRefused) {
+TEST_F(Uninstall, ProtectedFoldersStayWhileTheFilesSetupPutThereGo) {
   install();
   write("home/mine.txt", "mine");
-  for (std::string folder : {home(), std::string("/"), home() + "/.config", home() + "/.local", home() + "/.local/share",
-                             apps(), FolderOf(home())}) {
-    // Even a manifest that lists what lies there.
-    ManifestAdd(ManifestKind::file, home() + "/mine.txt");
+  for (std::string folder : {home(), home() + "/.config", home() + "/.local/share", apps()}) {
+    write(folder.substr(path("").size()) + "/listed.txt", "setup's");
+    ManifestAdd(ManifestKind::file, folder + "/listed.txt");
+    ManifestAdd(ManifestKind::folder, folder);
     SetTextVariable('E', "");
     SetTextVariable('Q', folder);
-    run({"cctQ", "ccdQ+\"\\*.*\"", "ccuQ"});
-    EXPECT_EQ(TextVariable('E'), "Could not remove all files from " + folder + "\nCould not remove all files from " +
-                                     folder + "\\*.*\nCould not remove directory " + folder + "\n");
+    run({"cctQ", "ccuQ"});
+    EXPECT_FALSE(IsThere(folder + "/listed.txt")) << folder;
+    EXPECT_TRUE(IsThere(folder));
+    EXPECT_EQ(TextVariable('E'), "Could not remove directory " + folder + "\n");
   }
   EXPECT_EQ(ReadBytes(home() + "/mine.txt"), "mine");
-  EXPECT_TRUE(IsThere(game() + "/kfgame"));
+  EXPECT_FALSE(IsThere(game() + "/kfgame"));  // listed, below the home
+  for (std::string folder : {std::string("/"), FolderOf(home())}) {
+    SetTextVariable('E', "");
+    SetTextVariable('Q', folder);
+    run({"ccuQ"});
+    EXPECT_EQ(TextVariable('E'), "Could not remove directory " + folder + "\n");
+  }
+}
+
+TEST_F(Uninstall, AGameInstalledIntoTheHomeItselfCanBeRemoved) {
+  write("medium/kfgame", "#!/bin/sh\n");
+  ASSERT_TRUE(WriteZipFixture(medium() + "/pack.kfz", {{"music/", ""}, {"music/track.wav", "wav"}}));
+  write("home/mine.txt", "mine");
+  SetTextVariable('P', home());
+  run({"cld1P", "cl1\"kfgame\"", "cl1\"pack.kfz\"", "clr", "cctP"});
+  EXPECT_FALSE(IsThere(home() + "/kfgame"));
+  EXPECT_FALSE(IsThere(home() + "/music"));
+  EXPECT_EQ(ReadBytes(home() + "/mine.txt"), "mine");
+  EXPECT_TRUE(IsThere(home() + "/.config"));
+  EXPECT_EQ(TextVariable('E'), "");
+  EXPECT_EQ(IntVariable('e'), 0);
 }
 
 TEST_F(Uninstall, DeleteFilesByPatternAndLinksInside) {
@@ -130,6 +153,126 @@ TEST_F(Uninstall, DeleteFilesByPatternAndLinksInside) {
   std::filesystem::create_symlink(path("outside"), game() + "/sub");
   run({"cctP", "ccdP+\"\\sub\\*.*\""});
   EXPECT_EQ(ReadBytes(path("outside/x.txt")), "outside");
+}
+
+// Setup's runs, each as a process of its own would start: the manifest and
+// the variables from the uninstall entry only.
+class InstallRuns : public Uninstall {
+ protected:
+  void SetUp() override {
+    Uninstall::SetUp();
+    write("medium/kfgame", "#!/bin/sh\n");
+    ASSERT_TRUE(WriteZipFixture(medium() + "/pack.kfz", {{"music/", ""}, {"music/track.wav", "wav"}}));
+    std::filesystem::create_directories(home() + "/Desktop");  // the user's own
+  }
+  void start() {
+    ResetSetupVariables();
+    ResetFileLists();
+    ManifestClear();
+    Session().uninstall = false;
+    InitDefaultPaths();
+  }
+  // An installation into folder; finished: as far as the uninstall entry.
+  void install(const std::string& folder, bool finished) {
+    start();
+    PrepareInstall();
+    SetTextVariable('P', folder);
+    run({"cld1P", "cl1\"kfgame\"", "cl1\"pack.kfz\"", "clr", "cn\"Knallfix\"=P+\"\\kfgame\",\"\",P,\"\",0"});
+    if (finished) run({"cX\"\",\"\""});
+  }
+  void uninstall() {
+    start();
+    PrepareUninstall();
+    run({"cctP", "ccn\"Knallfix\"", "ccr"});
+  }
+};
+
+TEST_F(InstallRuns, OneUninstallRemovesTwoInstallations) {
+  const std::string other = home() + "/Other/Knallfix";
+  for (const std::string& second : {game(), other}) {
+    install(game(), true);
+    install(second, true);
+    uninstall();
+    EXPECT_EQ(TextVariable('E'), "") << second;
+    for (const std::string& gone : {game(), other, home() + "/Games", home() + "/Other", home() + "/Desktop/Knallfix.desktop"})
+      EXPECT_FALSE(IsThere(gone)) << gone << " after installing into " << second;
+    EXPECT_TRUE(IsThere(home() + "/Desktop"));
+  }
+}
+
+TEST_F(InstallRuns, AnEarlierFolderThatKeepsThePlayersFilesIsReported) {
+  install(game(), true);
+  install(home() + "/Other", true);
+  write("home/Games/Knallfix/scores.txt", "the player's");
+  uninstall();
+  EXPECT_EQ(ReadBytes(game() + "/scores.txt"), "the player's");
+  EXPECT_FALSE(IsThere(game() + "/kfgame"));
+  EXPECT_FALSE(IsThere(home() + "/Other"));
+  EXPECT_EQ(TextVariable('E'), "Could not remove all files from " + game() + "\n");
+}
+
+TEST_F(InstallRuns, ACancelledInstallationIntoAFolderOfItsOwnIsRemoved) {
+  const std::string custom = home() + "/Spiele/Knallfix";
+  install(custom, false);
+  ASSERT_TRUE(IsThere(custom + "/kfgame"));
+  uninstall();
+  EXPECT_FALSE(IsThere(home() + "/Spiele"));
+  EXPECT_FALSE(IsThere(home() + "/Desktop/Knallfix.desktop"));
+  EXPECT_EQ(TextVariable('E'), "");
+}
+
+TEST_F(Uninstall, LinksNameTheInstalledIconAndTheGamesCategories) {
+  install();
+  const std::string png = "\x89PNG\r\n\x1a\n";
+  write("medium/knallfix-48.png", png + "48");
+  write("medium/knallfix-256.png", png + "256");
+  const std::string icons = home() + "/.local/share/icons";
+  const std::string links[] = {apps() + "/Knallfix.desktop", home() + "/Desktop/Knallfix.desktop"};
+  for (bool onMedium : {true, false}) {
+    if (!onMedium) {
+      std::filesystem::remove(medium() + "/knallfix-48.png");
+      std::filesystem::remove(medium() + "/knallfix-256.png");
+    }
+    Session().uninstall = false;
+    run({"s2:*=\"Knallfix\"", "cm\"Knallfix\"=P+\"\\kfgame\",\"\",P,P+\"\\kfgame\",0",
+         "cn\"Knallfix\"=P+\"\\kfgame\",\"\",P,\"\",0"});
+    for (const std::string& link : links) {
+      std::string text = ReadBytes(link);
+      EXPECT_NE(text.find("\nCategories=Game;ActionGame;\n"), std::string::npos) << link;
+      EXPECT_EQ(text.find("\nIcon=knallfix\n") != std::string::npos, onMedium) << link;
+      EXPECT_EQ(std::system(("desktop-file-validate '" + link + "'").c_str()), 0) << link;
+    }
+    EXPECT_EQ(ReadBytes(icons + "/hicolor/48x48/apps/knallfix.png"), onMedium ? png + "48" : "");
+    EXPECT_EQ(ReadBytes(icons + "/hicolor/256x256/apps/knallfix.png"), onMedium ? png + "256" : "");
+    EXPECT_EQ(ManifestHas(ManifestKind::file, icons + "/hicolor/48x48/apps/knallfix.png"), onMedium);
+    // The uninstall takes the icons and the folders made for them along.
+    Session().uninstall = true;
+    run({"s2:*=\"Knallfix\"", "cctP", "ccm\"Knallfix\"", "ccn\"Knallfix\""});
+    EXPECT_FALSE(IsThere(icons));
+    EXPECT_TRUE(IsThere(home() + "/.local/share"));
+    EXPECT_EQ(TextVariable('E'), "");
+    install();
+  }
+}
+
+TEST_F(Uninstall, TheRegistryKeepsNoEmptyKeysOfTheProduct) {
+  run({"s2:*=\"Knallfix\"", "cr\"InstallDir\"=\"x\"", "cX\"\",\"\""});
+  ASSERT_TRUE(IsThere(PLregFolder() + "/HKEY_CURRENT_USER/Software/Halmberg"));
+  // Another product's key keeps its own parents.
+  WriteRegistryValue(PLregRoot::currentUser, "Software\\Halmberg\\Other\\Name", "y");
+  run({"s2:*=\"Knallfix\"", "ccr"});
+  EXPECT_FALSE(IsThere(PLregFolder() + "/HKEY_CURRENT_USER/Software/Halmberg/Knallfix"));
+  EXPECT_FALSE(IsThere(PLregFolder() + "/HKEY_LOCAL_MACHINE"));
+  EXPECT_TRUE(IsThere(PLregFolder() + "/HKEY_CURRENT_USER/Software/Halmberg/Other"));
+  ResetStringTable();
+  run({"s2:*=\"Other\"", "ccr"});
+  EXPECT_FALSE(IsThere(PLregFolder()));
+  EXPECT_EQ(TextVariable('E'), "");
+}
+
+TEST_F(Uninstall, AProgramThatCannotStartIsNamedByItsPathOnDisk) {
+  SetTextVariable('P', game());
+  EXPECT_EQ(FatalText([&] { run({"cXP+\"\\kfgame\",\"-x\""}); }), "Can't execute " + game() + "/kfgame -x");
 }
 
 TEST_F(Uninstall, RegistryValuesAndTheirRemoval) {

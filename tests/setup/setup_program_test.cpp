@@ -21,9 +21,32 @@ TEST(SetupProgram, RunsOurSetupInfPlainAndScrambled) {
     std::filesystem::permissions(box.path("kfgame"), std::filesystem::perms::owner_all);
     std::string zip = "cd '" + box.path("") + "' && zip -q medium/knallfix.kfz kfgame";
     ASSERT_EQ(std::system(zip.c_str()), 0);
+    std::ofstream(box.path("answers.txt")) << "100 5\n120 5\n150 5\n191 5\n140 5\n191 5\n";
+    box.env()["KF_SETUP_ANSWERS"] = box.path("answers.txt");
     ProgramRun run = box.setup();
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(ReadBytes(box.home() + "/Games/Knallfix/started.txt"), "started\n") << run.errors;
+  }
+}
+
+TEST(SetupProgram, WithoutADisplayNorAnswersItAsksNothingAndInstallsNothing) {
+  // No display named, and one named that cannot be reached.
+  for (const char* display : {"", ":4711"}) {
+    SetupSandbox box;
+    box.makeMedium(ReadBytes(kOurSetupInf));
+    std::ofstream(box.medium() + "/kfgame") << "#!/bin/sh\n";
+    ASSERT_EQ(std::system(("cd '" + box.medium() + "' && zip -q knallfix.kfz kfgame").c_str()), 0);
+    box.env()["SDL_VIDEODRIVER"] = "";
+    box.env()["DISPLAY"] = display;
+    box.env()["WAYLAND_DISPLAY"] = "";
+    ProgramRun run = box.setup();
+    EXPECT_EQ(run.exitCode, 250) << display;
+    EXPECT_NE(run.errors.find("No display to show page 100 on"), std::string::npos) << run.errors;
+    EXPECT_FALSE(Exists(box.home() + "/Games")) << display;
+    // With answers it runs where the display can't be reached.
+    std::ofstream(box.path("answers.txt")) << "100 2\n114 2\n";
+    box.env()["KF_SETUP_ANSWERS"] = box.path("answers.txt");
+    EXPECT_EQ(box.setup().exitCode, 0) << display;
   }
 }
 

@@ -141,19 +141,20 @@ TEST_F(WizardPages, MenuFolderPageListsAndPicks) {
              std::vector<std::string> items;
              for (i32 i = 0; i < PLdialogListCount(d, 1014); ++i) items.push_back(PLdialogListText(d, 1014, i));
              EXPECT_EQ(items, (std::vector<std::string>{"Start menu", "   Halmberg", "      Knallfix", "      Other"}));
-             EXPECT_EQ(text(d, 1007), "\\Halmberg\\New");
+             EXPECT_EQ(text(d, 1007), "/Halmberg/New");
              PLdialogUserDoubleClick(d, 1014, 0);  // the top: its sub-folders
              EXPECT_EQ(PLdialogListCount(d, 1014), 4);
              EXPECT_EQ(PLdialogListText(d, 1014, 1), "   accessories");
              PLdialogUserDoubleClick(d, 1014, 3);  // Halmberg
              PLdialogUserDoubleClick(d, 1014, 2);  // Knallfix
-             EXPECT_EQ(text(d, 1007), "\\Halmberg\\Knallfix");
+             EXPECT_EQ(text(d, 1007), "/Halmberg/Knallfix");
+             EXPECT_EQ(TextVariable('M'), "\\Halmberg\\Knallfix");
              EXPECT_EQ(PLdialogListSelection(d, 1014), 2);
-             PLdialogUserType(d, 1007, "\\Typed");
+             PLdialogUserType(d, 1007, "/Typed/Sub");
              PLdialogClick(d, 5);
            }}});
   EXPECT_EQ(RunWizardPage("150::5=1"), 1);
-  EXPECT_EQ(TextVariable('M'), "\\Typed");
+  EXPECT_EQ(TextVariable('M'), "\\Typed\\Sub");
 }
 
 TEST_F(WizardPages, FolderBrowserTakesANewFolderAfterYes) {
@@ -218,6 +219,63 @@ TEST_F(WizardPages, AnswersFromAFile) {
 
 TEST_F(WizardPages, APageThatNoButtonOfItsOwnEndsLeavesHeadless) {
   EXPECT_EQ(RunWizardPage("190::"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WizardPages, TheBrowserPutsTheGameBelowTheHomeNeverIntoIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {home(), home() + "/Setup"}, {home() + "/", home() + "/Setup"}, {home() + "/.config", home() + "/.config/Setup"},
+      {"/", "/Setup"}, {home() + "/Games", home() + "/Games"},
+      // A typed "\\" is shown as the separator it would be before OK takes it.
+      {home() + "\\Knall\\fix", home() + "/Knall/fix"}};
+  for (const auto& [typed, taken] : cases) {
+    SetTextVariable('P', home() + "/Games/Setup");
+    answer({{120, [&](PLdialog* d) {
+               PLdialogClick(d, 1004);
+               PLdialogClick(d, 5);
+             }},
+            {990, [&](PLdialog* d) {
+               PLdialogUserType(d, 1007, typed.c_str());
+               PLdialogClick(d, 1);
+               if (typed.find('\\') == std::string::npos) return;
+               EXPECT_EQ(text(d, 1007), taken);
+               PLdialogClick(d, 1);
+             }},
+            {115, click(6)}});
+    EXPECT_EQ(RunWizardPage("120::5=20"), 20);
+    EXPECT_EQ(TextVariable('P'), taken) << typed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WizardPages, OurSetupInfSaysWhatItsPagesDoInTheUsersLanguage) {
+  struct Case {
+    u32 language;
+    const char* version;  // the backdrop's corner
+    const char* finish;   // the only button of the last pages
+  };
+  for (const Case& c : {Case{9, "Knallfix installer", "Finish"}, Case{7, "Knallfix-Installation", "Fertig stellen"}}) {
+    SetUp();
+    SetSetupLanguage(c.language);
+    ParseSetupInf(KF_SOURCE_DIR "/data/setup");
+    EXPECT_STREQ(getString(4), c.version);
+    // Page 120 shows the folder as a text: it offers the browser, not typing.
+    EXPECT_EQ(std::string(getString(201)).find(c.language == 9 ? "type" : "geben Sie"), std::string::npos);
+    for (i32 label : {90, 920, 930}) {
+      std::string finish;
+      answer({{191, [&](PLdialog* d) { finish = text(d, 5); PLdialogClick(d, 5); }},
+              {192, [&](PLdialog* d) { finish = text(d, 5); PLdialogClick(d, 5); }},
+              {190, [&](PLdialog* d) { finish = text(d, 5); PLdialogClick(d, 5); }}});
+      RunWizardPage(SetupCommands()[FindLabelledCommand(label)].argument);
+      EXPECT_EQ(finish, c.finish) << label;
+    }
+  }
 }
 
 }  // namespace
