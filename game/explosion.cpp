@@ -142,7 +142,12 @@ void explodeCell(i32 x, i32 y, i32 upper, ZS_object* owner, i32 blast, i32 monst
   ZS_object* bomb = arena_bombAt(a, x, y);
   if (isBomb(bomb) && bomb->stateId != timed_bomb_stateExplode) {
     call(bomb, timed_bomb_slotTrigger);
-    addScore(owner, kPointsBomb);
+    // Once a bomb: the fire finds it again every frame while it waits, and
+    // its own explosion finds it in its remove state.
+    if (!static_cast<timed_bomb*>(bomb)->pointsGiven) {
+      static_cast<timed_bomb*>(bomb)->pointsGiven = 1;
+      addScore(owner, kPointsBomb);
+    }
   }
   i32 cursor = 0;
   while (ZS_object* figure = arena_nextFigureInCell(a, &cursor, x, y, upper)) {

@@ -6,6 +6,7 @@
 #include "engine/script/script_math.h"
 #include "engine/script/shared_ops.h"
 #include "engine/script/utility.h"
+#include "game/arena.h"
 #include "game/world.h"
 
 namespace {
@@ -15,7 +16,14 @@ constexpr f32 kStartDistance = 3.5f;
 constexpr f32 kStartTilt = 65.0f;
 constexpr f32 kBoxMargin = 4.0f;
 constexpr f32 kOverviewTilt = 77.0f;
+// The overview of a 17 or 19 arena; a 21 one is seen from the same angle,
+// centred and a third further back (1.35 times the 17 view's height and
+// distance from the middle), so that with eight players its far and near
+// walls stay between the two rows of portraits and its side walls on the
+// screen.
 constexpr f32 kOverviewPosition[3] = {8.0f, -13.0f, 4.7f};
+constexpr f32 kOverviewPositionWide[3] = {10.5f, -17.5f, 5.4f};
+constexpr i32 kWideArena = 21;
 
 // o := Ry(-angle y) Rx(-angle x) viewOffset, through the script's 3 x 3 matrices.
 void rotatedOffset(const game_camera* self, f32* o) {
@@ -50,12 +58,16 @@ i32 game_camera_lookupState(u32 id) {
   }
 }
 
-// The overview stays where it is put: its state function becomes the empty one.
+// The overview stays where it is put once the arena is there: its state
+// function becomes the empty one.
 void game_camera_overview(game_camera* self) {
+  const world* w = world_get();
+  const arena* a = w ? static_cast<const arena*>(w->arena) : nullptr;
+  const f32* at = a && a->width >= kWideArena ? kOverviewPositionWide : kOverviewPosition;
   self->angle[0] = kOverviewTilt;
   self->angle[1] = 0.0f;
-  for (int i = 0; i < 3; ++i) self->position[i] = kOverviewPosition[i];
-  self->state = ZXnop;
+  for (int i = 0; i < 3; ++i) self->position[i] = at[i];
+  if (a) self->state = ZXnop;
 }
 
 void game_camera_follow(game_camera* self) {

@@ -28,7 +28,8 @@ ZS_object* hud_player_init(hud_player* self, i32 slot, ZS_object* figure) {
   const bool small = hud_smallLayout();
   hud_placeImage(self, hud_place(slot, small).player, small ? kSmallScale : kLargeScale);
   world* w = world_get();
-  if (w && (w->mpMode == kModeTeamMatch || w->mpMode == kModeKingTeam)) {
+  // The mode is left from the last multiplayer game when single player starts.
+  if (w && w->gameType != world_gameSingle && (w->mpMode == kModeTeamMatch || w->mpMode == kModeKingTeam)) {
     const player_figure* f = static_cast<const player_figure*>(figure);
     const player_record& record = ZS_vec_at<player_record>(w->players, f->playerIndex);
     const f32 y = self->position[1];

@@ -4,11 +4,14 @@
 // for a grid row, its line in the file.
 #include "game/level_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
+#include "engine/resources/archives.h"
 #include "engine/script/shared_ops.h"
 #include "engine/script/utility.h"
 #include "engine/text/translations.h"
@@ -36,6 +39,12 @@ constexpr u32 kWallFaceRight = 0x04000000;  // +x
 constexpr u32 kWallFaceBack = 0x08000000;   // -z
 constexpr u32 kWallFaceLeft = 0x10000000;   // -x
 constexpr u32 kWallFaceFront = 0x20000000;  // +z
+// Limits of what the options may ask for, so that no value wraps: a round of
+// at most 5900 s keeps the timer's minutes to two digits even with the
+// largest difficulty bonus; no count can exceed the cells of the largest grid
+// (placing more than there is room for fails with the set-up's own message).
+constexpr i32 kMaxRoundSeconds = 5900;
+constexpr i32 kMaxCount = arena_gridCells;
 
 const char* const kMonsterKeys[arena_monsterKinds] = {
     "g_ameise", "g_baer",  "g_geist", "g_kanone", "g_kasper", "g_pac",     "g_pengu", "g_pilz_gr",
@@ -92,6 +101,18 @@ struct LevelReader {
 
 ZS_string* zs(const std::string& s) { return ZS_str_temp(s.data(), s.size()); }
 
+// The first run of decimal digits anywhere in the text (none gives 0), held
+// at `cap` while it is read: a longer run would wrap the runtime's number.
+i32 decimalUpTo(const ZS_string* text, i32 cap) {
+  const char* c = text->chars();
+  const i32 n = ZS_str_len(text);
+  i32 i = 0;
+  while (i < n && (c[i] < '0' || c[i] > '9')) ++i;
+  i64 value = 0;
+  for (; i < n && c[i] >= '0' && c[i] <= '9'; ++i) value = std::min<i64>(value * 10 + (c[i] - '0'), cap);
+  return static_cast<i32>(value);
+}
+
 f32 centre(i32 cell) { return static_cast<f32>(cell) + 0.5f; }
 
 template <class T>
@@ -129,28 +150,28 @@ bool takeOption(arena* a, const std::string& key, ZS_string* v) {
       arena_decoration& d = a->decorations[key[4] - '1'];
       const std::string field = key.substr(5, kFieldChars);
       if (field == "bit") d.bit = static_cast<u32>(parseHex(v));
-      else if (field == "br") d.br = parseFirstDecimal(v);
-      else if (field == "ho") d.ho = parseFirstDecimal(v);
-      else if (field == "collide") d.collide = parseFirstDecimal(v) != 0;
-      else if (field == "explo") d.explo = parseFirstDecimal(v);
+      else if (field == "br") d.br = decimalUpTo(v, kMaxCount);
+      else if (field == "ho") d.ho = decimalUpTo(v, kMaxCount);
+      else if (field == "collide") d.collide = decimalUpTo(v, 1);
+      else if (field == "explo") d.explo = decimalUpTo(v, 1);
       else return false;
       return true;
     }
     case 'g':
       for (i32 k = 0; k < arena_monsterKinds; ++k)
-        if (key == kMonsterKeys[k]) return a->monsterCounts[k] = parseFirstDecimal(v), true;
+        if (key == kMonsterKeys[k]) return a->monsterCounts[k] = decimalUpTo(v, kMaxCount), true;
       return false;
     case 'n':
       if (key != "numexplo") return false;
-      a->blockCount = parseFirstDecimal(v);
+      a->blockCount = decimalUpTo(v, kMaxCount);
       return true;
     case 't':
       if (key != "time") return false;
-      a->roundTimeLeft = static_cast<f32>(parseFirstDecimal(v));
+      a->roundTimeLeft = static_cast<f32>(decimalUpTo(v, kMaxRoundSeconds));
       return true;
     case 'u':
       for (i32 k = 0; k < 15; ++k)
-        if (key == kUpgradeKeys[k]) return a->upgradeCounts[k] = parseFirstDecimal(v), true;
+        if (key == kUpgradeKeys[k]) return a->upgradeCounts[k] = decimalUpTo(v, kMaxCount), true;
       return false;
   }
   return false;
@@ -169,6 +190,12 @@ void readOption(arena* a, const LevelReader& r, const std::string& line, size_t 
 void decoration(arena* a, const LevelReader& r, i32 n, i32 x, i32 y) {
   const arena_decoration& d = a->decorations[n - 1];
   if (d.bit == 0) fail({raw(r.name), lit(": kein Deko-Objekt "), num(n), lit(" definiert")});
+  // A model that no archive holds would stand as an invisible blocking cell.
+  if (!ZXbitExists(d.bit, 0)) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%08x", d.bit);
+    fail({raw(r.name), lit(": Deko-Objekt "), num(n), lit(": Modell "), raw(id), lit(" nicht vorhanden")});
+  }
   if (d.explo) {
     auto* block = create<destructible_block>(destructible_block_class());
     destructible_block_init(block, a->scenery, d.bit, x, y);
@@ -179,8 +206,10 @@ void decoration(arena* a, const LevelReader& r, i32 n, i32 x, i32 y) {
   auto* deco = create<fixed_decoration>(fixed_decoration_class());
   const f32 p[3] = {centre(x), 0.0f, centre(y)};
   fixed_decoration_init(deco, d.bit, p);
-  for (i32 i = 0; i < d.br; ++i) {
-    for (i32 j = 0; j < d.ho; ++j) {
+  // The footprint always holds the decoration's own cell, so that the arena's
+  // clean-up finds it there even with a width or depth of 0.
+  for (i32 i = 0; i < std::max(d.br, 1); ++i) {
+    for (i32 j = 0; j < std::max(d.ho, 1); ++j) {
       setGridObject(a, x + i, y - j, deco);
       const i32 c = arena_cellIndex(x + i, y - j);
       a->cellFlags[c] = d.collide ? cellBlocked : cellFree;
@@ -302,7 +331,7 @@ void arena_loadLevelFile(arena* self, ZS_string* fileName) {
   if (r.file == nullptr) fail({lit("Kann "), raw(r.name), lit(" nicht \xf6" "ffnen")});
 
   r.next();
-  self->worldIndex = parseFirstDecimal(zs(r.next())) - 1;
+  self->worldIndex = decimalUpTo(zs(r.next()), kMaxCount) - 1;
   if (self->worldIndex < 0 || self->worldIndex > 3) {
     fail({raw(r.name), lit(": ung\xfcltige Weltnummer")});
   }
@@ -315,7 +344,7 @@ void arena_loadLevelFile(arena* self, ZS_string* fileName) {
     if (text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n') text.erase(text.size() - 2, 1);
     ZS_str_set(field, text.data(), text.size());
   }
-  const i32 size = parseFirstDecimal(zs(r.next()));
+  const i32 size = decimalUpTo(zs(r.next()), std::numeric_limits<i32>::max());
   if (size != 17 && size != 19 && size != 21) {
     fail({raw(r.name), lit(": ung\xfcltige Gr\xf6\xdf" "e "), num(size)});
   }

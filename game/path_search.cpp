@@ -34,8 +34,12 @@ i32& markAt(i32 (&marks)[markSide * markSide], i32 x, i32 y) {
 }
 
 // Walks back from the target (tx, ty) over falling depths to the start and
-// appends the turning points, start first, to the path.
-void walkBack(i32 (&marks)[markSide * markSide], i32 tx, i32 ty, i32 depth, ZS_vector* path) {
+// appends the turning points, start first, to the path. Of the neighbours of
+// the expected depth it takes the first from which the step into the current
+// cell is allowed: one of the same depth beside a wall top may lie below it
+// (the cell the search came through is always among them).
+void walkBack(const arena_base* arena, i32 blockedAllowed, i32 (&marks)[markSide * markSide], i32 tx, i32 ty,
+              i32 depth, ZS_vector* path) {
   static constexpr i32 order[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   gridCell way[queueSize];
   i32 count = 0;
@@ -48,7 +52,11 @@ void walkBack(i32 (&marks)[markSide * markSide], i32 tx, i32 ty, i32 depth, ZS_v
     i32 step = -1;
     for (i32 k = 0; k < 4; ++k) {
       around[k] = markAt(marks, x + order[k][0], y + order[k][1]);
-      if (step < 0 && around[k] == depth) step = k;
+      if (step >= 0 || around[k] != depth) continue;
+      // Marked cells lie inside the field: the border is never taken from the queue.
+      const u32 from = arena->cellFlags[arena_cellIndex(x + order[k][0] - 1, y + order[k][1] - 1)];
+      const u32 to = arena->cellFlags[arena_cellIndex(x - 1, y - 1)];
+      if (cellPassable(from, to, -order[k][0], -order[k][1], blockedAllowed)) step = k;
     }
     if (step < 0) pathDamaged(depth, around);
     x += order[step][0];
@@ -138,7 +146,7 @@ i32 findPath(const arena_base* arena, i32 startX, i32 startY, i32 targetCount, c
       if (!cellPassable(from, to, stepX[k], stepY[k], blockedAllowed)) continue;
       if (mark <= markTarget) {
         const i32 target = markTarget - mark;
-        walkBack(marks, nx, ny, e.depth, path);
+        walkBack(arena, blockedAllowed, marks, nx, ny, e.depth, path);
         return target;
       }
       ZS_index_check(queued, queueSize);

@@ -553,6 +553,8 @@ void storePickup(player_figure* self, i32 kind) {
 }
 
 void pickUp(player_figure* self, ZS_object* item) {
+  // Another figure took it earlier in this physics step.
+  if (item->stateId == upgrade_item_stateRemove) return;
   player_figure_addScore(self, 5);
   const i32 kind = call<i32>(item, upgrade_item_slotKind, static_cast<ZS_object*>(self));
   arena* a = theArena();

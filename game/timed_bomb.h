@@ -22,6 +22,7 @@ struct timed_bomb : base {
   ZS_objref owner;         // the player figure credited with its effects, may be null
   i32 explosionRecorded;   // the exploded event has been recorded
   f32 kickVelocity[3];     // stored by setVelocity, used by startSliding
+  i32 pointsGiven;         // an explosion has given the points for this bomb
 };
 
 // Operations after those of "base".

@@ -92,6 +92,15 @@ TEST(Bombs, HeldTriggeredAndShortFuses) {
   FigureScene s(0, world_gameLocal, kOpen);
   timed_bomb* held = layBomb(2, 2, 1, 3);
   timed_bomb* shortFuse = layBomb(5, 5);
+  shortFuse->fuse = 0.3f;
+  // The unheld bomb goes off when its fuse has run down (the bomb is deleted
+  // two frames after it went off: it is not looked at again).
+  i32 frames = 0;
+  for (; frames < 40 && shortFuse->stateId == ZS_mainStateId; ++frames) s.frame(30);
+  EXPECT_EQ(shortFuse->stateId, timed_bomb_stateExplode) << "the short fuse has run down";
+  // Its first frame counts no time, and the fuse must fall below 0.
+  EXPECT_GT(frames * 30, 300);
+  EXPECT_LE(frames * 30, 360);
   s.frames(200, 30);
   EXPECT_EQ(held->stateId, ZS_mainStateId) << "a held bomb never explodes";
   ZS_slotAs<void(ZS_object*)>(held, timed_bomb_slotTrigger)(held);
@@ -101,7 +110,6 @@ TEST(Bombs, HeldTriggeredAndShortFuses) {
   EXPECT_EQ(held->stateId, ZS_mainStateId);
   s.frame(30);
   EXPECT_EQ(held->stateId, timed_bomb_stateExplode);
-  (void)shortFuse;
 }
 
 TEST(Bombs, TriggerLeavesABombWithLessFuse) {
@@ -174,8 +182,11 @@ TEST(Bombs, ASlidingBombTouchingItsOwnerGoesOn) {
   arena* a = s.theArena();
   sliding_bomb* b = static_cast<sliding_bomb*>(ZS_obj_create(sliding_bomb_class()));
   sliding_bomb_init(b, a->scenery, 2, 3, 1, 0, 5.0f, 0.0f, owner);
-  s.frames(10);
+  // Through its owner's cell and on past it.
+  const f32 past = owner->position[0] + 0.6f;
+  for (i32 i = 0; i < 60 && b->stateId == ZS_mainStateId && b->position[0] < past; ++i) s.frame();
   EXPECT_EQ(b->stateId, ZS_mainStateId);
+  EXPECT_GE(b->position[0], past) << "it slid on past its owner";
   // Another figure stops it.
   sliding_bomb* c = static_cast<sliding_bomb*>(ZS_obj_create(sliding_bomb_class()));
   sliding_bomb_init(c, a->scenery, 2, 5, 1, 0, 5.0f, 0.0f, owner);

@@ -3,13 +3,16 @@
 // injected keys on fixture arenas.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/script/objects.h"
 #include "game/arena.h"
 #include "game/conveyor_bomb.h"
+#include "game/crown_follower.h"
 #include "game/destructible_block.h"
 #include "game/explosion.h"
+#include "game/explosion_flame.h"
 #include "game/lobbed_bomb.h"
 #include "game/model_ids.h"
 #include "game/player_figure.h"
@@ -336,6 +339,31 @@ TEST(FigureItems, AFullRecordDropsTheItemAndCapsAtEight) {
   EXPECT_EQ(f->flameRange, 8);
 }
 
+// Two figures walk onto one item from both sides and touch it in the same
+// physics step: the first takes it, the second finds it already going.
+TEST(FigureItems, OneItemTouchedByTwoFiguresAtOnceGoesToOne) {
+  constexpr u8 kLeftOfSet1 = 0x1f;
+  for (i32 kind : {item_plusBomb, item_crown}) {
+    SCOPED_TRACE(kind);
+    FigureScene s(2, world_gameLocal, kOpen);
+    player_figure* f0 = figure(s, 0, 2, 2);
+    player_figure* f1 = figure(s, 1, 4, 2);
+    s.frame();
+    itemAt(s.theArena(), kind, f0)->position[0] = 3.5f;
+    auto taken = [] { return all<upgrade_item>(upgrade_item_class()).empty(); };
+    FigureScene::key(kRight, true);
+    FigureScene::key(kLeftOfSet1, true);
+    for (i32 n = 0; !taken() && n < 60; ++n) s.frame();
+    FigureScene::key(kRight, false);
+    FigureScene::key(kLeftOfSet1, false);
+    ASSERT_TRUE(taken()) << "the item was not taken";
+    EXPECT_EQ(f0->score + f1->score, 5) << "one pickup's points";
+    EXPECT_EQ(f0->bombCapacity + f1->bombCapacity, kind == item_plusBomb ? 5 : 4);
+    EXPECT_EQ(f0->hasCrown + f1->hasCrown, kind == item_crown ? 1 : 0);
+    EXPECT_EQ(all<crown_follower>(crown_follower_class()).size(), kind == item_crown ? 1u : 0u);
+  }
+}
+
 TEST(FigureItems, ShieldBlinksEvery0_2Seconds) {
   FigureScene s(1, world_gameLocal, kOpen);
   player_figure* f = figure(s, 0, 1, 1);
@@ -615,9 +643,34 @@ TEST(ExplosionPoints, ABlockGivesOneABombTwo) {
   EXPECT_EQ(owner->score, 3);
   EXPECT_EQ(b->fuse, 0.075f);
   EXPECT_EQ(b->hold, 0);
-  b->stateId = timed_bomb_stateRemove;  // just exploded, waiting in its remove state
   explodeCell(5, 3, 0, owner, 1, 0, nullptr);
-  EXPECT_EQ(owner->score, 5);
+  EXPECT_EQ(owner->score, 3) << "a bomb already in the fire gives nothing more";
+}
+
+// Real explosions in open floor, the owner out of their reach: a bomb gives
+// its owner 2 points once, whether its own explosion finds it or another's
+// fire sets it off, and however many frames it waits in the fire.
+TEST(ExplosionPoints, EveryBombGivesTwoOnceAtEveryFrameLength) {
+  for (i32 ms : {10, 16, 30})
+    for (i32 bombs : {1, 2}) {
+      SCOPED_TRACE(std::to_string(bombs) + " bombs in " + std::to_string(ms) + " ms frames");
+      FigureScene s(1, world_gameLocal, kOpen);
+      player_figure* owner = figure(s, 0, 1, 1);
+      s.frame(ms);
+      timed_bomb* first = static_cast<timed_bomb*>(ZS_obj_create(timed_bomb_class()));
+      timed_bomb_init(first, owner, 3, 3, 2, 0, 0, owner);
+      first->fuse = 0.1f;
+      if (bombs == 2)
+        timed_bomb_init(static_cast<timed_bomb*>(ZS_obj_create(timed_bomb_class())), owner, 5, 3, 2, 0, 0, owner);
+      auto burning = [] {
+        return !all<timed_bomb>(timed_bomb_class()).empty() || !all<explosion>(explosion_class()).empty() ||
+               !all<explosion_flame>(explosion_flame_class()).empty();
+      };
+      for (i32 n = 0; burning() && n < 3000 / ms; ++n) s.frame(ms);
+      ASSERT_FALSE(burning()) << "the bombs and their fire did not end";
+      EXPECT_EQ(owner->died, 0);
+      EXPECT_EQ(owner->score, 2 * bombs);
+    }
 }
 
 TEST(ExplosionPoints, CreditKillTakesOnlyRealPlayerIndexes) {

@@ -1,6 +1,7 @@
 // The fixtures in the real game program: a test program (fixtures_scene) plays
 // a small level through the real start-up and frame loop with the software
-// driver, keys injected as a player presses them. What it reports and what
+// driver (and the OpenGL device, which shows the light's fade), keys
+// injected as a player presses them. What it reports and what
 // its screenshots show: the barrier turned by the figure's push, the figure
 // sent to another pad, the light faded in, the display drawn.
 
@@ -59,12 +60,27 @@ TEST(FixturesScene, ABarrierTurnedAPadTakenAndTheLevelLit) {
     shots[i] = kftest::readTga(dir.read("dump00" + std::to_string(i + 1) + ".tga"));
     ASSERT_EQ(shots[i].width, 640) << "screenshot " << i + 1;
   }
-  // The light's fade shows in the report (specular, above); on screen the
-  // level's textured floor and walls come out bright from the first shot on
-  // in the software driver, so the
-  // screenshots show the level drawn, lit, in every shot.
+  // The software driver draws the level bright from the first shot on (it
+  // shows no fade): the level drawn and lit in every shot.
   for (const kftest::TgaImage& shot : shots) EXPECT_GT(sceneBrightness(shot), sceneBrightness(shots[0]) / 4);
   EXPECT_GT(sceneBrightness(shots[3]), 640.0 * 240 * 150) << "the level fully lit";
+}
+
+// Through the OpenGL device the level light's fade shows: the first shot,
+// half a second in, is much darker than the last, with the light at its target
+// (without the fade it comes out about as bright).
+TEST(FixturesScene, TheLevelLightFadesInThroughTheOpenGlDevice) {
+  kftest::ArchiveFolder dir;
+  const kftest::GameProgramRun game = kftest::runGameProgram(dir, "fixtures_scene", 90000, {}, "display-OpenGL HAL");
+  ASSERT_EQ(game.exitCode, 0) << game.err;
+  ASSERT_EQ(reportOf(game.out).at("shots"), 4);
+  // Kept in the build tree for looking at.
+  kftest::writeFile(KF_BINARY_DIR "/fixtures_scene_opengl_first.tga", dir.read("dump001.tga"));
+  kftest::writeFile(KF_BINARY_DIR "/fixtures_scene_opengl_last.tga", dir.read("dump004.tga"));
+  const double first = sceneBrightness(kftest::readTga(dir.read("dump001.tga")));
+  const double last = sceneBrightness(kftest::readTga(dir.read("dump004.tga")));
+  EXPECT_GT(last, 640.0 * 240 * 150) << "the level fully lit";
+  EXPECT_LT(first, last * 0.6) << "the light still dark in the first shot: " << first << " against " << last;
 }
 
 }  // namespace

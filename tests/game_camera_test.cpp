@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/script/classes/base.h"
 #include "engine/script/classes/initexit.h"
+#include "engine/script/classes/camera.h"
+#include "game/arena.h"
 #include "game/game_camera.h"
 #include "game/world.h"
 #include "tests/game_frames.h"
@@ -100,6 +103,55 @@ TEST_F(GameCamera, LocalMultiplayerShowsTheFixedOverview) {
     EXPECT_FLOAT_EQ(c->position[0], 8.0f);
     EXPECT_FLOAT_EQ(c->position[1], -13.0f);
     EXPECT_FLOAT_EQ(c->position[2], 4.7f);
+  }
+}
+
+// Where the corners of a size x size field, at the floor and at the walls'
+// tops, come on the screen: the largest distance from the middle, across and
+// up, as fractions of the half width and half height.
+struct ScreenSpan {
+  f32 across = 0, up = 0;
+};
+ScreenSpan fieldSpan(game_camera* c, i32 size) {
+  ScreenSpan span;
+  const f32 n = static_cast<f32>(size);
+  for (f32 x : {0.0f, n})
+    for (f32 z : {0.0f, n})
+      for (f32 y : {0.0f, -1.0f}) {
+        f32 p[3] = {x, y, z};
+        camera_rotatePoint(c, p);
+        span.across = std::max(span.across, std::fabs(p[0] / p[2]) * 1.333333f / c->halfWidth);
+        span.up = std::max(span.up, std::fabs(p[1] / p[2]) / c->halfHeight);
+      }
+  return span;
+}
+
+// The overview keeps its view for 17 and 19 arenas; a 21 arena, centred, comes
+// no further out on the screen than a 19 one in that view, which shows it
+// whole between the rows of portraits.
+TEST_F(GameCamera, TheOverviewFramesEveryArenaSize) {
+  ScreenSpan whole;
+  for (i32 size : {17, 19, 21}) {
+    SCOPED_TRACE(size);
+    arena* a = kftest::worldWithArena(size);
+    w = world_get();
+    game_camera* c = makeCamera(world_gameLocal);
+    frames.run(0.1f);
+    ASSERT_EQ(c->stateId, game_camera_stateOverview);
+    EXPECT_FLOAT_EQ(c->angle[0], 77.0f);
+    EXPECT_FLOAT_EQ(c->angle[1], 0.0f);
+    const ScreenSpan span = fieldSpan(c, a->width);
+    if (size < 21) {
+      EXPECT_FLOAT_EQ(c->position[0], 8.0f);
+      EXPECT_FLOAT_EQ(c->position[1], -13.0f);
+      EXPECT_FLOAT_EQ(c->position[2], 4.7f);
+      whole.across = std::max(whole.across, span.across);
+      whole.up = std::max(whole.up, span.up);
+      continue;
+    }
+    EXPECT_FLOAT_EQ(c->position[0], 10.5f) << "centred";
+    EXPECT_LE(span.across, whole.across);
+    EXPECT_LE(span.up, whole.up);
   }
 }
 

@@ -1,7 +1,8 @@
 // Runs one of the test programs (tests/programs) as the game runs: in a
 // folder of its own with the game's archive beside it, the software driver
-// stored as the default choice, no sound and no network, without frame
-// pacing. The caller reads the program's output and its screenshots there.
+// (or the driver asked for) stored as the default choice, no sound and no
+// network, without frame pacing, with the arguments given. The caller reads
+// the program's output and its screenshots there.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,14 +23,15 @@ struct GameProgramRun {
 };
 
 inline GameProgramRun runGameProgram(const ArchiveFolder& dir, const std::string& program, int timeoutMs,
-                                     const std::vector<std::string>& args = {}) {
+                                     const std::vector<std::string>& args = {},
+                                     const std::string& driver = "KF3") {
   const std::string config = dir.path() + "/config";
   ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
   ScopedEnv options("ZXOPTIONS", "nosound nonet nopacing");
   PLregKey key;
   EXPECT_EQ(PLregCreateKey(PLregRootKey(PLregRoot::currentUser), "SOFTWARE\\Halmberg\\Knallfix\\renderInit", &key),
             PLregOk);
-  PLregSetValue(key, "default", PLregText, "KF3", 4);
+  PLregSetValue(key, "default", PLregText, driver.c_str(), static_cast<u32>(driver.size() + 1));
   std::filesystem::copy_file(std::string(KF_TEST_PROGRAM_DIR "/") + program, dir.file(program));
   std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
   ChildProcess game(dir.file(program), args);

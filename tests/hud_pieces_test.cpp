@@ -108,18 +108,23 @@ TEST_F(HudPieces, SinglePlayerUsesTheLargeLayout) {
   EXPECT_EQ(f->hudCounter, nullptr);
 }
 
+// In the team modes of the multiplayer game types; single player leaves the
+// mode of an earlier multiplayer game as it was and shows no bar.
 TEST_F(HudPieces, TeamBarsOnlyInTheTeamModes) {
   const struct {
-    i32 mode;
+    i32 type, mode;
     bool bars;
-  } modes[] = {{1, false}, {2, true}, {3, false}, {4, true}, {5, false}};
+  } modes[] = {{world_gameLocal, 1, false}, {world_gameLocal, 2, true},  {world_gameLocal, 3, false},
+               {world_gameLocal, 4, true},  {world_gameLocal, 5, false}, {world_gameLan, 2, true},
+               {world_gameSingle, 2, false}, {world_gameSingle, 4, false}};
   for (const auto& m : modes) {
+    SCOPED_TRACE(m.type);
     SetUp();
-    game(world_gameLocal, m.mode, 8);
+    game(m.type, m.mode, 8);
     for (i32 slot = 0; slot < 8; ++slot) {
       player_figure* f = figure(slot);
       hud_player* p = static_cast<hud_player*>(f->hudPlayer);
-      EXPECT_FLOAT_EQ(p->scale[0], 8.0f);
+      EXPECT_FLOAT_EQ(p->scale[0], m.type == world_gameSingle ? 9.0f : 8.0f);
       if (!m.bars) {
         EXPECT_EQ(p->marker, nullptr) << "mode " << m.mode;
         continue;

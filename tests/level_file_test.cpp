@@ -12,20 +12,25 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/resources/archives.h"
 #include "engine/script/shared_ops.h"
 #include "game/arena.h"
 #include "game/destructible_block.h"
+#include "game/fixed_decoration.h"
 #include "game/keep_free_marker.h"
 #include "game/level_exit.h"
 #include "game/level_setup.h"
 #include "game/model_ids.h"
+#include "game/path_search.h"
 #include "game/rotating_barrier.h"
 #include "game/settings.h"
 #include "game/teleporter.h"
 #include "game/world.h"
 #include "tests/support/crash_box.h"
 #include "tests/support/game_world.h"
+#include "tests/support/resource_test_env.h"
 #include "tests/support/temp_folder.h"
+#include "tests/game_frames.h"
 
 namespace {
 
@@ -42,6 +47,13 @@ std::string levelText(i32 worldNumber, i32 size, const std::vector<std::string>&
   return s;
 }
 
+// The text with header line `index` (from 0) replaced.
+std::string withHeaderLine(const std::string& text, int index, const std::string& line) {
+  size_t begin = 0;
+  for (int i = 0; i < index; ++i) begin = text.find('\n', begin) + 1;
+  return text.substr(0, begin) + line + text.substr(text.find('\n', begin));
+}
+
 // An open 17 x 17 field with walls around it; the top row's middle is free.
 std::vector<std::string> openRows17(std::vector<std::pair<int, std::string>> replaced = {}) {
   std::vector<std::string> rows(17, kOpenRow17);
@@ -51,11 +63,19 @@ std::vector<std::string> openRows17(std::vector<std::pair<int, std::string>> rep
   return rows;
 }
 
+// The game's archive is there (the reader refuses a decoration whose model
+// it lacks); the set-up's preload is switched off.
 class LevelFiles : public ::testing::Test {
  protected:
   kftest::TempFolder dir;
   kftest::ScopedCurrentFolder here{dir.path()};
+  kftest::ScopedEnv noPreload{"ZXOPTIONS", "nopreload"};
   world* w = nullptr;
+
+  void SetUp() override {
+    kftest::resetResources();
+    ZXbitScan(KF_BINARY_DIR "/knallfix.bit");
+  }
 
   void start(i32 players, i32 gameType, i32 mode = 1) {
     g_gameWorldPlan = GameWorldPlan{};
@@ -64,7 +84,10 @@ class LevelFiles : public ::testing::Test {
     w = gameWorldBegin();
     w->mpMode = mode;
   }
-  void TearDown() override { gameWorldEnd(); }
+  void TearDown() override {
+    gameWorldEnd();
+    ZXbitReset();
+  }
   arena* load(const std::string& name) { return static_cast<arena*>(arena_create(name.c_str())); }
   arena* loadText(const std::string& text) {
     kftest::writeFile(dir / "level.txt", text);
@@ -99,6 +122,13 @@ TEST_F(LevelFiles, BrokenFilesEndTheProgramWithTheirMessage) {
        "level.txt: Zeile 10 \\[#...............\n\\] enth.lt ung.ltiges Zeichen \\(17\\)"},
       {"exit cell a wall", levelText(1, 17, {}, exitWall), true, "level.txt: Position f.r Levelende mu. frei sein"},
       {"undefined decoration", levelText(1, 17, {"deko3br=2"}, deco), true, "level.txt: kein Deko-Objekt 3 definiert"},
+      {"a decoration whose model no archive holds", levelText(1, 17, {"deko3bit=0badc0de"}, deco), true,
+       "level.txt: Deko-Objekt 3: Modell 0badc0de nicht vorhanden"},
+      // Numbers past the runtime's range are held, not wrapped to a valid one.
+      {"size 4294967313", withHeaderLine(levelText(1, 17, {}, openRows17()), 4, "4294967313"), true,
+       "level.txt: ung.ltige Gr..e 2147483647"},
+      {"world 4294967297", withHeaderLine(levelText(1, 17, {}, openRows17()), 1, "4294967297"), true,
+       "level.txt: ung.ltige Weltnummer"},
   };
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,6 +152,8 @@ TEST_F(LevelFiles, PlacementThatFindsNoCellIsFatal) {
   const Broken cases[] = {
       {"players", levelText(1, 17, {}, corridors), false, "Kann keine Position f.r Spieler 1 ermitteln"},
       {"blocks", levelText(1, 17, {"numexplo=300"}, openRows17()), false, "Kann keine Position f.r zerst.rbaren Block ermitteln"},
+      {"blocks past the number range", levelText(1, 17, {"numexplo=4294967296"}, openRows17()), false,
+       "Kann keine Position f.r zerst.rbaren Block ermitteln"},
       {"items", levelText(1, 17, {"numexplo=2", "u_plusbombe=5"}, openRows17()), true,
        "Nur 2 Bl.cke vorhanden aber 5 Upgrades zu platzieren\\.\\.\\."},
       {"king without a block", levelText(1, 17, {}, openRows17()), false,
@@ -159,13 +191,27 @@ TEST_F(LevelFiles, OptionsAreReadAsTheLevelDesignerWroteThem) {
   EXPECT_EQ(std::string(a->levelName.text, a->levelName.length), "Name\n");
 }
 
+TEST_F(LevelFiles, CountsPastTheNumberRangeAreHeldAtTheGridsCells) {
+  start(0, world_gameLocal);
+  arena* a = loadText(levelText(1, 17, {"g_ameise=4000000000", "g_pupsy=4294967297", "deko1br=99999999999"},
+                                openRows17()));
+  EXPECT_EQ(a->monsterCounts[0], arena_gridCells);
+  EXPECT_EQ(a->monsterCounts[9], arena_gridCells);
+  EXPECT_EQ(a->decorations[0].br, arena_gridCells);
+}
+
 TEST_F(LevelFiles, RoundTimeFromTheFileAndTheDifficulty) {
   struct Case {
     const char* option;
     i32 power;
     f32 seconds;
   };
-  const Case cases[] = {{"time=0", 9, 300}, {"numexplo=0", 5, 340}, {"time=120", 1, 200}, {"time=x", 5, 340}};
+  const Case cases[] = {{"time=0", 9, 300},
+                        {"numexplo=0", 5, 340},
+                        {"time=120", 1, 200},
+                        {"time=x", 5, 340},
+                        {"time=99999999999", 0, 5990},
+                        {"time=4294967396", 9, 5900}};
   start(0, world_gameLocal);
   for (const Case& c : cases) {
     static_cast<settings*>(w->settings)->game_power = c.power;
@@ -252,6 +298,24 @@ TEST_F(LevelFiles, EveryGridCharacterBuildsItsCell) {
   EXPECT_EQ(cell(9, 9), cellBlocked);
 }
 
+// A decoration of width or depth 0 still stands in its own cell, and so the
+// arena's clean-up takes it with the rest.
+TEST_F(LevelFiles, AFootprintOfNoCellsHoldsTheDecorationsOwnCell) {
+  start(0, world_gameLocal);
+  for (const char* field : {"deko1br=0", "deko1ho=0"}) {
+    SCOPED_TRACE(field);
+    arena* a = loadText(levelText(3, 17, {"deko1bit=a0007204", field}, openRows17({{3, "#.....1.........#"}})));
+    const ZS_object* deco = a->objectGrid[arena_cellIndex(6, 13)];
+    ASSERT_TRUE(ZS_obj_isa(deco, fixed_decoration_class().id()));
+    EXPECT_EQ(a->cellFlags[arena_cellIndex(6, 13)], cellBlocked);
+    EXPECT_EQ(a->objectGrid[arena_cellIndex(7, 13)], nullptr);
+    ZS_slotAs<void(ZS_object*)>(a, arena_slotClear)(a);
+    ZS_obj_delete(a);
+    for (i32 i = 0; i < ZS_obj_count(); ++i)
+      EXPECT_FALSE(ZS_obj_isa(ZS_obj_by_index(i), fixed_decoration_class().id())) << "outlives the arena";
+  }
+}
+
 TEST_F(LevelFiles, TheSinglePlayerExitTakesTheMiddleOfTheTopRow) {
   start(1, world_gameSingle);
   arena* a = loadText(levelText(1, 17, {}, openRows17()));
@@ -332,17 +396,18 @@ TEST_F(LevelFiles, OnePlacementWithAFixedSeed) {
 
 // Cells a figure can stand on or open its way to: floor, ramps, conveyors,
 // ice, pads (linked by group), destructible blocks, keep-free cells, the
-// exit and the arm cells beside a barrier.
+// exit and the eight cells around a barrier (floor from its first frame).
 bool passable(const arena* a, i32 x, i32 y) {
   const i32 c = arena_cellIndex(x, y);
   const ZS_object* o = a->objectGrid[c];
   if (ZS_obj_isa(o, destructible_block_class().id()) || ZS_obj_isa(o, keep_free_marker_class().id()) ||
       ZS_obj_isa(o, level_exit_class().id()) || a->refGrid[c])
     return true;
-  for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-    if (arena_inField(a, x + dx, y + dy) &&
-        ZS_obj_isa(a->objectGrid[arena_cellIndex(x + dx, y + dy)], rotating_barrier_class().id()))
-      return true;
+  for (i32 dx = -1; dx <= 1; ++dx)
+    for (i32 dy = -1; dy <= 1; ++dy)
+      if ((dx || dy) && arena_inField(a, x + dx, y + dy) &&
+          ZS_obj_isa(a->objectGrid[arena_cellIndex(x + dx, y + dy)], rotating_barrier_class().id()))
+        return true;
   return (a->cellFlags[c] & cellFree) && !(a->cellFlags[c] & cellBlocked);
 }
 
@@ -435,6 +500,153 @@ TEST_F(LevelFiles, EveryArenaSetsUpForTwoAndEightPlayersInEveryMode) {
         ZS_obj_delete(a);
       }
     }
+    gameWorldEnd();
+  }
+}
+
+// What a level file's text promises, read apart from the game's reader: the
+// grid rows (top row first), the cells that draw a wall or a solid fixed
+// decoration, and the faults of its lay-out that show without playing.
+struct FileLayout {
+  i32 size = 0;
+  std::vector<std::string> rows;
+  std::set<std::pair<i32, i32>> solid;
+  std::vector<std::string> faults;
+  char at(i32 x, i32 y) const { return rows[static_cast<size_t>(size - 1 - y)][static_cast<size_t>(x)]; }
+};
+
+FileLayout readLayout(const std::string& text) {
+  FileLayout f;
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  f.size = std::stoi(lines.at(4));
+  struct Deko {
+    i32 br = 1, ho = 1, collide = 1, explo = 0;
+  } deko[10];
+  size_t i = 5;
+  for (; i < lines.size() && lines[i].find('=') != std::string::npos; ++i) {
+    const std::string& l = lines[i];
+    if (!l.starts_with("deko")) continue;
+    const std::string field = l.substr(5, l.find('=') - 5);
+    const i32 value = std::atoi(l.c_str() + l.find('=') + 1);
+    Deko& d = deko[l[4] - '0'];
+    if (field == "br") d.br = value;
+    if (field == "ho") d.ho = value;
+    if (field == "collide") d.collide = value != 0;
+    if (field == "explo") d.explo = value;
+  }
+  f.rows.assign(lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(i) + 1 + f.size);
+  std::set<std::pair<i32, i32>> claimed;
+  auto where = [](i32 x, i32 y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  for (i32 y = 0; y < f.size; ++y)
+    for (i32 x = 0; x < f.size; ++x) {
+      const char c = f.at(x, y);
+      if (c == '#' || c == '*') f.solid.insert({x, y});
+      if (c == '-' || c == '|')
+        for (i32 dy = -1; dy <= 1; ++dy)
+          for (i32 dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && f.at(x + dx, y + dy) != '.')
+              f.faults.push_back("barrier " + where(x, y) + " has '" + f.at(x + dx, y + dy) + "' beside it at " +
+                                 where(x + dx, y + dy));
+      if (c < '1' || c > '9' || deko[c - '0'].explo) continue;
+      const Deko& d = deko[c - '0'];
+      for (i32 j = 0; j < d.ho; ++j)
+        for (i32 k = 0; k < d.br; ++k) {
+          const std::pair cell{x + k, y - j};
+          if (!claimed.insert(cell).second || ((j || k) && f.at(cell.first, cell.second) != '.'))
+            f.faults.push_back("decoration " + std::string(1, c) + " at " + where(x, y) + " overlaps " +
+                               where(cell.first, cell.second));
+          if (d.collide) f.solid.insert(cell);
+        }
+    }
+  return f;
+}
+
+// A shipped file in the game type its name tells (four players in a
+// multiplayer arena), read, set up and run for its first frames.
+arena* shippedAfterFirstFrames(const std::string& name, const kftest::TempFolder& dir, world*& w) {
+  g_gameWorldPlan = GameWorldPlan{};
+  g_gameWorldPlan.players = name.starts_with("sp") ? 1 : 4;
+  g_gameWorldPlan.gameType = name.starts_with("sp") ? world_gameSingle : world_gameLocal;
+  w = gameWorldBegin();
+  w->mpMode = 1;
+  copyShipped(dir, name);
+  ZXrandomSeed(5);
+  auto* a = static_cast<arena*>(arena_create(name.c_str()));
+  kftest::GameFrames frames;
+  for (i32 n = 0; n < 3; ++n) frames.step();
+  return a;
+}
+
+std::vector<std::string> shippedNames() {
+  std::vector<std::string> names;
+  for (i32 n = 1; n <= 20; ++n) names.push_back("mp-" + std::to_string(n) + ".txt");
+  for (i32 wi = 1; wi <= 4; ++wi)
+    for (i32 li = 1; li <= 5; ++li) names.push_back("sp-" + std::to_string(wi) + "-" + std::to_string(li) + ".txt");
+  return names;
+}
+
+// Every shipped file through the reader and its first frames: no cell that
+// draws a wall or a solid decoration becomes walkable (a barrier frees its
+// neighbours on its first frame), every pad has a partner, and no two
+// footprints share a cell.
+TEST_F(LevelFiles, EveryShippedFileKeepsItsWallsThroughTheFirstFrames) {
+  for (const std::string& name : shippedNames()) {
+    SCOPED_TRACE(name);
+    const FileLayout layout = readLayout(kftest::readFile(KF_SOURCE_DIR "/data/levels/" + name));
+    for (const std::string& fault : layout.faults) ADD_FAILURE() << fault;
+    arena* a = shippedAfterFirstFrames(name, dir, w);
+    ASSERT_EQ(a->width, layout.size);
+    i32 pads[overlayTeleporterD + 1] = {};
+    for (i32 c = 0; c < arena_gridCells; ++c)
+      if (a->overlayGrid[c] >= overlayTeleporterA && a->overlayGrid[c] <= overlayTeleporterD) ++pads[a->overlayGrid[c]];
+    for (i32 g = overlayTeleporterA; g <= overlayTeleporterD; ++g)
+      EXPECT_NE(pads[g], 1) << "pad " << static_cast<char>('A' + g - overlayTeleporterA) << " has no partner";
+    for (auto [x, y] : layout.solid)
+      EXPECT_TRUE(a->cellFlags[arena_cellIndex(x, y)] & cellBlocked)
+          << "cell (" << x << ", " << y << "), solid in the file ('" << layout.at(x, y) << "'), is walkable";
+    gameWorldEnd();
+  }
+}
+
+// The way a hunting monster is led: from every cell with floor or a wall top
+// to player 0's start, after the first frames and with the destructible
+// blocks blown away, every step of the path (between its turning points) is
+// one the step rule allows.
+TEST_F(LevelFiles, EveryPathOnTheShippedFilesKeepsTheStepRule) {
+  for (const std::string& name : shippedNames()) {
+    SCOPED_TRACE(name);
+    arena* a = shippedAfterFirstFrames(name, dir, w);
+    for (i32 x = 0; x < a->width; ++x)
+      for (i32 y = 0; y < a->height; ++y)
+        if (ZS_obj_isa(arena_objectAt(a, x, y), destructible_block_class().id())) arena_takeObject(a, x, y);
+    const auto* p0 = static_cast<const base*>(a->players[0]);
+    const gridCell target{static_cast<i32>(p0->position[0]), static_cast<i32>(p0->position[2])};
+    i32 paths = 0;
+    for (i32 x = 0; x < a->width; ++x)
+      for (i32 y = 0; y < a->height; ++y) {
+        if (!(a->cellFlags[arena_cellIndex(x, y)] & cellFree)) continue;
+        ZS_vector path = nullptr;
+        if (findPath(a, x, y, 1, &target, 1, arena_gridCells, &path) == 0) ++paths;
+        for (i32 i = 1; i < ZS_vec_count(path); ++i) {
+          gridCell c = ZS_vec_at<gridCell>(path, i - 1);
+          const gridCell to = ZS_vec_at<gridCell>(path, i);
+          const i32 sx = (to.x > c.x) - (to.x < c.x), sy = (to.y > c.y) - (to.y < c.y);
+          EXPECT_TRUE(sx == 0 || sy == 0) << "turning points in line";
+          if (sx != 0 && sy != 0) break;
+          for (; c.x != to.x || c.y != to.y; c.x += sx, c.y += sy)
+            EXPECT_TRUE(cellPassable(a->cellFlags[arena_cellIndex(c.x, c.y)],
+                                     a->cellFlags[arena_cellIndex(c.x + sx, c.y + sy)], sx, sy, 1))
+                << "from (" << x << ", " << y << "): the step from (" << c.x << ", " << c.y << ") by (" << sx
+                << ", " << sy << ")";
+        }
+        ZS_vec_shrink(&path, gridCellElem.words(), ZS_vec_count(path));
+      }
+    EXPECT_GT(paths, 100) << "paths found";
     gameWorldEnd();
   }
 }

@@ -117,9 +117,13 @@ TEST_F(Monsters, ABombThatIsNotSettledStopsAMonster) {
   m->velocity[0] = 2.0f;
   timed_bomb* bomb = static_cast<timed_bomb*>(ZS_obj_create(timed_bomb_class()));
   timed_bomb_init(bomb, nullptr, 5, 4, 1, 0, 0, nullptr);
-  const i32 settled = ZS_slotAs<i32(ZS_object*)>(bomb, timed_bomb_slotIsSettled)(bomb);
-  ZS_slotAs<void(ZS_object*, ZS_object*)>(m, base_slotTouch)(m, bomb);
-  EXPECT_FLOAT_EQ(m->velocity[0], settled ? 2.0f : 0.0f);
+  for (i32 settled : {0, 1}) {
+    bomb->settled = settled;
+    ASSERT_EQ(ZS_slotAs<i32(ZS_object*)>(bomb, timed_bomb_slotIsSettled)(bomb), settled);
+    m->velocity[0] = 2.0f;
+    ZS_slotAs<void(ZS_object*, ZS_object*)>(m, base_slotTouch)(m, bomb);
+    EXPECT_FLOAT_EQ(m->velocity[0], settled ? 2.0f : 0.0f) << "settled " << settled;
+  }
 }
 
 TEST_F(Monsters, CreateMonsterMakesTheKindsClassAndShield) {

@@ -5,6 +5,8 @@
 // and shot, the bear's smash, the clown's kick and shell, the green
 // mushroom's hits and transform.
 
+#include <string>
+
 #include "engine/script/names.h"
 #include "game/destructible_block.h"
 #include "game/explosion.h"
@@ -86,6 +88,9 @@ TEST_F(Kinds, AThrownBombStartsInTheMonstersCellAboveItAlongItsHeading) {
   EXPECT_EQ(r->stateId, monster_stateMain) << "after the attack animation";
 }
 
+// The penguin at (5.5, 5.5): within 4 units of player 0 it hunts; beyond, it
+// flees along the axis of the larger whole-unit offset, away from the
+// player, and diagonally when the two are equal.
 TEST_F(Kinds, ThePenguinHuntsWithinFourUnitsAndFleesBeyond) {
   const struct {
     f32 px, pz;
@@ -93,12 +98,14 @@ TEST_F(Kinds, ThePenguinHuntsWithinFourUnitsAndFleesBeyond) {
     f32 vxSign, vzSign;  // of the flight
   } cases[] = {
       {5.5f + 3.9f, 5.5f, true, 0, 0},
-      {5.5f + 4.1f, 5.5f, false, -1, 0},   // away along x
-      {5.5f, 5.5f - 4.6f, false, 0, 1},    // away along z
-      {9.0f, 1.1f, false, -1, 1},          // whole-unit offsets 3 and 4: along z ... see below
-      {9.9f, 1.0f, false, -1, 1},          // offsets 4.4 and 4.5: 4 and 4, diagonally
+      {5.5f + 4.1f, 5.5f, false, -1, 0},  // away along x
+      {5.5f, 5.5f - 4.6f, false, 0, 1},   // away along z
+      {9.0f, 1.1f, false, 0, 1},          // whole-unit offsets 3 and 4: along z
+      {9.9f, 1.0f, false, -1, 1},         // offsets 4.4 and 4.5: 4 and 4, diagonally
   };
+  auto sign = [](f32 v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.px) + "," + std::to_string(c.pz));
     SetUp();
     g_pengu* p = monster<g_pengu>(6, 5, 5);
     playerZero(a, c.px, c.pz);
@@ -106,17 +113,13 @@ TEST_F(Kinds, ThePenguinHuntsWithinFourUnitsAndFleesBeyond) {
     p->checkTimer = 0.6f;
     step();
     if (c.chase) {
-      EXPECT_EQ(p->stateId, g_stateChase) << c.px << "," << c.pz;
+      EXPECT_EQ(p->stateId, g_stateChase);
       continue;
     }
+    EXPECT_NE(p->stateId, g_stateChase);
     EXPECT_FLOAT_EQ(p->checkTimer, -5.0f) << "the next check 5 s later";
-    const f32 dx = 5.5f - c.px, dz = 5.5f - c.pz;
-    const i32 ax = std::abs(static_cast<i32>(dx)), az = std::abs(static_cast<i32>(dz));
-    const f32 wantX = ax >= az ? (dx < 0 ? -1.0f : 1.0f) : 0.0f;
-    const f32 wantZ = az >= ax ? (dz < 0 ? -1.0f : 1.0f) : 0.0f;
-    EXPECT_EQ(p->velocity[0] > 0 ? 1.0f : p->velocity[0] < 0 ? -1.0f : 0.0f, wantX) << c.px << "," << c.pz;
-    EXPECT_EQ(p->velocity[2] > 0 ? 1.0f : p->velocity[2] < 0 ? -1.0f : 0.0f, wantZ) << c.px << "," << c.pz;
-    if (ax == az) EXPECT_NE(p->velocity[0], 0.0f) << "diagonally on a tie";
+    EXPECT_EQ(sign(p->velocity[0]), c.vxSign);
+    EXPECT_EQ(sign(p->velocity[2]), c.vzSign);
   }
 }
 

@@ -1,11 +1,12 @@
 // The monsters in the real game program: a test program (monsters_scene) puts
 // one monster of each kind into an arena with a player figure under injected
 // keys, through the real start-up and frame loop with the software driver.
-// Every kind is there after six seconds, the walking kinds have walked, and
-// the screenshots show the scene.
+// Every kind is there after six seconds and has walked, and the screenshots
+// show the scene moving.
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -22,7 +23,7 @@ TEST(MonstersScene, EveryKindLivesAndWalksInTheRealFrameLoop) {
   ASSERT_EQ(game.exitCode, 0) << game.err;
   std::istringstream lines(game.out);
   std::string line, word;
-  int kind = 0, seen = 0, walked = 0;
+  int kind = 0, seen = 0;
   double distance = 0;
   unsigned state = 0;
   while (std::getline(lines, line)) {
@@ -30,18 +31,22 @@ TEST(MonstersScene, EveryKindLivesAndWalksInTheRealFrameLoop) {
     ASSERT_TRUE(std::istringstream(line) >> word >> kind >> distance >> state) << line;
     EXPECT_EQ(kind, seen) << game.out;
     EXPECT_GE(distance, 0.0) << "kind " << kind << " is gone";
-    walked += distance > 0.1;
+    EXPECT_GT(distance, 0.1) << "kind " << kind << " has not walked";
     ++seen;
   }
   EXPECT_EQ(seen, kKinds);
-  EXPECT_GE(walked, kKinds - 3) << game.out;
-  for (const char* name : {"dump001.tga", "dump002.tga"}) {
-    const kftest::TgaImage shot = kftest::readTga(dir.read(name));
-    ASSERT_EQ(shot.width, 640) << name;
-    size_t lit = 0;
-    for (u32 p : shot.pixels) lit += p != 0;
-    EXPECT_GT(lit, 640u * 480u / 20) << name;
+  // Both shots show a textured, lit scene, and it has moved between them
+  // (the camera follows the walking figure, the monsters go their ways).
+  kftest::TgaImage shots[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "dump00" + std::to_string(i + 1) + ".tga";
+    shots[i] = kftest::readTga(dir.read(name));
+    ASSERT_EQ(shots[i].width, 640) << name;
+    EXPECT_GT(std::set<u32>(shots[i].pixels.begin(), shots[i].pixels.end()).size(), 50u) << name;
   }
+  size_t changed = 0;
+  for (size_t i = 0; i < shots[0].pixels.size(); ++i) changed += shots[0].pixels[i] != shots[1].pixels[i];
+  EXPECT_GT(changed, shots[0].pixels.size() / 8) << "the scene moved";
 }
 
 }  // namespace

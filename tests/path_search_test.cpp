@@ -81,11 +81,16 @@ TEST(PathSearch, FixtureGrids) {
       {"not over the wall top when not allowed", {">#<"}, {0, 0}, {{2, 0}}, 0, 441, -1, {}},
       {"not across a cell without floor", {"> <"}, {0, 0}, {{2, 0}}, 1, 441, -1, {}},
       {"not up a wall without a ramp", {".#."}, {0, 0}, {{2, 0}}, 1, 441, -1, {}},
-      // The search reaches the wall top (2, 2) up the ramp at (3, 2); the way
-      // back takes the cell of the same depth on the -x side first, though a
-      // figure could not step from it onto the wall top.
-      {"the way back takes the first cell of the expected depth", {".....", "..#..", "..#<."}, {2, 0},
-       {{2, 2}}, 1, 441, 0, {{2, 0}, {1, 0}, {1, 2}, {2, 2}}},
+      // The search reaches the wall top (2, 2) up the ramp at (3, 2); the cell
+      // of the same depth on the -x side comes first in the way back's order,
+      // but a figure cannot step from it onto the wall top: the way goes up the ramp.
+      {"the way back takes the first cell of the expected depth it can step from", {".....", "..#..", "..#<."},
+       {2, 0}, {{2, 2}}, 1, 441, 0, {{2, 0}, {3, 0}, {3, 2}, {2, 2}}},
+      // The wall top (0, 1), up the ramp from the start, has the depth of the
+      // floor cell (1, 2) and comes first; the way does not drop from it onto
+      // the floor at (1, 1).
+      {"and does not drop from a wall top onto floor", {"###.", "#..#", "v.#."}, {0, 2}, {{2, 1}}, 1, 441, 0,
+       {{0, 2}, {1, 2}, {1, 1}, {2, 1}}},
   };
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,9 +1,11 @@
 // The game's real start-up and frame loop, on the test clock (20 ms a frame),
 // with a world that plays one level or arena file: its camera, light and
-// arena, two players, 90 frames, then a screenshot (dump001.tga) and the end.
-//   level_render FILE [single]
+// arena, two players (or as many as asked for, up to 8), 90 frames, then a
+// screenshot (dump001.tga) and the end.
+//   level_render FILE [single | PLAYERS]
 // Run it in a folder with the game's archive and the file.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -23,6 +25,7 @@ namespace {
 constexpr int kShotFrame = 90;
 std::string g_file;
 bool g_single = false;
+i32 g_players = 2;
 
 struct level_world : world {
   i32 frames;
@@ -36,7 +39,7 @@ ZS_object* level_world_init(level_world* self) {
   ZS_slotAs<ZS_object*(ZS_object*)>(s, ZS_slotInit)(s);
   self->gameType = g_single ? world_gameSingle : world_gameLocal;
   self->mpMode = 1;
-  for (i32 i = 0; i < (g_single ? 1 : 2); ++i) {
+  for (i32 i = 0; i < (g_single ? 1 : g_players); ++i) {
     player_record& r = player_append();
     r.controlSet = i;
     r.lives = 3;
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   g_file = argv[1];
   g_single = argc > 2 && std::strcmp(argv[2], "single") == 0;
+  if (argc > 2 && !g_single) g_players = std::clamp(std::atoi(argv[2]), 1, 8);
   ZXshell.worldClass = &level_world_class();
   return kftest::walkProgram(200);
 }
