@@ -28,6 +28,8 @@
 #include "engine/resources/archives.h"
 #include "engine/script/engine_vars.h"
 #include "engine/script/objects.h"
+#include "engine/shell/shell.h"
+#include "engine/stats/clock.h"
 #include "game/arena.h"
 #include "game/game_camera.h"
 #include "game/input_actions.h"
@@ -117,6 +119,11 @@ struct Round {
     steer();
     timeMs += kFrameMs;
     ++frames;
+    // The drawing reads the game time as the frame loop gives it (the clock
+    // less the game time base): it is the round's own time, so that the
+    // texture animation and the objects the drawing steps follow the round,
+    // not the real clock, and a seed gives the same pictures every run.
+    ZXgameTimeBase = ZXtimeMs() - static_cast<u32>(timeMs);
     Clock::time_point t = Clock::now();
     ZXrenderFrame();
     ZXrenderPresent(0, 0);
