@@ -83,6 +83,8 @@ class LevelFiles : public ::testing::Test {
     g_gameWorldPlan.gameType = gameType;
     w = gameWorldBegin();
     w->mpMode = mode;
+    // The German texts of the reader's messages, whatever the machine's locale.
+    static_cast<settings*>(static_cast<ZS_object*>(w->settings))->language = 0;
   }
   void TearDown() override {
     gameWorldEnd();
