@@ -8,5 +8,6 @@
 // ".tmp" and six random characters), is flushed to disk and renamed over the
 // target, and the folder is flushed: whenever the program stops, the target
 // holds either its old or its new contents. False when any step fails; the
-// temporary file is removed then.
+// temporary file is removed then. Temporary files of the target that an
+// earlier write left (killed midway) are removed first.
 bool PLwriteFileAtomic(const std::string& path, const void* data, size_t size);

@@ -13,6 +13,7 @@
 
 #include "platform/cd_drive.h"
 #include "platform/folders.h"
+#include "platform/regular_file.h"
 #include "platform/sound_device.h"
 
 namespace {
@@ -44,6 +45,7 @@ struct Wav {
 // stereo, 16 bits, then a "data" chunk (cut to what the file holds). False
 // for anything else, or for less than one CD frame of sound.
 bool readWav(const std::string& path, Wav& wav) {
+  if (!PLisRegularFile(path)) return false;  // a FIFO would block the open
   std::ifstream in(path, std::ios::binary);
   u8 riff[12];
   if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
