@@ -479,11 +479,19 @@ void honestQueryAndJoin(NetTestPeer& client, u16 queryPort, const NetTestPeer::P
   EXPECT_TRUE(client.joinFirst(kApp, "Guest", poll)) << "the honest join";
 }
 
-TEST_F(NetPlatform, JoinsThatMakeNoPlayerFromOneAddressCannotHoldTheSlots) {
+// A hostile peer's tests: a host of eight seats and its answer to a query.
+void hostEightSeats(NetTestPeer& host, PLnetWireReply* reply) {
   ASSERT_TRUE(host.host("arena", 8, kApp, "Hoster"));
+  auto answer = ask(PLnetGetSettings().queryPort, kApp);
+  ASSERT_TRUE(answer);
+  *reply = *answer;
+}
+
+TEST_F(NetPlatform, JoinsThatMakeNoPlayerFromOneAddressCannotHoldTheSlots) {
   const u16 queryPort = PLnetGetSettings().queryPort;
-  auto reply = ask(queryPort, kApp);
-  ASSERT_TRUE(reply);
+  PLnetWireReply found{};
+  ASSERT_NO_FATAL_FAILURE(hostEightSeats(host, &found));
+  const PLnetWireReply* reply = &found;
   // Forty connections from 127.0.0.2 that join and make no player, each
   // renewed as soon as the host lets it go.
   std::vector<std::unique_ptr<RawPeer>> idle;
@@ -513,10 +521,10 @@ TEST_F(NetPlatform, JoinsThatMakeNoPlayerFromOneAddressCannotHoldTheSlots) {
 }
 
 TEST_F(NetPlatform, UnansweredConnectsFromManyAddressesLeaveASlotFree) {
-  ASSERT_TRUE(host.host("arena", 8, kApp, "Hoster"));
   const u16 queryPort = PLnetGetSettings().queryPort;
-  auto reply = ask(queryPort, kApp);
-  ASSERT_TRUE(reply);
+  PLnetWireReply found{};
+  ASSERT_NO_FATAL_FAILURE(hostEightSeats(host, &found));
+  const PLnetWireReply* reply = &found;
   // Four connect requests from each of twenty addresses, 127.0.0.10 to
   // 127.0.0.29: more than the host's slots, none of them ever answered.
   std::vector<std::unique_ptr<RawPeer>> silent;

@@ -18,21 +18,24 @@
 
 namespace {
 
-// The walk's program, the archive and the levels in the folder.
-void fillHome(const kftest::TempFolder& home) {
-  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/single_player_walk", home / "single_player_walk");
-  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
-  for (const char* name : {"sp-1-1.txt", "sp-1-2.txt", "sp-1-3.txt", "sp-1-4.txt", "sp-1-5.txt", "sp-2-1.txt"}) {
-    std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + name, home / name);
+// A folder of the walk's own: the program, the archive and the levels, and
+// the user folders below it.
+struct WalkHome {
+  WalkHome() {
+    std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/single_player_walk", home / "single_player_walk");
+    std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
+    for (const char* name : {"sp-1-1.txt", "sp-1-2.txt", "sp-1-3.txt", "sp-1-4.txt", "sp-1-5.txt", "sp-2-1.txt"})
+      std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + name, home / name);
   }
-}
-
-TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
   kftest::TempFolder home;
   kftest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").c_str()};
   kftest::ScopedEnv data{"XDG_DATA_HOME", (home / "data").c_str()};
   kftest::ScopedEnv options{"ZXOPTIONS", "nosound nonet"};
-  fillHome(home);
+};
+
+TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
+  WalkHome walkHome;
+  const kftest::TempFolder& home = walkHome.home;
   ChildProcess walk(home / "single_player_walk", {});
   ASSERT_EQ(walk.finish(900000), 0) << walk.out() << walk.err();
   const std::string& out = walk.out();
@@ -68,11 +71,8 @@ TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
 // Killed right after "Save and continue" (no clean exit): the next start
 // goes on at the saved level with the saved lives, points and items.
 TEST(SinglePlayerWalk, KilledRightAfterASaveResumesWhereItSaved) {
-  kftest::TempFolder home;
-  kftest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").c_str()};
-  kftest::ScopedEnv data{"XDG_DATA_HOME", (home / "data").c_str()};
-  kftest::ScopedEnv options{"ZXOPTIONS", "nosound nonet"};
-  fillHome(home);
+  WalkHome walkHome;
+  const kftest::TempFolder& home = walkHome.home;
   ChildProcess walk(home / "single_player_walk", {"killed"});
   ASSERT_TRUE(walk.waitForOutput("waiting to be killed", 300000)) << walk.out() << walk.err();
   walk.signal(SIGKILL);
