@@ -58,7 +58,7 @@ void controlConfig(front_end* self) {
   if (c < 0) return;
   if (c == choiceDiagonal) {
     settings* st = front_end_settings(self);
-    st->schraeg_verboten = 1 - st->schraeg_verboten;
+    st->schraeg_verboten = st->schraeg_verboten == 0;
     front_end_call(self, front_end_slotFillRunDiagonallyItem);
     menu_list_setChosen(static_cast<menu_list*>(self->menu), -1);
     return;

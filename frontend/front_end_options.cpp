@@ -84,7 +84,7 @@ void options(front_end* self) {
     case optSound: front_end_call(self, front_end_slotShowSoundOptions); break;
     case optControls: front_end_call(self, front_end_slotShowControlConfig); break;
     case optLanguage:
-      st->language = 1 - st->language;
+      st->language = st->language == 0;
       st->eigene_sprache = 1;
       front_end_call(self, front_end_slotShowOptions);
       break;
@@ -148,11 +148,11 @@ void graphicsOptions(front_end* self) {
   if (c < 0) return;
   settings* st = front_end_settings(self);
   if (c == graphicsDepth) {
-    st->polycount = 1 - st->polycount;
+    st->polycount = st->polycount == 0;
     ZXsetRenderTexSize(2 - st->polycount);
     menu_list_setChosen(page(self), -1);
   } else if (c == graphicsGrid) {
-    st->useGrid = 1 - st->useGrid;
+    st->useGrid = st->useGrid == 0;
     menu_list_setChosen(page(self), -1);
   } else {
     front_end_closeScreen(self, true);
@@ -204,7 +204,7 @@ void soundOptions(front_end* self) {
   if (c < soundCdPlay) {
     menu_list_setChosen(page(self), -1);  // volumes change with left and right only
   } else if (c == soundCdPlay) {
-    st->cd_off = 1 - st->cd_off;
+    st->cd_off = st->cd_off == 0;
     menu_list_setChosen(page(self), -1);
     front_end_call(self, front_end_slotFillSoundItems);
     ZS_slotAs<void(ZS_object*)>(st, st->cd_off == 0 ? settings_slotPlayMusic : settings_slotStopMusic)(st);

@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/script/classes/base.h"
+#include "engine/text/translations.h"
 #include "game/arena.h"
 #include "game/chat_window.h"
 #include "game/world.h"
@@ -144,6 +145,6 @@ void arena_showChatLine(arena* self, ZS_string* sender, ZS_string* text) {
     ZS_objref_assign(&self->chatWindow, w);
   }
   auto* w = static_cast<chat_window*>(static_cast<ZS_object*>(self->chatWindow));
-  chat_window_addLine(w, ZS_str_concat(sender, ZS_str_temp(":", 1)));
+  chat_window_addLine(w, ZS_str_concat(sender, ZS_translate(ZS_str_temp(":", 1))));
   chat_window_addLine(w, text);
 }

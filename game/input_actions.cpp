@@ -101,6 +101,21 @@ f32 inputValue(i32 action) {
   return ZXinputAxes()[action];
 }
 
-f32 inputAxisX() { return inputValue(inputAction(0, inputOffsetX)) + inputValue(inputMenuX); }
-f32 inputAxisY() { return inputValue(inputAction(0, inputOffsetY)) + inputValue(inputMenuY); }
-f32 inputFire() { return inputValue(inputAction(0, inputOffsetBomb)) + inputValue(inputEnter); }
+// Player 1's actions count only in a frame without any menu action: bound
+// onto a menu key (an arrow, Return), one of them would cancel the menu's
+// direction or confirm with an arrow.
+namespace {
+
+bool menuActionsIdle() {
+  return inputValue(inputMenuX) == 0.0f && inputValue(inputMenuY) == 0.0f && inputValue(inputEnter) == 0.0f;
+}
+
+f32 menuOrPlayerOne(i32 menuAction, i32 playerOffset) {
+  return menuActionsIdle() ? inputValue(inputAction(0, playerOffset)) : inputValue(menuAction);
+}
+
+}  // namespace
+
+f32 inputAxisX() { return menuOrPlayerOne(inputMenuX, inputOffsetX); }
+f32 inputAxisY() { return menuOrPlayerOne(inputMenuY, inputOffsetY); }
+f32 inputFire() { return menuOrPlayerOne(inputEnter, inputOffsetBomb); }

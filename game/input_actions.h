@@ -35,9 +35,10 @@ void setupInputActions();
 
 // The value of an action in this frame (0 outside the table).
 f32 inputValue(i32 action);
-// Player 1's left/right plus the menu's; positive is right.
+// The menu's left/right, or player 1's in a frame where the menu actions
+// (left/right, up/down, "Enter") are all 0; positive is right.
 f32 inputAxisX();
-// Player 1's up/down plus the menu's; positive is up.
+// The menu's up/down, or player 1's likewise; positive is up.
 f32 inputAxisY();
-// Player 1's bomb key plus "Enter".
+// "Enter", or player 1's bomb key likewise.
 f32 inputFire();

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "engine/debug/hooks.h"
@@ -25,6 +24,7 @@ constexpr i32 kPlainPad = 22;    // a plain key is padded to this width
 constexpr i32 kIndexedPad = 16;  // an indexed key (without its index) likewise
 constexpr i32 kTextureFilter = 1;
 constexpr i32 kFullTextureSize = 2;
+constexpr i32 kLastMpWorld = 5;  // forest, pacman, ice, toys, random, basic
 // A settings file is a few kilobytes: past this, reading stops.
 constexpr long kSaneFileBytes = 256 * 1024;
 
@@ -147,10 +147,17 @@ void appendGroup(std::string& out, settings* s, const IndexedKey (&keys)[N]) {
 
 // ---------------------------------------------------------------- reading
 
-void setTexSizeFrom(i32 polycount) {
-  i64 size = static_cast<i64>(kFullTextureSize) - polycount;
-  size = std::clamp<i64>(size, std::numeric_limits<i32>::min(), std::numeric_limits<i32>::max());
-  ZXsetRenderTexSize(static_cast<i32>(size));
+// What a hand-edited line may put out of the range the game reads: each
+// switch (and the language) is 0 or 1, any other number counting as on; the
+// difficulty outside 1..9 is 5, the multiplayer world outside its six is the
+// first; a count above the eight network slots would index past them.
+void holdToRanges(settings* s) {
+  for (i32* flag : {&s->reset_controls, &s->useGrid, &s->polycount, &s->levelchoose, &s->cd_off, &s->netTestLevel,
+                    &s->fast_test_tbgs, &s->schraeg_verboten, &s->eigene_sprache, &s->language})
+    *flag = *flag != 0 ? 1 : 0;
+  if (s->game_power < 1 || s->game_power > 9) s->game_power = kDefaultPower;
+  if (s->mpWorld < 0 || s->mpWorld > kLastMpWorld) s->mpWorld = 0;
+  s->lok_spieler = std::clamp(s->lok_spieler, 0, settings_slotCount8);
 }
 
 bool keyIs(const ZS_string* key, const char* index, const char* name) {
@@ -185,18 +192,18 @@ void matchGroup(settings* s, const IndexedKey (&keys)[N], const ZS_string* key, 
 }
 
 void takeLine(settings* s, const ZS_string* key, i32 value, const ZS_string* text) {
+  bool polycountLine = false;
   for (const PlainKey& k : kPlainKeys) {
     if (!keyIs(key, "", k.name)) continue;
     takeValue(s, k, value, text);
-    if (std::strcmp(k.name, "polycount") == 0) setTexSizeFrom(s->polycount);
+    polycountLine |= std::strcmp(k.name, "polycount") == 0;
   }
-  // A hand-edited count above the eight network slots would index past them.
-  s->lok_spieler = std::clamp(s->lok_spieler, 0, settings_slotCount8);
+  holdToRanges(s);
+  if (polycountLine) ZXsetRenderTexSize(kFullTextureSize - s->polycount);
   matchGroup(s, kProfileKeys, key, value, text);
   matchGroup(s, kLocalKeys, key, value, text);
   matchGroup(s, kLanKeys, key, value, text);
   matchGroup(s, kInternetKeys, key, value, text);
-  if (s->game_power < 1 || s->game_power > 9) s->game_power = kDefaultPower;
   for (i32 i = 0; i < settings_slotCount8; ++i) s->mplControl[i] = i;
 }
 
@@ -230,9 +237,12 @@ ZS_object* settings_init(settings* self) {
   // screen shows them.
   for (i32 i = 0; i < settings_slotCount8; ++i) self->mplControl[i] = i;
   if (ZXsoundAvailable()) {
-    self->cdVolume = ZXmixerGetInitialVolume(ZXmixerLineCd) / 10;
-    self->sfxVolume = ZXmixerGetInitialVolume(ZXmixerLineWave) / 10;
-    self->masterVolume = ZXmixerGetInitialVolume(ZXmixerLineMaster) / 10;
+    // To the nearest step: a volume set as 7 (70 percent) reads back from the
+    // mixer's own units as 69 percent.
+    auto step = [](i32 line) { return (ZXmixerGetInitialVolume(line) + 5) / 10; };
+    self->cdVolume = step(ZXmixerLineCd);
+    self->sfxVolume = step(ZXmixerLineWave);
+    self->masterVolume = step(ZXmixerLineMaster);
   } else {
     self->noVolumes = 1;
   }

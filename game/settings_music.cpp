@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/random.h"
+#include "engine/debug/hooks.h"
 #include "engine/script/objects.h"
 #include "engine/sound/cd_audio.h"
 #include "game/settings.h"
@@ -33,6 +34,7 @@ void settings_musicMain(settings* self) {
   const i32 seconds = secondsOf(self, self->currentTrack);
   if (seconds == 0) return;  // left alone until the next selectTrack
   self->timeLeft = static_cast<f32>(seconds);
+  ZXtrace("$$$ music: track %d again\n", self->currentTrack);
   if (deviceOpen()) ZXcdPlay(static_cast<u32>(self->currentTrack));
 }
 

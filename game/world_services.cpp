@@ -13,6 +13,7 @@
 #include "frontend/grid_select.h"
 #include "frontend/menu_backdrop.h"
 #include "frontend/menu_page.h"
+#include "frontend/tbgs_client.h"
 #include "game/arena.h"
 #include "game/destructible_block.h"
 #include "game/input_actions.h"
@@ -69,18 +70,35 @@ constexpr ZSword kHeldWords = (sizeof(heldVelocity) + sizeof(ZSword) - 1) / size
 constexpr ZS_typeDesc<1> kHeldDesc{{0}, {nullptr, ZS_objref_unlink_leaf, ZS_objref_unlink_leaf,
                                          ZS_objref_link_leaf, kHeldWords}};
 
+// Besides the world, the front end, lights, the level exit and the backdrop,
+// the objects of the whole session run on: the settings (whose main state
+// starts the music track again after its end), the high scores and the
+// program module.
 bool skippedBySuspension(const ZS_object* obj) {
-  static const char* const kKept[] = {"light", "world", "script_debugger", "front_end",
-                                      "level_exit", "menu_backdrop"};
+  static const char* const kKept[] = {"light",        "world",    "script_debugger", "front_end",  "level_exit",
+                                      "menu_backdrop", "settings", "high_scores",     "initexit"};
   for (const char* name : kKept)
     if (ZS_obj_isa_name(obj, name)) return true;
   return false;
 }
 
-void suspendInto(world* self, ZS_vector* list) {
+// What the pause and the quit dialog leave running over the halted game: the
+// world's menu page (the dialog), the arena's pause label and the display's
+// counters and timer. Each of them draws in its own state, so a frozen one
+// would vanish from the screen (and the dialog would ignore its keys).
+bool overlayOfPlay(world* self, const ZS_object* obj) {
+  if (obj == self->menu) return true;
+  if (const arena* a = currentArena(self); a && obj == a->pauseLabel) return true;
+  return ZS_obj_isa_name(obj, "hud_counter") || ZS_obj_isa_name(obj, "hud_timer");
+}
+
+enum class Overlays { halted, kept };
+
+void suspendInto(world* self, ZS_vector* list, Overlays overlays) {
   const u32 baseId = base_class().id();
   for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i) {
     if (skippedBySuspension(obj)) continue;
+    if (overlays == Overlays::kept && overlayOfPlay(self, obj)) continue;
     ZS_vec_grow(list, ZS_objrefElem.words(), 1);
     ZS_objref_assign(&ZS_vec_at<ZS_objref>(*list, ZS_vec_count(*list) - 1), obj);
     if (obj->frozen == 0 && ZS_obj_isa(obj, baseId)) {
@@ -122,7 +140,7 @@ void resumeFrom(world* self, ZS_vector* list) {
 
 void openQuitDialog(world* self) {
   world_brightenLight(self);
-  world_suspendObjects(self);
+  suspendInto(self, &self->suspended, Overlays::kept);
   menu_page* page = menu_page_create(menu_page_class());
   ZS_objref_assign(&self->menu, page);
   auto* st = static_cast<settings*>(self->settings);
@@ -153,6 +171,7 @@ void quitChosen(world* self, i32 item) {
       world_ensureMenuBackdrop(self);
       // The lobby client closes its game and the lobby channel screen opens
       // once the lobby exists.
+      ZS_slotAs<void(ZS_object*)>(self->lobbyClient, tbgs_client_slotCloseGame)(self->lobbyClient);
       if (self->frontEnd)
         ZS_slotAs<void(ZS_object*)>(self->frontEnd, front_end_slotShowLobbyChannel)(self->frontEnd);
     }
@@ -166,7 +185,9 @@ void quitChosen(world* self, i32 item) {
   world_normalLight(self);
 }
 
-// Deletes the arena (after its clean-up), the level light and the camera.
+// Deletes the arena (after its clean-up), the level light and the camera,
+// and lifts both suspensions: what outlives the level runs again, and the
+// lists do not grow from level to level.
 void dropLevel(world* self) {
   if (arena* a = currentArena(self)) {
     ZS_slotAs<void(ZS_object*)>(a, arena_slotClear)(a);
@@ -175,11 +196,12 @@ void dropLevel(world* self) {
   deleteRef(self->levelLight);
   deleteRef(self->currentCamera);
   world_resumeFromPause(self);
+  world_resumeObjects(self);
 }
 
 }  // namespace
 
-void world_suspendForPause(world* self) { suspendInto(self, &self->pauseSuspended); }
+void world_suspendForPause(world* self) { suspendInto(self, &self->pauseSuspended, Overlays::kept); }
 void world_resumeFromPause(world* self) { resumeFrom(self, &self->pauseSuspended); }
 
 void world_dropSuspensions(world* self) {
@@ -369,7 +391,7 @@ void world_closeRecordEditor(world* self, i32 record) {
   ZS_obj_delete(panel);
 }
 
-void world_suspendObjects(world* self) { suspendInto(self, &self->suspended); }
+void world_suspendObjects(world* self) { suspendInto(self, &self->suspended, Overlays::halted); }
 void world_resumeObjects(world* self) { resumeFrom(self, &self->suspended); }
 
 i32 world_totalRounds(world* self) { return self->totalRounds; }

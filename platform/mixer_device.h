@@ -3,7 +3,9 @@
 // control). The volumes are our own output gains. The built-in card has one
 // active speakers line, the master volume, with two sources: the wave-out
 // line (everything the sound device plays) and the compact-disc line (the CD
-// drive's audio). Values are kept for the run of the program only.
+// drive's audio). The built-in card keeps its values from run to run in the
+// settings store (the registry key SOFTWARE\Halmberg\Knallfix\mixer of the
+// current user), as a system mixer keeps its own; its first use reads them.
 #pragma once
 
 #include <vector>
@@ -51,9 +53,13 @@ struct PLmixerCardLine {
   i32 value = 65535;
   PLmixerEffect effect = PLmixerEffect::none;
   std::vector<PLmixerCardLine> sources;
+  u32 lastSet = 0;  // the number of the value set that changed it last (the card's sets count from 1)
 };
 
 // Puts a card of other lines in place of the built-in one (tests); a card
-// without lines is a machine without a mixer. Null goes back to the built-in
-// card at its first volumes.
+// without lines is a machine without a mixer, and such a card keeps nothing.
+// Null goes back to the built-in card as on a machine that kept nothing: full
+// volumes, the kept values removed.
 void PLmixerUseCard(const std::vector<PLmixerCardLine>* destinations);
+// The lines of the card in use, as they stand.
+std::vector<PLmixerCardLine> PLmixerCardLines();

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/random.h"
 #include "engine/script/shared_ops.h"
+#include "engine/text/translations.h"
 #include "game/arena.h"
+#include "game/chat_window.h"
 #include "game/crown_follower.h"
 #include "game/keep_free_marker.h"
 #include "game/world.h"
@@ -247,6 +250,21 @@ TEST_F(Arena, APlayerWhoLeavesKeepsEveryRecordInItsPlace) {
     for (i32 i : {0, 1, 3, 4}) step(readers[i]);
   EXPECT_EQ(ZS_vec_at<player_record>(w->players, 4).roundKills, 3) << "each reads its own record";
   EXPECT_EQ(ZS_vec_at<player_record>(w->players, 2).roundKills, 0);
+}
+
+// A chat message is the sender's line, ended by the translated ":", and the text's.
+TEST_F(Arena, AChatLineNamesItsSenderWithTheTranslatedColon) {
+  ZXlocaleForgetTexts();
+  ZXlocaleLoadTexts();  // no archive: no translations of its own
+  const char pairs[] = "\":\" \" sagt:\"";
+  ZXlocaleParseTexts(pairs, sizeof pairs - 1);
+  arena_showChatLine(a, ZS_str_temp("ANNA", 4), ZS_str_temp("hallo", 5));
+  ZXlocaleForgetTexts();
+  auto* chat = static_cast<chat_window*>(static_cast<ZS_object*>(a->chatWindow));
+  ASSERT_NE(chat, nullptr);
+  const auto text = [&](i32 i) { return std::string(chat->lines[i].text, chat->lines[i].length); };
+  EXPECT_EQ(text(chat_window_lineCount - 2), "ANNA sagt:");
+  EXPECT_EQ(text(chat_window_lineCount - 1), "hallo");
 }
 
 TEST_F(Arena, TheKeepFreeCellIsFreeFloorAfterTheFirstFrame) {

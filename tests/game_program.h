@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
 #include "tests/support/child_process.h"
@@ -20,7 +21,8 @@ struct GameProgramRun {
   std::string out, err;
 };
 
-inline GameProgramRun runGameProgram(const ArchiveFolder& dir, const std::string& program, int timeoutMs) {
+inline GameProgramRun runGameProgram(const ArchiveFolder& dir, const std::string& program, int timeoutMs,
+                                     const std::vector<std::string>& args = {}) {
   const std::string config = dir.path() + "/config";
   ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
   ScopedEnv options("ZXOPTIONS", "nosound nonet nopacing");
@@ -30,7 +32,7 @@ inline GameProgramRun runGameProgram(const ArchiveFolder& dir, const std::string
   PLregSetValue(key, "default", PLregText, "KF3", 4);
   std::filesystem::copy_file(std::string(KF_TEST_PROGRAM_DIR "/") + program, dir.file(program));
   std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", dir.file("knallfix.bit"));
-  ChildProcess game(dir.file(program), {});
+  ChildProcess game(dir.file(program), args);
   GameProgramRun run;
   run.exitCode = game.finish(timeoutMs);
   run.out = game.out();

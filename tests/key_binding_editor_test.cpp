@@ -18,6 +18,7 @@
 #include "engine/script/objects.h"
 #include "frontend/key_binding_editor.h"
 #include "frontend/key_binding_list.h"
+#include "frontend/menu_page.h"
 #include "game/input_actions.h"
 #include "platform/input_formats.h"
 #include "platform/input_inject.h"
@@ -162,6 +163,70 @@ TEST_F(KeyBindingEditor, NavigatesCapturesAndStores) {
   setupInputActions();
   EXPECT_EQ(binding(inputAction(0, inputOffsetBomb), 0), kKeyboard | PLkeyK);
   EXPECT_EQ(binding(inputAction(0, inputOffsetExtra), 0), kMouse | PLmouseOffsetButton0);
+}
+
+// Player 1's directions swapped onto the arrows and "Bombe" onto Up: the
+// menus still move with the arrows and change values with left and right,
+// and no arrow confirms.
+TEST_F(KeyBindingEditor, PlayerOneOnTheArrowsLeavesTheMenuKeysAlone) {
+  tapKey(PLkeyDown);
+  tapKey(PLkeyReturn);  // "Bombe"
+  frames(3);
+  tapKey(PLkeyUp);
+  frames(50);
+  tapKey(PLkeyEscape);  // "Extra" keeps its key
+  tapKey(PLkeyDown);
+  ASSERT_EQ(list->highlight, 3);
+  tapKey(PLkeyReturn);  // "Hoch", "Runter", "Rechts", "Links"
+  for (u8 key : {PLkeyDown, PLkeyUp, PLkeyLeft, PLkeyRight}) {
+    frames(3);
+    tapKey(key);
+    frames(50);  // the next line's capture a second later
+  }
+  tapKey(PLkeyEscape);  // "Springen" keeps its key
+  ASSERT_EQ(editor->stateId, ZS_mainStateId);
+  ASSERT_EQ(binding(inputAction(0, inputOffsetBomb), 0), kKeyboard | PLkeyUp);
+  ASSERT_EQ(binding(inputAction(0, inputOffsetY), 0), kKeyboard | PLkeyDown);
+  ASSERT_EQ(binding(inputAction(0, inputOffsetY), 1), kKeyboard | PLkeyUp);
+  ASSERT_EQ(binding(inputAction(0, inputOffsetX), 0), kKeyboard | PLkeyLeft);
+  ASSERT_EQ(binding(inputAction(0, inputOffsetX), 1), kKeyboard | PLkeyRight);
+  ASSERT_EQ(list->highlight, 7);
+
+  tapKey(PLkeyUp);
+  EXPECT_EQ(list->highlight, 6) << "up moves up";
+  EXPECT_EQ(editor->stateId, ZS_mainStateId) << "up confirms nothing";
+  tapKey(PLkeyDown);
+  EXPECT_EQ(list->highlight, 7) << "down moves down";
+  for (int i = 0; i < 7; ++i) tapKey(PLkeyUp);
+  ASSERT_EQ(list->highlight, 0);
+  EXPECT_EQ(editor->stateId, ZS_mainStateId);
+  tapKey(PLkeyRight);
+  EXPECT_EQ(list->player, 1) << "right on the title shows player 2";
+  tapKey(PLkeyLeft);
+  EXPECT_EQ(list->player, 0);
+  EXPECT_EQ(binding(inputAction(0, inputOffsetBomb), 0), kKeyboard | PLkeyUp) << "nothing was captured";
+  // The menu's Return confirms once, though it is no longer player 1's.
+  tapKey(PLkeyDown);
+  ASSERT_EQ(list->highlight, 1);
+  tapKey(PLkeyReturn);
+  EXPECT_EQ(editor->stateId, key_binding_editor_stateCapture);
+  tapKey(PLkeyEscape);
+
+  // A menu page reads the axes only: right steps right, up moves up.
+  ZS_obj_delete(editor);
+  menu_page* page = menu_page_create(menu_page_class());
+  menu_list_addItem(page, ZS_str_temp("A", 1));
+  menu_list_addItem(page, ZS_str_temp("B", 1));
+  frame();
+  PLinjectKey(PLkeyRight, true);
+  frame();
+  EXPECT_EQ(page->lastStepX, 1);
+  PLinjectKey(PLkeyRight, false);
+  frames(2);
+  menu_list_setChosen(page, -1);  // right may choose a line of a plain page
+  tapKey(PLkeyUp);
+  EXPECT_EQ(menu_list_getChosen(page), -1) << "up confirms nothing";
+  EXPECT_EQ(menu_list_getHighlight(page), 1) << "up from the first line wraps to the last";
 }
 
 }  // namespace

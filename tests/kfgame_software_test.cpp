@@ -111,10 +111,11 @@ namespace {
 TEST(WorldModes, EveryEntryOfTheMainMenuGoesToTheModeAgain) {
   ChildProcess host(KF_TEST_PROGRAM_DIR "/world_modes", {"-mode:1", "-player:P"});
   EXPECT_EQ(host.finish(), 0) << host.err();
-  EXPECT_EQ(host.out(), "cmd_host\ncmd_host\ncmd_host\n");
-  ChildProcess join(KF_TEST_PROGRAM_DIR "/world_modes", {"-mode:2"});
+  EXPECT_EQ(host.out(), "cmd_host, addresses 0\ncmd_host, addresses 0\ncmd_host, addresses 0\n");
+  // The server's address goes to the network layer once, not at each entry.
+  ChildProcess join(KF_TEST_PROGRAM_DIR "/world_modes", {"-mode:2", "-serverip:10.0.0.5"});
   EXPECT_EQ(join.finish(), 0) << join.err();
-  EXPECT_EQ(join.out(), "cmd_join\ncmd_join\ncmd_join\n");
+  EXPECT_EQ(join.out(), "cmd_join, addresses 1\ncmd_join, addresses 1\ncmd_join, addresses 1\n");
 }
 
 }  // namespace

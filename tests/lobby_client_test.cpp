@@ -357,6 +357,22 @@ TEST_F(Lobby, GamesListedAndJoinedWithoutAHostOpenNoSession) {
   EXPECT_EQ(c->joinAddress, lobbyLoopback);
 }
 
+// "yes, quit" in an internet game asks the lobby client to close its game
+// (it then joins its channel again) before the channel screen.
+TEST_F(Lobby, YesQuitClosesTheLobbyGame) {
+  lobbyClient();
+  w->gameType = world_gameInternet;
+  requests().clear();
+  w->quitDialogOpen = 1;
+  ZS_jump_mark([&] { world_askQuit(w); });
+  ASSERT_NE(w->menu, nullptr);
+  menu_list_setChosen(static_cast<menu_list*>(static_cast<ZS_object*>(w->menu)), 0);
+  ZS_jump_mark([&] { world_askQuit(w); });
+  EXPECT_EQ(w->quitDialogOpen, 0);
+  ASSERT_FALSE(requests().empty());
+  EXPECT_EQ(requests().front(), "closeGame");
+}
+
 TEST_F(Lobby, CreateGameRefusedKeepsTheFaultText) {
   tbgs_client* c = lobbyClient();
   ZS_stringOf<16> name, pw;

@@ -70,6 +70,20 @@ TEST(MenuWalk, EveryOptionsScreenChangesASettingThatOptionsTxtKeeps) {
   for (const char* line : expected) EXPECT_TRUE(std::regex_search(options, std::regex(line))) << line << "\n" << options;
 }
 
+// A volume lowered on the sound screen comes back at the next start: the
+// mixer keeps it (options.txt holds no volume).
+TEST(MenuWalk, AVolumeChangedOnTheSoundScreenComesBackAtTheNextStart) {
+  MenuWalkFolder folder;
+  kftest::ScopedEnv withSound{"ZXOPTIONS", "nonet"};
+  ChildProcess first(folder.home / "menu_walk", {"volume"});
+  ASSERT_EQ(first.finish(60000), 0) << first.out() << first.err();
+  EXPECT_NE(first.out().find("volumes 10 10 7\n"), std::string::npos) << first.out();
+  ChildProcess again(folder.home / "menu_walk", {"volumes"});
+  ASSERT_EQ(again.finish(60000), 0) << again.out() << again.err();
+  EXPECT_NE(again.out().find("volumes 10 10 7\n"), std::string::npos) << again.out();
+  EXPECT_EQ(kftest::readFile(folder.home / "options.txt").find("olume"), std::string::npos);
+}
+
 // The main menu over its backdrop through the software driver, against the
 // reference image tests/reference/main_menu.tga (KF_UPDATE_REFERENCES=1
 // writes it anew). It needs the backdrop's model in the game's archive.

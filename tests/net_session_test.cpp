@@ -2,6 +2,7 @@
 // endpoint on 127.0.0.1 in the same process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -117,15 +118,19 @@ TEST_F(NetSession, AFloodOfUnguaranteedMessagesIsTakenOverSeveralFrames) {
   engineHostsAndPeerJoins(peer);
   ZXnetSetHandler(ZXnetTypeCatchAll, NetRecordHandler);
   for (int i = 0; i < 1500; ++i) ASSERT_EQ(peer.send(0, {30, static_cast<u8>(i)}, false), PLnetOk);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // all in the host's socket
 
+  // Frame by frame: none takes more than its share, some take a whole share
+  // while the flood lasts, and the rest comes in the frames that follow.
   auto& got = NetRecordedMessages();
   got.clear();
-  ASSERT_TRUE(ZXnetReceive());
-  const size_t first = got.size();
-  EXPECT_GT(first, 0u);
-  EXPECT_LE(first, ZXnetReceiveMessagesMax) << "one frame's share";
-  NetTestKeepUp(2000, [&] { return ZXnetReceive() && got.size() >= 2 * ZXnetReceiveMessagesMax; });
+  size_t most = 0;
+  NetTestKeepUp(5000, [&] {
+    const size_t before = got.size();
+    if (!ZXnetReceive()) return false;
+    most = std::max(most, got.size() - before);
+    return got.size() >= 2 * ZXnetReceiveMessagesMax;
+  });
+  EXPECT_EQ(most, ZXnetReceiveMessagesMax) << "one frame's share at the most, and a whole one in a flood";
   EXPECT_GE(got.size(), 2 * ZXnetReceiveMessagesMax) << "the rest in the frames that follow";
 }
 

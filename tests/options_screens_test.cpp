@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/resources/archives.h"
 #include "engine/script/engine_vars.h"
 #include "engine/script/script_helpers.h"
 #include "engine/sound/mixer.h"
@@ -14,9 +16,12 @@
 #include "frontend/highlight_frame.h"
 #include "frontend/key_binding_list.h"
 #include "frontend/menu_page.h"
+#include "platform/mixer_device.h"
 #include "game/input_actions.h"
 #include "game/settings.h"
 #include "tests/support/front_end_fixture.h"
+#include "tests/support/resource_test_env.h"
+#include "tests/support/sound_fixture.h"
 
 namespace {
 
@@ -127,44 +132,134 @@ TEST_F(Options, GraphicsOptionsToggleInPlace) {
   EXPECT_EQ(fe->stateId, front_end_stateOptions);
 }
 
-TEST_F(Options, VolumesWrapAndGoToTheMixer) {
-  ZXmixerInit();
+// A value that only a hand-edited file could hold toggles to 0 first, then
+// between 0 and 1, on each screen's line.
+TEST_F(Options, EveryToggleFlipsAnyValueToZeroAndOne) {
+  struct Case {
+    int show;
+    i32 line;
+    i32 settings::*field;
+  };
+  const Case cases[] = {
+      {front_end_slotShowGraphicsOptions, 0, &settings::polycount},
+      {front_end_slotShowGraphicsOptions, 1, &settings::useGrid},
+      {front_end_slotShowSoundOptions, 3, &settings::cd_off},
+      {front_end_slotShowControlConfig, 8, &settings::schraeg_verboten},
+      {front_end_slotShowOptions, 4, &settings::language},
+  };
+  st->noVolumes = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (i32 start : {2, -1, 7}) {
+      st->*c.field = start;
+      call(c.show);
+      std::vector<i32> seen;
+      for (int i = 0; i < 3; ++i) {
+        choose(c.line);
+        frame();
+        seen.push_back(st->*c.field);
+      }
+      EXPECT_EQ(seen, (std::vector<i32>{0, 1, 0})) << start;
+      front_end_deleteMenu(fe);
+    }
+  }
+  EXPECT_EQ(ZXrenderTexSize(), 2) << "polycount 0: full size";
+}
+
+// The sound screen with sound on over the loopback device and the built-in
+// mixer: the menu's left and right actions step the highlighted volume, each
+// step clicks (0x30000019 at -600) and sets the mixer master, effects, CD.
+class OptionsSound : public FrontEndFixture {
+ protected:
+  static constexpr u32 kClickLength = 2205;  // 0.1 s of 8-bit samples of +-64: level 0.5
+  void SetUp() override {
+    FrontEndFixture::SetUp();
+    kftest::resetResources();
+    ZXbitScan(KF_BINARY_DIR "/knallfix.bit");  // the menu fonts: the page draws as it steps
+    PLmixerUseCard(nullptr);
+    ZXmixerInit();
+    KFsoundStart();
+    std::vector<u8> click(kClickLength);
+    for (u32 i = 0; i < kClickLength; ++i) click[i] = static_cast<u8>((i / 10) % 2 ? -64 : 64);
+    KFsoundEntries()[menu_clickSound] = KFsoundEntry(KFsoundRate, 0, kClickLength, click);
+  }
+  void TearDown() override {
+    KFsoundStop();
+    PLmixerUseCard(nullptr);
+    FrontEndFixture::TearDown();
+    ZXbitReset();
+  }
+  // One frame of the page (it reads the actions) and of the screen, with
+  // the action's value, then one without it.
+  void act(i32 action, f32 value) {
+    ZXinputAxes()[action] = value;
+    frameOf(page());
+    frame();
+    ZXinputAxes()[action] = 0;
+    frameOf(page());
+    frame();
+  }
+  // Down the lines to the one given, from the first.
+  void highlight(i32 line) {
+    while (menu_list_getHighlight(page()) < line) act(inputMenuY, -1);
+  }
+  // The loudest sample of the next tenth of a second.
+  static f32 loudest() {
+    ZXsoundUpdate();
+    const KFframes out = KFrender(kClickLength);
+    f32 p = 0;
+    for (f32 v : out.left) p = std::fmax(p, std::fabs(v));
+    return p;
+  }
+};
+
+TEST_F(OptionsSound, VolumesWrapAndGoToTheMixer) {
   st->language = 0;
   st->cdVolume = 10;
-  st->sfxVolume = 0;
+  st->sfxVolume = 10;
   st->masterVolume = 4;
   call(front_end_slotShowSoundOptions);
   EXPECT_EQ(lines(fe->menu).at(2), "10");
   EXPECT_EQ(lines(fe->menu).at(8), "AN");
-  auto step = [&](i32 highlight, i32 delta) {
-    menu_list_setHighlight(page(), highlight);
-    page()->lastStepX = delta;
-    frame();
-    page()->lastStepX = 0;
-  };
-  step(0, 1);
+  ASSERT_EQ(menu_list_getHighlight(page()), 0);
+  act(inputMenuX, 1);
   EXPECT_EQ(st->cdVolume, 0) << "right at 10 wraps to 0";
-  step(0, -1);
+  // The step clicked at -600 through the volumes it set (master 4, effects 10):
+  // 0.5 x 0.4 x 10^(-6/20).
+  EXPECT_NEAR(loudest(), 0.5f * 0.4f * std::pow(10.0f, -0.3f), 0.005f);
+  const std::vector<PLmixerCardLine> card = PLmixerCardLines();
+  ASSERT_EQ(card.size(), 1u);
+  ASSERT_EQ(card[0].sources.size(), 2u);
+  EXPECT_GT(card[0].lastSet, 0u);
+  EXPECT_EQ(card[0].sources[0].lastSet, card[0].lastSet + 1) << "effects after master";
+  EXPECT_EQ(card[0].sources[1].lastSet, card[0].lastSet + 2) << "CD last";
+  act(inputMenuX, -1);
   EXPECT_EQ(st->cdVolume, 10) << "left at 0 wraps to 10";
-  step(1, -1);
-  EXPECT_EQ(st->sfxVolume, 10);
-  step(2, 1);
+  highlight(1);
+  act(inputMenuX, 1);
+  EXPECT_EQ(st->sfxVolume, 0);
+  highlight(2);
+  act(inputMenuX, 1);
   EXPECT_EQ(st->masterVolume, 5);
-  step(3, 1);  // the CD line takes no left or right
+  act(inputEnter, 1);
+  EXPECT_EQ(menu_list_getChosen(page()), -1) << "confirming a volume changes nothing";
+  EXPECT_EQ(st->masterVolume, 5);
+  highlight(3);
+  act(inputMenuX, 1);  // the CD line takes no left or right
+  EXPECT_EQ(st->cd_off, 0);
   EXPECT_EQ(lines(fe->menu).at(6), "5");
   // The mixer keeps its own units: a percent may come back one lower.
   EXPECT_NEAR(ZXmixerGetVolume(ZXmixerLineMaster), 50, 1);
-  EXPECT_NEAR(ZXmixerGetVolume(ZXmixerLineWave), 100, 1);
+  EXPECT_NEAR(ZXmixerGetVolume(ZXmixerLineWave), 0, 1);
   EXPECT_NEAR(ZXmixerGetVolume(ZXmixerLineCd), 100, 1);
-  choose(1);
-  frame();
-  EXPECT_EQ(menu_list_getChosen(page()), -1) << "confirming a volume changes nothing";
-  choose(3);
-  frame();
-  EXPECT_EQ(st->cd_off, 1);
+  act(inputEnter, 1);
+  EXPECT_EQ(st->cd_off, 1) << "Enter on the CD line switches the music";
   EXPECT_EQ(lines(fe->menu).at(8), "AUS");
+  EXPECT_EQ(menu_list_getChosen(page()), -1);
+  act(inputMenuY, 1);  // up to the master volume
+  ASSERT_EQ(menu_list_getHighlight(page()), 2);
   st->noVolumes = 1;
-  step(2, 1);
+  act(inputMenuX, 1);
   EXPECT_NEAR(ZXmixerGetVolume(ZXmixerLineMaster), 50, 1) << "no mixer while noVolumes is set";
   ZXinputAxes()[inputEsc] = 1;
   frame();

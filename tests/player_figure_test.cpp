@@ -255,6 +255,24 @@ TEST(PlayerFigureMovement, YieldsWhenRemoteFinishedPausedOrChatting) {
     hold(s, {kRight}, 10);
     EXPECT_EQ(f->velocity[0], 0.0f);
   }
+  {
+    // Insert opens the chat line of a network game: the arrows type there.
+    FigureScene s(1, world_gameLan, kOpen);
+    player_figure* f = s.figure(0, 1, 3);
+    s.frame();
+    hold(s, {PLkeyInsert}, 1);
+    s.frame();
+    ASSERT_NE(s.theArena()->chatInput, nullptr);
+    hold(s, {kRight}, 10);
+    EXPECT_EQ(f->velocity[0], 0.0f);
+    EXPECT_EQ(f->position[0], 1.5f);
+    // Closed again, the same keys move the figure.
+    hold(s, {PLkeyInsert}, 1);
+    s.frame();
+    ASSERT_EQ(s.theArena()->chatInput, nullptr);
+    hold(s, {kRight}, 10);
+    EXPECT_GT(f->position[0], 1.5f);
+  }
 }
 
 TEST(PlayerFigureMovement, FigureIndexWithLowDetail) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/settings.h"
 #include "platform/cd_drive.h"
 #include "tests/support/quiet_settings.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -123,8 +125,10 @@ TEST_F(SettingsMusic, AWorldTrackKeepsTheMenuTracksRepeatClock) {
   run(30);
   settings_selectTrack(s, 3);
   EXPECT_NEAR(s->timeLeft, 80.0f, 0.01f);
+  kftest::TraceCapture trace;
   run(80.1f);
   EXPECT_EQ(played(), (std::vector<u32>{2, 3, 3})) << "track 3 starts again when the clock runs out";
+  EXPECT_EQ(trace.lines(), std::vector<std::string>{"$$$ music: track 3 again\n"});
   EXPECT_NEAR(s->timeLeft, 110.0f, 0.2f);
   settings_stopMusic(s);
   run(300);

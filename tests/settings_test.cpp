@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "engine/script/script_helpers.h"
@@ -139,6 +140,50 @@ TEST_F(Settings, DifficultyOutsideOneToNineBecomesFive) {
     EXPECT_EQ(s->game_power, expected) << value;
     ZS_obj_delete(s);
   }
+}
+
+TEST_F(Settings, HandEditedValuesAreHeldToTheRangesTheGameReads) {
+  struct Case {
+    const char* line;
+    i32 settings::*field;
+    i32 value;
+  };
+  const Case cases[] = {
+      {"useGrid               2\n", &settings::useGrid, 1},
+      {"useGrid               0\n", &settings::useGrid, 0},
+      {"polycount             3\n", &settings::polycount, 1},
+      {"polycount             40\n", &settings::polycount, 1},
+      {"cd_off                2\n", &settings::cd_off, 1},
+      {"schraeg_verboten      2\n", &settings::schraeg_verboten, 1},
+      {"levelchoose           7\n", &settings::levelchoose, 1},
+      {"reset_controls        5\n", &settings::reset_controls, 1},
+      {"netTestLevel          3\n", &settings::netTestLevel, 1},
+      {"fast_test_tbgs        9\n", &settings::fast_test_tbgs, 1},
+      {"eigene_sprache        1\nlanguage              7\n", &settings::language, 1},
+      {"language              0\n", &settings::language, 0},
+      {"eigene_sprache        4\n", &settings::eigene_sprache, 1},
+      {"world                 9\n", &settings::mpWorld, 0},
+      {"world                 5\n", &settings::mpWorld, 5},
+      {"world                 4294967295\n", &settings::mpWorld, 0},  // wraps to -1
+  };
+  for (const Case& c : cases) {
+    settings* s = startWith(c.line);
+    EXPECT_EQ(s->*c.field, c.value) << c.line;
+    ZS_obj_delete(s);
+  }
+  // A polycount of 40 lowers the texture size by one step only.
+  settings* s = startWith("polycount             40\n");
+  EXPECT_EQ(ZXrenderTexSize(), 1);
+  EXPECT_NE(written(s).find("polycount             1\n"), std::string::npos);
+}
+
+TEST_F(Settings, TheTextureSizeIsHeldToItsThreeSizes) {
+  const i32 cases[][2] = {{-38, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 2}, {std::numeric_limits<i32>::min(), 0}};
+  for (const auto& c : cases) {
+    ZXsetRenderTexSize(c[0]);
+    EXPECT_EQ(ZXrenderTexSize(), c[1]) << c[0];
+  }
+  ZXsetRenderTexSize(2);
 }
 
 TEST_F(Settings, AHostileFileIsReadSafely) {

@@ -4,7 +4,8 @@
 // sp-1-5 each ended by walking the figure into the opened exit with the
 // arrow keys, the tally and "Save and continue" (once with an item moved in
 // the inventory panel), the profile record saved after each level, and the
-// second world's scene at the end.
+// second world's scene at the end; nothing frozen from level to level and
+// the music asked for again after its track, also after a game over.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ struct WalkHome {
   WalkHome() {
     std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/single_player_walk", home / "single_player_walk");
     std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
-    for (const char* name : {"sp-1-1.txt", "sp-1-2.txt", "sp-1-3.txt", "sp-1-4.txt", "sp-1-5.txt", "sp-2-1.txt"})
+    for (const char* name : {"sp-1-1.txt", "sp-1-2.txt", "sp-1-3.txt", "sp-1-4.txt", "sp-1-5.txt", "sp-2-1.txt",
+                             "sp-2-2.txt"})
       std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + name, home / name);
   }
   kftest::TempFolder home;
@@ -42,12 +44,15 @@ TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
   // After each level the saved profile holds the next level of world 0.
   // The figure walks into each exit; the item moved with the keys in the
   // first level's inventory panel is in the saved game.
-  const char* expected[] = {"playing sp-1-1", "reached the exit", "record 1 0 1 ",
-                            "panel: stock 0 -1, items of kind 2 +1",
-                            "playing sp-1-2", "reached the exit", "record 1 0 2 ",
-                            "playing sp-1-3", "reached the exit", "record 1 0 3 ",
-                            "playing sp-1-4", "reached the exit", "record 1 0 4 ",
-                            "playing sp-1-5", "reached the exit", "record 1 1 0 ",
+  // Nothing stays frozen from one level to the next, and the world's track
+  // is asked for again after its end on the save choice of the first two.
+  const char* expected[] = {"playing sp-1-1", "frozen: none", "reached the exit", "music: track 3 again",
+                            "record 1 0 1 ", "panel: stock 0 -1, items of kind 2 +1",
+                            "playing sp-1-2", "frozen: none", "reached the exit", "music: track 3 again",
+                            "record 1 0 2 ",
+                            "playing sp-1-3", "frozen: none", "reached the exit", "record 1 0 3 ",
+                            "playing sp-1-4", "frozen: none", "reached the exit", "record 1 0 4 ",
+                            "playing sp-1-5", "frozen: none", "reached the exit", "record 1 1 0 ",
                             "second world intro", "walked: yes"};
   size_t at = 0;
   for (const char* line : expected) {
@@ -66,6 +71,16 @@ TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
   EXPECT_NE(out2.find("continued 1 0 " + saved), std::string::npos) << saved << "\n" << out2;
   EXPECT_NE(out2.find("record 1 1 1 "), std::string::npos) << out2;
   EXPECT_NE(out2.find("main menu, 0 records"), std::string::npos) << out2;
+  // The menu's track repeats in the main menu, also after a game over, and
+  // nothing of the ended game stays frozen.
+  const char* expected2[] = {"main menu, 0 records", "music: track 2 again", "game over",
+                             "main menu after the game over", "frozen: none", "music: track 2 again", "walked: yes"};
+  at = 0;
+  for (const char* line : expected2) {
+    const size_t found = out2.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out2;
+    at = found + std::strlen(line);
+  }
 }
 
 // Killed right after "Save and continue" (no clean exit): the next start

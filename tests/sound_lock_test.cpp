@@ -54,6 +54,15 @@ class SoundLock : public KFsoundTest {
     for (const std::string& l : lines()) n += l == line;
     return n;
   }
+  // Waits until the trace holds the line.
+  static bool traced(const std::string& line, std::chrono::milliseconds within) {
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (count(line) == 0) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
   // Waits until the worker has come round `cycles` more times.
   static bool workerCycles(u32 cycles, std::chrono::milliseconds within) {
     const u32 start = ZXsoundWorkerCycles();
@@ -74,16 +83,18 @@ TEST_F(SoundLock, WorkerTakesTheLockEveryFiftyMilliseconds) {
   ASSERT_TRUE(workerCycles(4, 2s));
   EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * 45ms);  // not faster than its period
 
+  EXPECT_EQ(count("xsound: timeout (#994)\n"), 0u);
+
   {
-    // While the test holds the lock the worker waits for it.
+    // While the test holds the lock the worker waits for it: it comes to the
+    // end of its (shortened) limit at its own place.
+    ZXsoundSetLockTimeout(100);
     ZXsoundLock hold(1);
     ASSERT_TRUE(hold.held());
-    const u32 before = ZXsoundWorkerCycles();
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(ZXsoundWorkerCycles(), before);
+    ASSERT_TRUE(traced("xsound: timeout (#994)\n", 5s)) << "the worker never waited for the lock";
   }
-  EXPECT_TRUE(workerCycles(1, 500ms));
-  EXPECT_EQ(count("xsound: timeout (#994)\n"), 0u);
+  ZXsoundSetLockTimeout(0);
+  EXPECT_TRUE(workerCycles(2, 2s)) << "the worker goes on once the lock is free";
 }
 
 TEST_F(SoundLock, SameThreadTakesTheLockAgain) {
@@ -116,9 +127,8 @@ TEST_F(SoundLock, TimedOutWaitIsTracedAndReleasesNothing) {
   std::thread([&] { third = ZXsoundLock(3).held(); }).join();
   EXPECT_FALSE(third);
 
-  // The worker timed out too, with its own place.
-  std::this_thread::sleep_for(250ms);
-  EXPECT_GE(count("xsound: timeout (#994)\n"), 1u);
+  // The worker times out too, with its own place.
+  EXPECT_TRUE(traced("xsound: timeout (#994)\n", 5s)) << "the worker never timed out";
   release = true;
   holder.join();
   EXPECT_TRUE(ZXsoundLock(4).held());

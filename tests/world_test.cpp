@@ -19,9 +19,12 @@
 #include "frontend/menu_list.h"
 #include "frontend/menu_backdrop.h"
 #include "game/arena.h"
+#include "game/hud_counter.h"
+#include "game/hud_timer.h"
 #include "game/level_light.h"
 #include "game/light_fader.h"
 #include "game/input_actions.h"
+#include "game/player_figure.h"
 #include "game/settings.h"
 #include "game/world.h"
 #include "platform/clock.h"
@@ -29,6 +32,7 @@
 #include "platform/input_keys.h"
 #include "platform/system.h"
 #include "tests/support/game_world.h"
+#include "tests/support/recording_driver.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_driver.h"
 
@@ -118,6 +122,28 @@ class WorldFrames : public ::testing::Test {
     PLinjectKey(key, false);
     frame();
   }
+  // The glyphs drawn in one frame: each glyph of a text line is one 2D draw
+  // of the test driver.
+  int glyphsOfAFrame() {
+    recordingDriver().calls.clear();
+    frame();
+    return recordingDriver().count("Draw2D");
+  }
+  // A figure of player 1 (its record appended) at a cell of the arena.
+  player_figure* figureAt(i32 x, i32 y) {
+    if (a->scenery == nullptr) {
+      ZS_object* scenery = ZS_obj_create(base_class());
+      const f32 origin[3] = {0.0f, 0.0f, 0.0f};
+      base_init(static_cast<base*>(scenery), 0, origin, 0.0f);
+      ZS_objref_assign(&a->scenery, scenery);
+    }
+    player_append().lives = 3;
+    auto* f = static_cast<player_figure*>(ZS_obj_create(player_figure_class()));
+    player_figure_init(f, a->scenery, x, y, 0);
+    ZS_objref_assign(&a->players[0], f);
+    arena_addFigure(a, f);
+    return f;
+  }
 };
 
 TEST_F(WorldFrames, PauseAndQuitDialogKeepObjectsFrozenUntilBothAreLifted) {
@@ -135,14 +161,28 @@ TEST_F(WorldFrames, PauseAndQuitDialogKeepObjectsFrozenUntilBothAreLifted) {
   reader = recordReader(0, 3.5f, 2.5f);
   a->roundTime = a->roundTimeLeft = 100.0f;
   ZS_slotAs<void(ZS_object*)>(a, arena_slotStartFastMonsters)(a);
-  frame();
+  ASSERT_EQ(glyphsOfAFrame(), 0);
+  // The display's score, lives and round time.
+  auto* counter = static_cast<hud_counter*>(ZS_obj_create(hud_counter_class()));
+  hud_counter_init(counter, 0);
+  auto* timer = static_cast<hud_timer*>(ZS_obj_create(hud_timer_class()));
+  hud_timer_init(timer, a);
+  const int hudGlyphs = glyphsOfAFrame();
+  ASSERT_GT(hudGlyphs, 0);
+  // What is drawn with one overlay, with both, and after each is lifted; by
+  // order. The overlays on their own are measured at the end.
+  int oneOverlay[2], bothOverlays[2], pauseLeft[2], noOverlay[2];
 
   for (int order = 0; order < 2; ++order) {
-    SCOPED_TRACE(order == 0 ? "pause, dialog, close dialog, unpause" : "dialog, pause, close dialog, unpause");
+    SCOPED_TRACE(order == 0 ? "pause, dialog, Escape closes it, unpause"
+                            : "dialog, pause, \"no, back\" closes it, unpause");
     const u8 first = order == 0 ? PLkeyPause : PLkeyEscape;
     const u8 second = order == 0 ? PLkeyEscape : PLkeyPause;
     press(first);
+    oneOverlay[order] = glyphsOfAFrame();
     press(second);
+    EXPECT_EQ(counter->frozen, 0);
+    EXPECT_EQ(timer->frozen, 0);
     EXPECT_NE(a->pauseLabel, nullptr);
     EXPECT_NE(w->menu, nullptr);
     EXPECT_EQ(mover->frozen, 2);
@@ -151,13 +191,21 @@ TEST_F(WorldFrames, PauseAndQuitDialogKeepObjectsFrozenUntilBothAreLifted) {
     EXPECT_EQ(backdrop->frozen, 0);
     EXPECT_EQ(fader->stateId, light_fader_stateDim) << "the quit dialog dims the level light";
     EXPECT_EQ(mover->velocity[0], 0.0f);
+    bothOverlays[order] = glyphsOfAFrame();
     const i32 framesBefore = reader->frames;
     const f32 xBefore = mover->position[0];
     const f32 timeBefore = a->roundTimeLeft, fastBefore = a->fastMonsterTimer;
     ASSERT_NE(a->pauseLabel, nullptr);
     const ZS_string* label = menu_list_line(static_cast<menu_list*>(a->pauseLabel), 0).text.str();
     EXPECT_EQ(std::string(label->chars(), ZS_str_len(label)), "PAUSED");
-    press(PLkeyEscape);  // the dialog closes; the pause holds
+    // The dialog takes its keys under the pause, and closes; the pause holds.
+    if (order == 0) {
+      press(PLkeyEscape);
+    } else {
+      press(PLkeyDown);
+      press(PLkeyReturn);
+    }
+    pauseLeft[order] = glyphsOfAFrame();
     EXPECT_EQ(a->roundTimeLeft, timeBefore) << "the round time stands";
     EXPECT_EQ(a->fastMonsterTimer, fastBefore);
     EXPECT_EQ(w->menu, nullptr);
@@ -165,6 +213,7 @@ TEST_F(WorldFrames, PauseAndQuitDialogKeepObjectsFrozenUntilBothAreLifted) {
     EXPECT_EQ(reader->frames, framesBefore);
     EXPECT_EQ(mover->position[0], xBefore);
     press(PLkeyPause);
+    noOverlay[order] = glyphsOfAFrame();
     EXPECT_EQ(a->pauseLabel, nullptr);
     EXPECT_EQ(mover->frozen, 0);
     EXPECT_EQ(mover->velocity[0], 0.5f) << "the velocity comes back";
@@ -172,6 +221,26 @@ TEST_F(WorldFrames, PauseAndQuitDialogKeepObjectsFrozenUntilBothAreLifted) {
     EXPECT_GT(reader->frames, framesBefore);
     EXPECT_GT(mover->position[0], xBefore);
     EXPECT_LT(a->roundTimeLeft, timeBefore);
+  }
+  // The overlays on their own, without the display.
+  ZS_obj_delete(counter);
+  ZS_obj_delete(timer);
+  press(PLkeyEscape);
+  const int dialogGlyphs = glyphsOfAFrame();
+  press(PLkeyEscape);
+  press(PLkeyPause);
+  const int pauseGlyphs = glyphsOfAFrame();
+  press(PLkeyPause);
+  ASSERT_GT(dialogGlyphs, 0);
+  ASSERT_GT(pauseGlyphs, 0);
+  // Each overlay stays drawn under the other one's suspension, and the
+  // display's counter and timer under both.
+  for (int order = 0; order < 2; ++order) {
+    SCOPED_TRACE(order);
+    EXPECT_EQ(oneOverlay[order], hudGlyphs + (order == 0 ? pauseGlyphs : dialogGlyphs));
+    EXPECT_EQ(bothOverlays[order], hudGlyphs + dialogGlyphs + pauseGlyphs);
+    EXPECT_EQ(pauseLeft[order], hudGlyphs + pauseGlyphs);
+    EXPECT_EQ(noOverlay[order], hudGlyphs);
   }
 }
 
@@ -187,6 +256,8 @@ TEST_F(WorldFrames, ThePhysicsStepStopsAMoverAtTheFixtureArenasWall) {
 
 TEST_F(WorldFrames, TheQuitDialogSpeaksTheLanguageAndBackGoesOnPlaying) {
   static_cast<settings*>(w->settings)->language = 0;
+  player_figure* figure = figureAt(3, 2);
+  frame();
   press(PLkeyEscape);
   ASSERT_NE(w->menu, nullptr);
   auto* page = static_cast<menu_list*>(w->menu);
@@ -197,20 +268,19 @@ TEST_F(WorldFrames, TheQuitDialogSpeaksTheLanguageAndBackGoesOnPlaying) {
   };
   EXPECT_EQ(text(0), "M\xd6" "CHTEN SIE DAS");
   EXPECT_EQ(text(4), "NEIN, ZUR\xdc" "CK");
-  menu_list_setChosen(page, 1);
-  frame();
+  // Down to "Nein, zurück", and Return, which is also player 1's bomb key.
+  press(PLkeyDown);
+  press(PLkeyReturn);
   EXPECT_EQ(w->menu, nullptr);
   EXPECT_EQ(w->quitDialogOpen, 0);
   EXPECT_NE(w->arena, nullptr) << "play goes on";
-  // Return is both player 1's bomb key and "Enter".
-  PLinjectKey(PLkeyReturn, true);
-  frame();
-  EXPECT_EQ(inputFire(), 2.0f);
-  PLinjectKey(PLkeyReturn, false);
-  frame();
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(figure->bombsLaid, 0) << "the Return that chose lays no bomb";
+  press(PLkeyReturn);
+  EXPECT_EQ(figure->bombsLaid, 1) << "after the cooldown Return lays a bomb";
+  // "Ja, zum Hauptmenü" is the first item.
   press(PLkeyEscape);
-  menu_list_setChosen(static_cast<menu_list*>(w->menu), 0);
-  frame();
+  press(PLkeyReturn);
   EXPECT_EQ(w->arena, nullptr) << "yes, quit: the arena is gone";
   EXPECT_EQ(w->stateId, world_stateMainMenu);
 }
@@ -246,14 +316,39 @@ TEST_F(WorldFrames, TheSystemLanguageAppliesUnlessThePlayerChoseOne) {
 // ---------------------------------------------------------------- input actions
 
 TEST_F(WorldFrames, AFreshStoreGivesTheDefaultKeys) {
-  EXPECT_EQ(firstBinding(inputAction(0, inputOffsetBomb)), 0x0100001Cu);
-  EXPECT_EQ(firstBinding(inputAction(1, inputOffsetX)), 0x01000020u);
-  u32 a, b, c;
-  ZXinputGetBindings(inputAction(1, inputOffsetY), &a, &b, &c);
-  EXPECT_EQ(b, 0x0100002Du);
-  EXPECT_EQ(c, ZXbindUnbound);
+  // Every action's three bindings: the keyboard's scan codes, -1 unbound.
+  constexpr u32 kNone = ZXbindUnbound;
+  struct Case {
+    i32 action;
+    u32 first, second;
+  };
+  const Case cases[] = {
+      {inputAction(0, inputOffsetX), 0x010000CD, 0x010000CB},     // Right, Left
+      {inputAction(0, inputOffsetY), 0x010000C8, 0x010000D0},     // Up, Down
+      {inputAction(0, inputOffsetBomb), 0x0100001C, kNone},       // Return
+      {inputAction(0, inputOffsetJump), 0x01000036, kNone},       // right Shift
+      {inputAction(0, inputOffsetExtra), 0x0100009D, kNone},      // right Ctrl
+      {inputAction(1, inputOffsetX), 0x01000020, 0x0100001F},     // D, S
+      {inputAction(1, inputOffsetY), 0x01000012, 0x0100002D},     // E, X
+      {inputAction(1, inputOffsetBomb), 0x0100001E, kNone},       // A
+      {inputAction(1, inputOffsetJump), 0x0100002E, kNone},       // C
+      {inputAction(1, inputOffsetExtra), 0x01000010, kNone},      // Q
+      {inputEsc, 0x01000001, kNone},                              // Escape
+      {inputChat, 0x010000D2, kNone},                             // Insert
+      {inputPause, 0x010000C5, kNone},                            // Pause
+      {inputMenuX, 0x010000CD, 0x010000CB},                       // Right, Left
+      {inputMenuY, 0x010000C8, 0x010000D0},                       // Up, Down
+      {inputEnter, 0x0100001C, kNone},                            // Return
+  };
+  for (const Case& c : cases) {
+    u32 first, second, third;
+    ZXinputGetBindings(c.action, &first, &second, &third);
+    EXPECT_EQ(first, c.first) << c.action;
+    EXPECT_EQ(second, c.second) << c.action;
+    EXPECT_EQ(third, kNone) << c.action;
+  }
   for (i32 id = 20; id <= 49; ++id) EXPECT_EQ(firstBinding(id), ZXbindUnbound) << id;
-  for (i32 id = inputEsc; id <= inputEnter; ++id) EXPECT_NE(firstBinding(id), ZXbindUnbound) << id;
+  for (i32 id = 60; id <= 64; ++id) EXPECT_EQ(firstBinding(id), ZXbindUnbound) << id;
   EXPECT_STREQ(ZXinputSignalText(inputAction(3, inputOffsetY)), "Hoch!Runter");
   EXPECT_STREQ(ZXinputSignalText(62), "Dummy 3");
 }

@@ -213,6 +213,10 @@ const char* ZXnetConnectionGet(i32 index, i32* outKind) {
 
 void ZXnetAddrAdd(const char* address) {
   ZXnetModule& st = ZXnetState();
+  // An address already listed is not listed twice (the command line's
+  // server address is given at each entry of the main menu).
+  for (const auto& text : st.addressTexts)
+    if (std::strcmp(text.get(), address) == 0) return;
   size_t n = std::strlen(address) + 1;
   auto copy = std::make_unique<char[]>(n);
   std::memcpy(copy.get(), address, n);

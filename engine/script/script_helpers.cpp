@@ -1,5 +1,6 @@
 #include "engine/script/script_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/script/engine_vars.h"
@@ -37,6 +38,8 @@ i32 ZXabs(i32 value) { return value < 0 ? static_cast<i32>(0u - static_cast<u32>
 f32 ZXfabs(f32 value) { return std::fabs(value); }
 
 void ZXsetRenderTexSize(i32 size) {
+  // The renderers shift texture sizes by 2 minus this: held to its three sizes.
+  size = std::clamp(size, 0, 2);
   g_renderTexSize = size;
   ZXvarSet("render_tex_size", static_cast<u32>(size));
 }

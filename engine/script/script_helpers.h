@@ -18,6 +18,7 @@ i32 ZXabs(i32 value);
 f32 ZXfabs(f32 value);
 
 // The size at which the renderers keep textures: 2 full, 1 half, 0 a
-// quarter. Kept here and set as the engine variable "render_tex_size".
+// quarter (other values are held to these). Kept here and set as the engine
+// variable "render_tex_size".
 void ZXsetRenderTexSize(i32 size);
 i32 ZXrenderTexSize();

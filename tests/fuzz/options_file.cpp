@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/script/script_helpers.h"
 #include "game/settings.h"
 
 namespace {
@@ -22,6 +23,28 @@ const std::string& folder() {
   return path;
 }
 
+// Each key that the reader holds to a range, with that range.
+struct KeyRange {
+  const char* key;
+  i32 settings::*field;
+  i32 low, high;
+};
+const KeyRange kRanges[] = {
+    {"reset_controls", &settings::reset_controls, 0, 1},
+    {"useGrid", &settings::useGrid, 0, 1},
+    {"game_power", &settings::game_power, 1, 9},
+    {"polycount", &settings::polycount, 0, 1},
+    {"levelchoose", &settings::levelchoose, 0, 1},
+    {"world", &settings::mpWorld, 0, 5},
+    {"cd_off", &settings::cd_off, 0, 1},
+    {"netTestLevel", &settings::netTestLevel, 0, 1},
+    {"lok_spieler", &settings::lok_spieler, 0, settings_slotCount8},
+    {"fast_test_tbgs", &settings::fast_test_tbgs, 0, 1},
+    {"schraeg_verboten", &settings::schraeg_verboten, 0, 1},
+    {"eigene_sprache", &settings::eigene_sprache, 0, 1},
+    {"language", &settings::language, 0, 1},
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(f);
   ZS_object* obj = ZS_obj_create(settings_class());
   auto* s = static_cast<settings*>(ZS_slotAs<ZS_object*(ZS_object*)>(obj, ZS_slotInit)(obj));
-  if (s->lok_spieler < 0 || s->lok_spieler > settings_slotCount8) __builtin_trap();
-  if (s->game_power < 1 || s->game_power > 9) __builtin_trap();
+  for (const KeyRange& r : kRanges) {
+    if (s->*r.field >= r.low && s->*r.field <= r.high) continue;
+    std::fprintf(stderr, "%s read as %d\n", r.key, s->*r.field);
+    __builtin_trap();
+  }
+  if (ZXrenderTexSize() != 2 - s->polycount) __builtin_trap();
   ZS_obj_delete(s);
   return 0;
 }

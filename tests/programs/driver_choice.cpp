@@ -13,6 +13,7 @@
 
 #include "engine/options/option_store.h"
 #include "engine/shell/shell.h"
+#include "platform/clock.h"
 #include "graphics/driver_dialog/driver_dialog.h"
 #include "tests/support/recording_driver.h"
 #include "tests/support/test_driver.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     if (click == "cancel") PLdialogClick(d, PLidCancel);
   });
   ZXshell.worldClass = &test_world_class();
+  PLtestClockInstall();  // frames of 20 ms, whatever the machine's load
+  g_testWorldPlan.clockStepMs = 20;
   g_testWorldPlan.deleteAtFrame = 1;
   int rc = ZXwinMain(argc, argv);
   char renderer[64] = "<none>";

@@ -11,12 +11,17 @@
 // a screenshot there (dump001.tga in its folder) and ends.
 // With the argument "title-return" it ends the title's second phase with
 // Return and reports whether the main menu then stays up ("menu stays").
+// With the argument "volume" it lowers the master volume by three steps on
+// the sound screen; with "volumes" it only starts; both print "volumes <cd>
+// <effects> <master>" of the settings in the main menu (after the change for
+// "volume") and exit.
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/shell/shell.h"
 #include "frontend/front_end.h"
+#include "game/settings.h"
 #include "graphics/render/render_driver.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
@@ -68,6 +73,14 @@ bool taps(u8 key, int n) {
   return true;
 }
 
+// Exit from the main menu, and frames until the world has quit.
+bool exitFromMainMenu() {
+  if (!waitFor(front_end_stateMainMenuWait) || !taps(PLkeyDown, 5) || !tap(PLkeyReturn)) return false;
+  for (int i = 0; i < 100; ++i)
+    if (!frame()) return true;
+  return false;
+}
+
 // From the main menu (each new page starts on its first item) to a screen.
 bool open(u8 key, int n, u32 state) { return taps(key, n) && tap(PLkeyReturn) && waitFor(state); }
 
@@ -93,12 +106,26 @@ bool walkOptions() {
       !tap(PLkeyEscape) || !waitFor(front_end_stateOptions))
     return false;
   // The other language, then Back to the main menu and Exit.
-  if (!taps(PLkeyDown, 4) || !tap(PLkeyReturn) || !frame() || !tap(PLkeyUp) || !tap(PLkeyReturn) ||
-      !waitFor(front_end_stateMainMenuWait) || !taps(PLkeyDown, 5) || !tap(PLkeyReturn))
+  if (!taps(PLkeyDown, 4) || !tap(PLkeyReturn) || !frame() || !tap(PLkeyUp) || !tap(PLkeyReturn)) return false;
+  return exitFromMainMenu();
+}
+
+void printVolumes() {
+  const auto* st = static_cast<const settings*>(kftest::walkWorld()->settings);
+  std::printf("volumes %d %d %d\n", st->cdVolume, st->sfxVolume, st->masterVolume);
+}
+
+// Options, Sound, the master volume's line, three steps left, and back.
+bool walkVolume(bool change) {
+  for (int i = 0; i < 2; ++i)
+    if (!frame() || !tap(PLkeySpace)) return false;
+  if (!waitFor(front_end_stateMainMenuWait)) return false;
+  if (change && (!open(PLkeyDown, 3, front_end_stateOptions) || !open(PLkeyDown, 2, front_end_stateSoundOptions) ||
+                 !taps(PLkeyDown, 2) || !taps(PLkeyLeft, 3) || !tap(PLkeyEscape) ||
+                 !waitFor(front_end_stateOptions) || !tap(PLkeyEscape) || !waitFor(front_end_stateMainMenuWait)))
     return false;
-  for (int i = 0; i < 100; ++i)
-    if (!frame()) return true;
-  return false;
+  printVolumes();
+  return exitFromMainMenu();
 }
 
 // Return ends the title: the same press must not also choose the main
@@ -129,6 +156,8 @@ int main(int argc, char** argv) {
   } else {
     const bool walked = std::strcmp(mode, "options") == 0        ? walkOptions()
                         : std::strcmp(mode, "title-return") == 0 ? walkTitleReturn()
+                        : std::strcmp(mode, "volume") == 0       ? walkVolume(true)
+                        : std::strcmp(mode, "volumes") == 0      ? walkVolume(false)
                                                                  : walk();
     std::printf("walked: %s\n", walked ? "yes" : "no");
     rc = walked ? 0 : 5;

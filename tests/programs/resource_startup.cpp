@@ -14,6 +14,7 @@
 #include "engine/resources/entry_types.h"
 #include "engine/script/shared_ops.h"
 #include "engine/shell/shell.h"
+#include "platform/clock.h"
 #include "game/world.h"
 #include "tests/support/test_driver.h"
 
@@ -24,6 +25,7 @@ u32 g_entryId = 0;
 struct loading_world : world {};
 
 void loading_world_main(loading_world* self) {
+  PLtestClockAdvance(20);
   const u8* entry = ZXbitLoad(g_entryId, 0, ZXbitAnyType, ZXbitAnyVersion);
   std::fwrite(entry + entry[0], 1, ZXmemSize(entry) - entry[0], stdout);
   ZS_obj_delete(self);
@@ -43,5 +45,6 @@ int main(int argc, char** argv) {
   g_entryId = static_cast<u32>(std::strtoul(argv[1], nullptr, 16));
   testDriverRegister(true);
   ZXshell.worldClass = &loading_world_class();
+  PLtestClockInstall();  // frames of 20 ms, whatever the machine's load
   return ZXwinMain(argc, argv);
 }

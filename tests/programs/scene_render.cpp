@@ -12,6 +12,7 @@
 #include "engine/script/classes/light.h"
 #include "engine/script/shared_ops.h"
 #include "engine/shell/shell.h"
+#include "platform/clock.h"
 #include "game/world.h"
 #include "graphics/render/render_table.h"
 
@@ -51,6 +52,7 @@ void addScene() {
 }
 
 void scene_world_main(scene_world* self) {
+  PLtestClockAdvance(20);
   ++self->frames;
   if (self->frames == 1) addScene();
   if (self->frames < kShotFrame) return;
@@ -69,5 +71,6 @@ const ZS_class& scene_world_class() {
 
 int main(int argc, char** argv) {
   ZXshell.worldClass = &scene_world_class();
+  PLtestClockInstall();  // frames of 20 ms, whatever the machine's load
   return ZXwinMain(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/debug/hooks.h"
 #include "engine/shell/shell.h"
+#include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   testDriverRegister(mode != "no-display");
   ZXshell.worldClass = &test_world_class();
+  PLtestClockInstall();  // frames of 20 ms, whatever the machine's load
+  g_testWorldPlan.clockStepMs = 20;
   if (mode == "frames" && argc > 2) g_testWorldPlan.deleteAtFrame = std::atoi(argv[2]);
   if (mode == "signal") g_testWorldPlan.announceFirst = true;
   if (mode == "crash") {

@@ -12,12 +12,25 @@
 // world's scene ("second world intro"). With the argument "resume" (a second
 // start in the same folder) the profile goes on where it was saved
 // ("continued <world> <level> <lives> <points> items ... stock ..."), and
-// its level ends with "Save and exit" back in the main menu. With "killed"
-// it saves after sp-1-1 and runs on until it is killed.
+// its level ends with "Save and exit" back in the main menu; then the
+// profile goes on once more and its last life runs out with the round time:
+// game over, and back in the main menu. With "killed" it saves after sp-1-1
+// and runs on until it is killed.
+//
+// Music and suspension: the program's CD drive is a disc of a data track
+// and five audio tracks of one second each, which counts the plays of each
+// track. Each level prints "frozen: none" (or the class ids of the objects
+// still suspended) once it plays; on the save choice of the first two levels
+// and in the main menu (after "Save and exit" and after the game over) it
+// prints "music: track <n> again" once the track was asked for again after
+// its end, or "music: track <n> stopped" when it was not within 15 seconds.
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "engine/script/classes/base.h"
 #include "engine/script/script_helpers.h"
@@ -32,12 +45,44 @@
 #include "game/profile_record.h"
 #include "game/world.h"
 #include "game/world_intro.h"
+#include "platform/cd_drive.h"
 #include "platform/clock.h"
 #include "platform/input_inject.h"
 #include "platform/input_keys.h"
 #include "tests/support/game_walk.h"
 
 namespace {
+
+// A disc of a data track and five audio tracks of a second each; counts the
+// plays of each track (the poll thread reads the disc too).
+class CountingDrive final : public PLcdDrive {
+ public:
+  static constexpr u32 kTracks = 6;
+  static constexpr u32 kTrackFrames = PLcdFramesPerSecond;
+
+  PLcdDriveStatus readToc(PLcdToc& toc) override {
+    for (u32 t = 0; t < kTracks; ++t) toc.tracks.push_back({t * kTrackFrames, t != 0});
+    toc.leadOut = kTracks * kTrackFrames;
+    return PLcdDriveStatus::ready;
+  }
+  bool play(u32 start, u32) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (const u32 track = start / kTrackFrames + 1; track <= kTracks) ++plays_[track];
+    return true;
+  }
+  bool stop() override { return true; }
+  u32 currentTrack() override { return 0; }
+  void setVolume(f32) override {}
+
+  static u32 plays(u32 track) {
+    std::lock_guard<std::mutex> hold(lock_);
+    return track <= kTracks ? plays_[track] : 0;
+  }
+
+ private:
+  static inline std::mutex lock_;
+  static inline u32 plays_[kTracks + 1] = {};
+};
 
 world* theWorld() { return kftest::walkWorld(); }
 u32 frontEndState() { return kftest::walkFrontEndState(); }
@@ -53,6 +98,28 @@ bool waitUntil(Pred pred, int limit = 1500) {
 
 bool waitFrontEnd(u32 state) { return waitUntil([&] { return frontEndState() == state; }); }
 bool waitWorld(u32 state) { return waitUntil([&] { return worldState() == state; }); }
+
+// "frozen: none", or the class id of every object still suspended.
+void printFrozen() {
+  std::string ids;
+  for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i) {
+    if (obj->frozen == 0) continue;
+    char id[16];
+    std::snprintf(id, sizeof id, " %08x", static_cast<u32>(ZS_obj_class(obj)->classId));
+    ids += id;
+  }
+  std::printf("frozen:%s\n", ids.empty() ? " none" : ids.c_str());
+}
+
+// Frames until the track is asked for again (it lasts 11 seconds with the
+// settings' pause after its end), at most 15 seconds; false once the world
+// has gone.
+bool musicAgain(u32 track) {
+  const u32 before = CountingDrive::plays(track);
+  const bool again = waitUntil([&] { return CountingDrive::plays(track) > before; }, 750);
+  std::printf("music: track %u %s\n", track, again ? "again" : "stopped");
+  return worldState() != 0;
+}
 
 level_exit* findExit() {
   for (i32 i = 0; ZS_object* obj = ZS_obj_by_index(i); ++i)
@@ -178,6 +245,7 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
   world* w = theWorld();
   if (w->worldIndex != worldIndex || w->levelIndex != levelIndex) return false;
   std::printf("playing sp-%d-%d\n", worldIndex + 1, levelIndex + 1);
+  printFrozen();
   level_exit* exit = findExit();
   if (exit == nullptr) return false;
   // The developer's actions until the exit opens, then the walk to it; a
@@ -209,6 +277,7 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
   // An item in the stock, as one collected beyond the item slots.
   if (movePanelItem) ZS_vec_at<player_record>(w->players, 0).stock[0] = 2;
   if (!waitFrontEnd(front_end_stateSaveChoice) || !frames(30)) return false;
+  if (levelIndex < 2 && !musicAgain(3 + static_cast<u32>(worldIndex))) return false;
   i32 kindTwoBefore = 0;
   if (movePanelItem) {
     kindTwoBefore = itemsOfKind(ZS_vec_at<player_record>(w->players, 0).items, 2);
@@ -229,13 +298,39 @@ bool playLevel(i32 worldIndex, i32 levelIndex, int saveItem = 0) {
   return true;
 }
 
-// From the title to the profile screen, the first profile confirmed twice.
-bool chooseProfile() {
-  for (int i = 0; i < 2; ++i)
-    if (!frame() || !tap(PLkeySpace)) return false;
+// From the main menu to the profile screen, the first profile confirmed twice.
+bool chooseProfileFromMenu() {
   if (!waitFrontEnd(front_end_stateMainMenuWait)) return false;
   if (!tap(PLkeyReturn) || !waitFrontEnd(front_end_stateProfileChoice) || !frames(40)) return false;
   return tap(PLkeyReturn) && frames(10) && tap(PLkeyReturn);
+}
+
+// From the title to the profile screen, as above.
+bool chooseProfile() {
+  for (int i = 0; i < 2; ++i)
+    if (!frame() || !tap(PLkeySpace)) return false;
+  return chooseProfileFromMenu();
+}
+
+// The last life runs out with the round time; Escape answers "continue ?"
+// with no, and Return passes the high-score screens back to the main menu.
+bool gameOver() {
+  if (!waitWorld(world_statePlayLevel)) return false;
+  ZS_vec_at<player_record>(theWorld()->players, 0).lives = 1;
+  static_cast<arena*>(theWorld()->arena)->roundTimeLeft = 0.02f;
+  if (!waitFrontEnd(front_end_stateGameOverWait) || !frames(30) || !tap(PLkeyEscape)) return false;
+  std::printf("game over\n");
+  for (int screens = 0; screens < 5; ++screens) {
+    const bool settled = waitUntil([] {
+      const u32 s = frontEndState();
+      return s == front_end_stateMainMenuWait || s == front_end_stateNewHighScore || s == front_end_stateSpHighScores ||
+             s == front_end_stateScoresWait;
+    });
+    if (!settled) return false;
+    if (frontEndState() == front_end_stateMainMenuWait) return true;
+    if (!frames(60) || !tap(PLkeyReturn)) return false;
+  }
+  return false;
 }
 
 // A second start in the same folder: the saved profile goes on where it
@@ -248,7 +343,10 @@ bool resume() {
   if (!playLevel(theWorld()->worldIndex, theWorld()->levelIndex, 1) || !waitFrontEnd(front_end_stateMainMenuWait))
     return false;
   std::printf("main menu, %d records\n", ZS_vec_count(theWorld()->players));
-  return true;
+  if (!musicAgain(2) || !chooseProfileFromMenu() || !gameOver()) return false;
+  std::printf("main menu after the game over\n");
+  printFrozen();
+  return musicAgain(2);
 }
 
 bool walk() {
@@ -282,6 +380,7 @@ bool saveFirstLevelAndRunOn() {
 int main(int argc, char** argv) {
   const bool resuming = argc > 1 && std::strcmp(argv[1], "resume") == 0;
   const bool killed = argc > 1 && std::strcmp(argv[1], "killed") == 0;
+  PLcdUseDrive(std::make_unique<CountingDrive>());
   PLtestClockInstall();
   if (!ZXstartup(nullptr)) return 3;
   ZXinitDisplay();

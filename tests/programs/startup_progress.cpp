@@ -8,6 +8,7 @@
 #include "engine/debug/hooks.h"
 #include "engine/shell/progress_dialog.h"
 #include "engine/shell/shell.h"
+#include "platform/clock.h"
 #include "tests/support/test_driver.h"
 #include "tests/support/test_world.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   ZXdebugHooks.ctrl(ZXdebugTraceToOutput, 0);
   testDriverRegister(true);
   ZXshell.worldClass = &test_world_class();
+  PLtestClockInstall();  // frames of 20 ms, whatever the machine's load
+  g_testWorldPlan.clockStepMs = 20;
   g_testWorldPlan.deleteAtFrame = 1;
   int rc = ZXwinMain(argc, argv);
   std::printf("exit code %i, frames %i, dialog %s\n", rc, g_testWorldFrames, ZXprogressDialog() ? "open" : "closed");

@@ -20,6 +20,7 @@
 namespace kftest {
 
 constexpr u32 kPointerCheckFrames = 10;
+constexpr u32 kWalkFrameMs = 20;  // the test clock's step between frames
 
 inline world* walkWorld() { return world_get(); }
 
@@ -47,7 +48,7 @@ inline bool walkStart() {
 // One frame; false once the program was told to quit.
 inline bool walkFrame() {
   static u32 lastFrontEnd = 0, lastWorld = 0, frames = 0;
-  PLtestClockAdvance(20);
+  PLtestClockAdvance(kWalkFrameMs);
   if (!ZXpumpMessages(false)) return false;
   ZXrunFrame();
   if (++frames % kPointerCheckFrames == 0) {

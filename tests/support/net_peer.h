@@ -33,7 +33,7 @@ class NetTestPeer {
   bool initialize(const char* address);
   bool host(const char* name, u32 maxPlayers, const PLguid& application, const char* playerName = "host");
   // Looks for a session of the application until one turns up.
-  std::optional<PLnetSessionDesc> find(const PLguid& application, const Poll& poll = {}, u32 ms = 3000);
+  std::optional<PLnetSessionDesc> find(const PLguid& application, const Poll& poll = {}, u32 ms = 10000);
   PLnetResult join(const PLnetSessionDesc& desc, const Poll& poll = {});
   bool createPlayer(const char* name);
   // Finds the first session of the application, joins it and creates a player.

@@ -66,26 +66,30 @@ inline KFframes KFrender(u32 frames) {
 
 // Sound on over the loopback device at 22050 Hz, entries from KFsoundEntries;
 // the start-up sound has played out and the sample cache is empty.
+inline void KFsoundStart() {
+  ZXsoundShutdown();  // an earlier start-up in this process left sound on its own device
+  // Full volume, whatever an earlier test of the settings left.
+  for (i32 line : {ZXmixerLineMaster, ZXmixerLineWave}) ZXmixerSetVolume(line, 100);
+  KFsoundEntries().clear();
+  ZXsoundSetEntryLoader(KFloadSoundEntry);
+  PLsoundUseLoopback(KFsoundRate);
+  ASSERT_TRUE(ZXsoundInit(nullptr, nullptr));
+  ZXsoundUpdate();
+  KFrender(512);
+  ZXsoundUpdate();
+  ZXsampleCacheClear();
+  ASSERT_EQ(ZXsoundVoiceCount(), 0u);
+}
+
+inline void KFsoundStop() {
+  ZXsoundShutdown();
+  PLsoundUseLoopback(0);
+  ZXsoundSetEntryLoader(nullptr);
+  KFsoundEntries().clear();
+}
+
 class KFsoundTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ZXsoundShutdown();  // an earlier start-up in this process left sound on its own device
-    // Full volume, whatever an earlier test of the settings left.
-    for (i32 line : {ZXmixerLineMaster, ZXmixerLineWave}) ZXmixerSetVolume(line, 100);
-    KFsoundEntries().clear();
-    ZXsoundSetEntryLoader(KFloadSoundEntry);
-    PLsoundUseLoopback(KFsoundRate);
-    ASSERT_TRUE(ZXsoundInit(nullptr, nullptr));
-    ZXsoundUpdate();
-    KFrender(512);
-    ZXsoundUpdate();
-    ZXsampleCacheClear();
-    ASSERT_EQ(ZXsoundVoiceCount(), 0u);
-  }
-  void TearDown() override {
-    ZXsoundShutdown();
-    PLsoundUseLoopback(0);
-    ZXsoundSetEntryLoader(nullptr);
-    KFsoundEntries().clear();
-  }
+  void SetUp() override { KFsoundStart(); }
+  void TearDown() override { KFsoundStop(); }
 };

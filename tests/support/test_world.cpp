@@ -4,6 +4,7 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/script/shared_ops.h"
+#include "platform/clock.h"
 
 TestWorldPlan g_testWorldPlan;
 int g_testWorldFrames = 0;
@@ -12,6 +13,7 @@ namespace {
 
 void test_world_main(test_world* self) {
   int frame = ++g_testWorldFrames;
+  if (g_testWorldPlan.clockStepMs > 0) PLtestClockAdvance(g_testWorldPlan.clockStepMs);
   self->lastDt = ZS_frame_dt;
   if (g_testWorldPlan.traceEachFrame) ZXtrace("quiet trace of frame %i", frame);
   if (g_testWorldPlan.announceFirst && frame == 1) {

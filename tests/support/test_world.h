@@ -14,6 +14,7 @@ struct TestWorldPlan {
   int crashAtFrame = -1;       // a fatal script error in this frame
   bool announceFirst = false;  // writes "running" to standard output in frame 1
   bool traceEachFrame = false; // a trace line per frame (not shown without the debug output)
+  f64 clockStepMs = 0;         // each frame moves the (installed) test clock on by this
 };
 
 extern TestWorldPlan g_testWorldPlan;
