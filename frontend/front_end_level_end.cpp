@@ -221,7 +221,12 @@ void saveProgress(front_end* self) {
   for (i32 i = 0; i < player_stockCount; ++i) g.stock[i] = r.stock[i];
   if (self->profileIndex < 0 || self->profileIndex >= settings_profileCount) return;
   profileRecordSave(self->profileIndex);
-  if (settings* st = front_end_settings(self)) st->pl_saved[self->profileIndex] = 1;
+  // The flag goes to options.txt at once: a game killed after the save
+  // still finds the profile saved at the next start.
+  if (settings* st = front_end_settings(self)) {
+    st->pl_saved[self->profileIndex] = 1;
+    ZS_slotAs<void(ZS_object*)>(st, settings_slotSave)(st);
+  }
 }
 
 void saveChoice(front_end* self) {

@@ -4,6 +4,7 @@
 // of a new or a saved game of the chosen profile.
 #include <array>
 
+#include "engine/debug/hooks.h"
 #include "engine/script/utility.h"
 #include "frontend/figure_picker.h"
 #include "frontend/front_end_screens.h"
@@ -158,6 +159,9 @@ void profileChoice(front_end* self) {
         front_end_setWorldState(self, world_stateContinueSingle);
         ZS_state_leave();
       }
+      if (!st->pl_saved[self->profileIndex] && profileRecordExists(self->profileIndex))
+        ZXtrace("$$$ profile %d: a saved game that options.txt does not mark; a new game starts over it\n",
+                self->profileIndex);
       ZS_slotAs<void(ZS_object*, i32, i32)>(worldOf(self), world_slotSetWorldAndLevel)(worldOf(self), 0, 0);
       startWorldIntro(self, world_intro_returnToProfile);
     }

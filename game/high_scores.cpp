@@ -1,15 +1,18 @@
 #include "game/high_scores.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 
+#include "engine/debug/hooks.h"
 #include "engine/script/shared_ops.h"
 #include "engine/script/vectors.h"
 #include "game/player_record.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -177,8 +180,15 @@ using PlainInsert = i32(ZS_object*, i32, const ZS_string*);
 using TeamInsert = i32(ZS_object*, i32, i32, ZS_string*, ZS_string*, ZS_string*, ZS_string*);
 
 void load(high_scores* self) {
-  std::FILE* f = std::fopen(high_scores_fileName, "rb");
-  if (f == nullptr) return;
+  bool exists = false;
+  std::string why;
+  std::FILE* f = PLopenRegularFile(high_scores_fileName, &exists, &why);
+  if (f == nullptr) {
+    // The player's scores may be in what cannot be read: kept, never written over.
+    self->fileKept = exists ? 1 : 0;
+    if (exists) ZXtrace("$$$ %s cannot be read (%s): empty tables, and the file is kept\n", high_scores_fileName, why.c_str());
+    return;
+  }
   char buffer[kReadCapacity + 1];
   ZS_stringOf<kReadCapacity> line;
   ZS_stringOf<kNameTemp> name;
@@ -222,6 +232,10 @@ void load(high_scores* self) {
       r.value = value;
     }
   }
+  if (std::ferror(f)) {
+    self->fileKept = 1;
+    ZXtrace("$$$ %s could not be read to its end: the file is kept\n", high_scores_fileName);
+  }
   std::fclose(f);
   // A file edited by hand may hold a table out of order: each is sorted as
   // the inserts keep it, the values above 0 highest first and the entries
@@ -250,8 +264,13 @@ void save(high_scores* self) {
       out += line + "\n";
     }
   }
+  if (self->fileKept) {
+    ZXtrace("$$$ %s not written: it could not be read at the start\n", high_scores_fileName);
+    return;
+  }
   // Written whole or not at all: a crash or a full disk leaves the old file.
-  PLwriteFileAtomic(high_scores_fileName, out.data(), out.size(), PLfileReadableByAll);
+  if (!PLwriteFileAtomic(high_scores_fileName, out.data(), out.size(), PLfileReadableByAll))
+    ZXtrace("$$$ %s not written: %s\n", high_scores_fileName, std::strerror(errno));
 }
 
 ZS_object* init(high_scores* self) {

@@ -31,6 +31,7 @@ struct high_scores : ZS_object {
   score_record tables[high_scores_tableCount][high_scores_tableSize];
   i32 tableSize;   // 10
   i32 lastInsert;  // position of the last successful insert, -1 before the first
+  i32 fileKept;    // scores.txt is there but could not be read: never written over
 };
 
 // Slots, in order.

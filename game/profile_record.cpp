@@ -55,9 +55,10 @@ void profileRecordName(i32 profile, ZS_string* out) {
   ZS_str_append(out, ZS_str_from_int(profile));
 }
 
+i32 profileRecordExists(i32 profile) { return ZS_config_load(recordName(profile)) ? 1 : 0; }
+
 void profileRecordDelete(i32 profile) {
-  name_text name = recordName(profile);
-  if (ZS_config_load(name)) ZS_config_delete(name);
+  if (profileRecordExists(profile)) ZS_config_delete(recordName(profile));
 }
 
 i32 profileRecordLoad(i32 profile) {
@@ -79,13 +80,13 @@ i32 profileRecordLoad(i32 profile) {
 }
 
 i32 profileRecordSave(i32 profile) {
-  profileRecordDelete(profile);
+  // The store replaces the record whole: the old one stays until the new one is written.
   ZS_record_reset();
   saved_game& g = world_get()->savedGame;
   eachLeadingField(g, [](i32& f) { ZS_record_putfixed(f); });
   ZS_record_putstring(g.name);
   for (i32 item : g.items) ZS_record_putfixed(item);
   for (i32 s : g.stock) ZS_record_putfixed(s);
-  ZS_config_save(recordName(profile));
+  if (!ZS_config_save(recordName(profile))) ZXtrace("$$$ profile %d: the saved game was not written\n", profile);
   return 0;
 }

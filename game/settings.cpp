@@ -1,10 +1,12 @@
 #include "game/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "engine/debug/hooks.h"
 #include "engine/script/script_helpers.h"
 #include "engine/script/shared_ops.h"
 #include "engine/sound/mixer.h"
@@ -13,6 +15,7 @@
 #include "game/world.h"
 #include "graphics/render/render_table.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ constexpr i32 kIndexedPad = 16;  // an indexed key (without its index) likewise
 constexpr i32 kTextureFilter = 1;
 constexpr i32 kFullTextureSize = 2;
 constexpr i32 kLastMpWorld = 5;  // forest, pacman, ice, toys, random, basic
+// A settings file is a few kilobytes: past this, reading stops.
+constexpr long kSaneFileBytes = 256 * 1024;
 
 // Our own roster of the first eight profiles.
 const char* const kRosterNames[settings_defaultRoster] = {"BLITZ", "FUNKE",  "LUNTE",  "KRACHER",
@@ -261,13 +266,26 @@ void settings_save(settings* self) {
   appendGroup(out, self, kLocalKeys);
   appendGroup(out, self, kLanKeys);
   appendGroup(out, self, kInternetKeys);
-  PLwriteFileAtomic(settings_fileName, out.data(), out.size(), PLfileReadableByAll);
+  if (self->fileKept) {
+    ZXtrace("$$$ %s not written: it could not be read at the start\n", settings_fileName);
+    return;
+  }
+  if (!PLwriteFileAtomic(settings_fileName, out.data(), out.size(), PLfileReadableByAll))
+    ZXtrace("$$$ %s not written: %s\n", settings_fileName, std::strerror(errno));
 }
 
 void settings_load(settings* self) {
   ZXsetRenderTexSize(kFullTextureSize);
-  std::FILE* f = std::fopen(settings_fileName, "rb");
-  if (f == nullptr) return;
+  bool exists = false;
+  std::string why;
+  std::FILE* f = PLopenRegularFile(settings_fileName, &exists, &why);
+  if (f == nullptr) {
+    // Something that is there but cannot be read is the player's: it is
+    // kept as it is, and the settings are not written over it.
+    self->fileKept = exists ? 1 : 0;
+    if (exists) ZXtrace("$$$ %s cannot be read (%s): defaults, and the file is kept\n", settings_fileName, why.c_str());
+    return;
+  }
   char buffer[settings_readCapacity + 1];
   ZS_stringOf<settings_readCapacity> line;
   ZS_stringOf<settings_keyCapacity> key;
@@ -277,6 +295,10 @@ void settings_load(settings* self) {
   text.init();
   i32 value = 0;
   while (std::fgets(buffer, sizeof buffer, f)) {
+    if (std::ftell(f) > kSaneFileBytes) {
+      ZXtrace("$$$ %s read up to %ld bytes only: the rest is ignored\n", settings_fileName, kSaneFileBytes);
+      break;
+    }
     size_t n = std::strlen(buffer);
     // A line ended by CR LF is the same line as one ended by LF.
     if (n >= 2 && buffer[n - 2] == '\r' && buffer[n - 1] == '\n') {
@@ -292,6 +314,10 @@ void settings_load(settings* self) {
     ZS_slotAs<void(ZS_object*, const ZS_string*, ZS_string*, i32*, ZS_string*)>(
         self, settings_slotParseLine)(self, line, key, &value, text);
     takeLine(self, key, value, text);
+  }
+  if (std::ferror(f)) {
+    self->fileKept = 1;
+    ZXtrace("$$$ %s could not be read to its end: the file is kept\n", settings_fileName);
   }
   std::fclose(f);
 }

@@ -73,6 +73,7 @@ struct settings : ZS_object {
   i32 trackCount;
   i32 trackSeconds[settings_trackTable];
   ZS_stringOf<254> serverAddress;
+  i32 fileKept;  // options.txt is there but could not be read: never written over
 };
 
 // Operations after the four common ones.

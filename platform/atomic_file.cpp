@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,18 +44,39 @@ int createTemporary(const std::string& path, mode_t mode, std::string* temp) {
   return -1;
 }
 
-void syncFolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
   size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncFolderOf(const std::string& path) {
+  const std::string folder = folderOf(path);
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
 }
 
+// Temporary files of this target that a write killed midway left behind:
+// the target's name, ".tmp" and six characters.
+void removeLeftovers(const std::string& path) {
+  const std::string folder = folderOf(path);
+  const size_t slash = path.rfind('/');
+  const std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".tmp";
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() == stem.size() + 6 && name.compare(0, stem.size(), stem) == 0)
+      unlink((folder + "/" + name).c_str());
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 bool PLwriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode) {
+  removeLeftovers(path);
   std::string temp;
   int fd = createTemporary(path, static_cast<mode_t>(mode & 0777), &temp);
   if (fd < 0) return false;

@@ -155,6 +155,11 @@ u32 PLcdStop(u32 device) {
   return drive().stop() ? PLcdOk : PLcdErrorDrive;
 }
 
+void PLcdService() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (g_drive) g_drive->service();
+}
+
 void PLcdSetVolume(f32 gain) {
   std::lock_guard<std::mutex> hold(g_lock);
   g_volume = gain < 0.0f ? 0.0f : gain > 1.0f ? 1.0f : gain;

@@ -45,3 +45,5 @@ u32 PLcdStop(u32 device);
 
 // Volume of the CD audio (the mixer's CD line), 0..1.
 void PLcdSetVolume(f32 gain);
+// Once a frame: the drive reads on in what it streams (music from files).
+void PLcdService();

@@ -37,6 +37,8 @@ class PLcdDrive {
   virtual u32 currentTrack() = 0;
   // Volume of the drive's audio output, 0..1.
   virtual void setVolume(f32 gain) = 0;
+  // Called once a frame: a drive that streams what it plays reads on.
+  virtual void service() {}
 };
 
 // The machine's drive at a device path (the CD-ROM ioctls of Linux).

@@ -1,7 +1,7 @@
 // The drive that plays the game's music from WAV files when the machine's
-// drive has no disc (platform/cd_drive.h). A play request reads the asked
-// part of one track's file into an OpenAL buffer and plays it once on one
-// source of the sound device's context.
+// drive has no disc (platform/cd_drive.h). A play request streams the asked
+// part of one track's file in pieces through a few OpenAL buffers queued on
+// one source of the sound device's context, and plays it once.
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -13,6 +13,7 @@
 
 #include "platform/cd_drive.h"
 #include "platform/folders.h"
+#include "platform/regular_file.h"
 #include "platform/sound_device.h"
 
 namespace {
@@ -21,6 +22,9 @@ namespace {
 // track below a present one takes as long.
 constexpr u32 kPlaceholderFrames = 2 * PLcdFramesPerSecond;
 constexpr u32 kMaxRate = 192000;
+// A track streams in pieces of half a second, four of them queued.
+constexpr int kPieces = 4;
+constexpr u64 kPieceMs = 500;
 
 u32 readLe(const u8* p, int bytes) {
   u32 v = 0;
@@ -44,6 +48,7 @@ struct Wav {
 // stereo, 16 bits, then a "data" chunk (cut to what the file holds). False
 // for anything else, or for less than one CD frame of sound.
 bool readWav(const std::string& path, Wav& wav) {
+  if (!PLisRegularFile(path)) return false;  // a FIFO would block the open
   std::ifstream in(path, std::ios::binary);
   u8 riff[12];
   if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
@@ -125,6 +130,7 @@ class FileDrive final : public PLcdDrive {
 
   u32 currentTrack() override {
     if (!useFiles_) return machine_->currentTrack();
+    service();
     if (!source_ || context_ != alcGetCurrentContext()) return 0;
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
@@ -161,22 +167,25 @@ class FileDrive final : public PLcdDrive {
     return true;
   }
 
-  // Plays sample frames [first, last) of a file on a new source.
+  // Plays sample frames [first, last) of a file on a new source, streamed:
+  // a few pieces are queued, and each one the source has played is filled
+  // with the next piece of the file (service), so that a long track never
+  // sits in memory whole.
   bool startSource(const Wav& wav, u64 first, u64 last, u32 track) {
     if (!PLsoundIsOpen()) return false;
-    std::vector<char> pcm((last - first) * wav.blockBytes());
-    std::ifstream in(wav.path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(wav.dataOffset + first * wav.blockBytes()));
-    if (!in.read(pcm.data(), static_cast<std::streamsize>(pcm.size()))) return false;
+    file_.open(wav.path, std::ios::binary);
+    if (!file_) return false;
+    wav_ = wav;
+    next_ = first;
+    last_ = last;
     alGetError();
     context_ = alcGetCurrentContext();
-    alGenBuffers(1, &buffer_);
-    alBufferData(buffer_, wav.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size()), static_cast<ALsizei>(wav.rate));
     alGenSources(1, &source_);
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_));
     alSourcef(source_, AL_GAIN, gain_);
+    alGenBuffers(kPieces, buffers_);
+    for (ALuint b : buffers_)
+      if (!queuePiece(b)) break;
     alSourcePlay(source_);
     if (alGetError() != AL_NO_ERROR) {
       release();
@@ -186,6 +195,40 @@ class FileDrive final : public PLcdDrive {
     return true;
   }
 
+  // The next piece of the track into the buffer, queued; false at the end
+  // of the range or of what the file holds.
+  bool queuePiece(ALuint buffer) {
+    const u64 frames = std::min<u64>(last_ - next_, wav_.rate * kPieceMs / 1000);
+    if (frames == 0) return false;
+    piece_.resize(frames * wav_.blockBytes());
+    file_.seekg(static_cast<std::streamoff>(wav_.dataOffset + next_ * wav_.blockBytes()));
+    if (!file_.read(piece_.data(), static_cast<std::streamsize>(piece_.size()))) {
+      last_ = next_;  // the file ended early: what was queued plays out
+      return false;
+    }
+    next_ += frames;
+    alBufferData(buffer, wav_.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, piece_.data(),
+                 static_cast<ALsizei>(piece_.size()), static_cast<ALsizei>(wav_.rate));
+    alSourceQueueBuffers(source_, 1, &buffer);
+    return true;
+  }
+
+  void service() override {
+    if (!useFiles_ || !source_ || context_ != alcGetCurrentContext()) return;
+    ALint done = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &done);
+    bool queued = false;
+    for (; done > 0; --done) {
+      ALuint b = 0;
+      alSourceUnqueueBuffers(source_, 1, &b);
+      queued = queuePiece(b) || queued;
+    }
+    // Played out before the next piece came: go on with it.
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (queued && state == AL_STOPPED) alSourcePlay(source_);
+  }
+
   // Ends what plays. Names from a context that has since closed are only forgotten.
   void release() {
     if (context_ && context_ == alcGetCurrentContext()) {
@@ -193,11 +236,15 @@ class FileDrive final : public PLcdDrive {
         alSourceStop(source_);
         alDeleteSources(1, &source_);
       }
-      if (buffer_) alDeleteBuffers(1, &buffer_);
+      if (buffers_[0]) alDeleteBuffers(kPieces, buffers_);
     }
-    source_ = buffer_ = 0;
+    source_ = 0;
+    std::fill(std::begin(buffers_), std::end(buffers_), 0u);
     context_ = nullptr;
     playing_ = 0;
+    file_.close();
+    file_.clear();
+    piece_ = {};
   }
 
   std::unique_ptr<PLcdDrive> machine_;
@@ -209,8 +256,15 @@ class FileDrive final : public PLcdDrive {
   f32 gain_ = 1.0f;
   ALCcontext* context_ = nullptr;
   ALuint source_ = 0;
-  ALuint buffer_ = 0;
+  ALuint buffers_[kPieces] = {};
   u32 playing_ = 0;
+  // The stream of the track that plays: its file, the next frame to queue
+  // and the end of the range.
+  std::ifstream file_;
+  Wav wav_;
+  u64 next_ = 0;
+  u64 last_ = 0;
+  std::vector<char> piece_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/file_names.h"
+#include "platform/regular_file.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -26,6 +27,8 @@ bool PLmediaOpen(PLmediaStream& m, const char* name, AVMediaType type) {
   quietLibraries();
   PLmediaClose(m);
   const std::string path = PLcp1252ToUtf8(PLfindFile(name));
+  // A FIFO or a device in the file's place would block the open.
+  if (!PLisRegularFile(path)) return fail(m, "the file is missing or not a regular file");
   if (avformat_open_input(&m.format, path.c_str(), nullptr, nullptr) < 0) {
     m.format = nullptr;
     return fail(m, "the file is missing or not a media file");

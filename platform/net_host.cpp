@@ -9,12 +9,24 @@
 
 namespace {
 
-constexpr size_t kHostPeers = 32;
-constexpr int kQueriesPerPump = 64;
-// Connections of one address that have not joined yet: a few, so that
-// several players behind one address (or on one machine) join at once,
-// while unanswered connect requests from one sender cannot fill the slots.
-constexpr int kPendingPerAddress = 4;
+// Connection slots: many more than seats, so that connections without a
+// player (a join under way, or a stranger's) leave room for the players.
+constexpr size_t kHostPeers = 64;
+// Free slots kept: when fewer are free, the oldest connections without a
+// player are let go, so that a new connection always finds a slot.
+constexpr size_t kFreeSlotsKept = 8;
+// Replies a pump sends: at most so many, and so many to one sender; the
+// datagrams beyond them are read and discarded, up to a bound, so that a
+// spray cannot keep the socket full and a query behind it is still answered.
+constexpr int kRepliesPerPump = 64;
+constexpr int kRepliesPerSender = 2;
+constexpr int kQueryReadsPerPump = 4096;
+constexpr int kQueryBufferBytes = 1 << 20;
+// Connections of one address without a player, joined or not: a few, so
+// that several players behind one address (or on one machine) join at once,
+// while connections from one sender that never make a player cannot fill
+// the slots.
+constexpr int kPlayerlessPerAddress = 4;
 
 PLnetConnection* connectionOf(ENetPeer* peer) { return static_cast<PLnetConnection*>(peer->data); }
 
@@ -174,6 +186,9 @@ PLnetResult plnet::hostOpen(PLnetPlay* play, const PLnetSessionDesc* desc) {
     return PLnetErrAddressInUse;
   }
   enet_socket_set_option(query, ENET_SOCKOPT_NONBLOCK, 1);
+  // Room for the datagrams of a frame or two of a spray, so that a query
+  // behind them is not lost before the next read.
+  enet_socket_set_option(query, ENET_SOCKOPT_RCVBUF, kQueryBufferBytes);
 
   ENetAddress sessionAddress{ENET_HOST_ANY, settings.sessionPort};
   play->enet = createHost(&sessionAddress, kHostPeers);
@@ -223,18 +238,27 @@ void plnet::hostClose(PLnetPlay* play) {
 }
 
 void plnet::hostAnswerQueries(PLnetPlay* play) {
-  for (int i = 0; i < kQueriesPerPump; ++i) {
+  int replies = 0;
+  std::vector<std::pair<ENetAddress, int>> senders;
+  for (int i = 0; i < kQueryReadsPerPump; ++i) {
     u8 buf[PLnetWireMaxQuery];
     ENetBuffer b{buf, sizeof buf};
     ENetAddress from{};
     int n = enet_socket_receive(play->querySocket, &from, &b, 1);
     if (n <= 0) return;
+    if (replies >= kRepliesPerPump) continue;
     PLnetWireQuery q;
     if (!PLnetWireDecodeQuery(buf, static_cast<size_t>(n), &q)) {
       drop(play);
       continue;
     }
     if (q.application != play->desc.application) continue;
+    auto sender = std::find_if(senders.begin(), senders.end(), [&from](const std::pair<ENetAddress, int>& e) {
+      return e.first.host == from.host && e.first.port == from.port;
+    });
+    if (sender == senders.end()) sender = senders.insert(senders.end(), {from, 0});
+    if (++sender->second > kRepliesPerSender) continue;
+    ++replies;
     PLnetWireReply r{};
     r.nonce = q.nonce;
     r.application = play->desc.application;
@@ -282,26 +306,36 @@ void plnet::hostWatchConnections(PLnetPlay* play) {
   const u64 deadline = 2ull * PLnetGetSettings().joinTimeoutMs;
   std::vector<PLnetConnectionStart>& starts = play->connectionStarts;
   starts.resize(play->enet->peerCount);
-  std::vector<std::pair<u32, int>> pendingByAddress;
+  std::vector<std::pair<u32, int>> playerlessByAddress;
+  std::vector<size_t> playerless;  // the slots of those kept, for the free-slot rule
+  size_t freeSlots = 0;
   for (size_t i = 0; i < play->enet->peerCount; ++i) {
     ENetPeer* peer = &play->enet->peers[i];
     if (peer->state == ENET_PEER_STATE_DISCONNECTED || peer->state == ENET_PEER_STATE_ZOMBIE) {
       starts[i] = {};
+      ++freeSlots;
       continue;
     }
     PLnetConnection* c = connectionOf(peer);
     if (c && c->playerId != 0) continue;
     if (starts[i].sinceMs == 0 || starts[i].connectId != peer->connectID) starts[i] = {peer->connectID, now};
-    if (now - starts[i].sinceMs > deadline) {
+    auto it = std::find_if(playerlessByAddress.begin(), playerlessByAddress.end(),
+                           [peer](const std::pair<u32, int>& e) { return e.first == peer->address.host; });
+    if (it == playerlessByAddress.end())
+      it = playerlessByAddress.insert(playerlessByAddress.end(), {peer->address.host, 0});
+    if (now - starts[i].sinceMs > deadline || ++it->second > kPlayerlessPerAddress) {
       dropConnection(peer);
+      ++freeSlots;
       continue;
     }
-    if (c && c->joined) continue;
-    auto it = std::find_if(pendingByAddress.begin(), pendingByAddress.end(),
-                           [peer](const std::pair<u32, int>& e) { return e.first == peer->address.host; });
-    if (it == pendingByAddress.end()) it = pendingByAddress.insert(pendingByAddress.end(), {peer->address.host, 0});
-    if (++it->second > kPendingPerAddress) dropConnection(peer);
+    playerless.push_back(i);
   }
+  // Nearly full: the oldest connections without a player go first.
+  if (freeSlots >= kFreeSlotsKept) return;
+  std::sort(playerless.begin(), playerless.end(),
+            [&starts](size_t a, size_t b) { return starts[a].sinceMs < starts[b].sinceMs; });
+  for (size_t k = 0; k < playerless.size() && freeSlots < kFreeSlotsKept; ++k, ++freeSlots)
+    dropConnection(&play->enet->peers[playerless[k]]);
 }
 
 std::vector<ENetPeer*> plnet::hostPeersExcept(PLnetPlay* play, u32 playerId) {

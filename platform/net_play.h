@@ -111,8 +111,9 @@ PLnetResult hostOpen(PLnetPlay* play, const PLnetSessionDesc* desc);
 void hostClose(PLnetPlay* play);
 void hostAnswerQueries(PLnetPlay* play);
 void hostEvent(PLnetPlay* play, ENetEvent& ev);
-// Frees the slots of connections that have not made their player in time
-// and of pending ones beyond the few allowed to one address.
+// Frees the slots of connections that have not made their player in time,
+// of those without a player beyond the few allowed to one address, and of
+// the oldest without a player when few slots are free.
 void hostWatchConnections(PLnetPlay* play);
 std::vector<ENetPeer*> hostPeersExcept(PLnetPlay* play, u32 playerId);
 void hostAnnouncePlayer(PLnetPlay* play, const PLnetPlayer& p, ENetPeer* newcomer);

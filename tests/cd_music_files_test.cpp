@@ -2,6 +2,7 @@
 // machine drive without a disc, heard through OpenAL Soft's loopback device.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +115,56 @@ TEST_F(CdMusicFiles, ATrackPlaysOnceAtTheCdVolumeAndStops) {
   peak(0.1f);
   EXPECT_EQ(status(PLcdItem::currentTrack), 0u);
   EXPECT_EQ(peak(0.1f), 0.0f);
+}
+
+// Four seconds of a tone stream through the queued pieces (two seconds of
+// them at a time) while the frames read on: the whole track is heard, then
+// nothing.
+TEST_F(CdMusicFiles, ATrackLongerThanItsQueuedPiecesPlaysToItsEnd) {
+  writeWav(folder_ / "track02.wav", tone(4.0f, 0.5f, 2), kRate, 2);
+  open();
+  PLcdSetVolume(1.0f);
+  ASSERT_TRUE(playTrack(2));
+  for (int k = 0; k < 19; ++k) {
+    EXPECT_GT(peak(0.2f), 0.4f) << "at " << k * 0.2f << " s";
+    PLcdService();
+  }
+  peak(0.3f);
+  PLcdService();
+  EXPECT_EQ(status(PLcdItem::currentTrack), 0u);
+  EXPECT_EQ(peak(0.1f), 0.0f);
+}
+
+// Resident memory of the process, in bytes.
+u64 residentBytes() {
+  const std::string statm = kftest::readFile("/proc/self/statm");
+  return std::stoull(statm.substr(statm.find(' ') + 1)) * static_cast<u64>(sysconf(_SC_PAGESIZE));
+}
+
+// A track of 256 MB (a sparse file of silence) plays without being read
+// into memory whole.
+TEST_F(CdMusicFiles, ALongTrackIsNotReadIntoMemoryWhole) {
+  constexpr u32 kDataBytes = 256u << 20;
+  std::string head = "RIFF";
+  auto le = [&head](u32 v, int bytes) {
+    for (int i = 0; i < bytes; ++i) head += static_cast<char>(v >> (8 * i) & 0xFF);
+  };
+  le(36 + kDataBytes, 4);
+  head += "WAVEfmt ";
+  le(16, 4), le(1, 2), le(1, 2), le(kRate, 4), le(kRate * 2, 4), le(2, 2), le(16, 2);
+  head += "data";
+  le(kDataBytes, 4);
+  const std::string path = folder_ / "track02.wav";
+  kftest::writeFile(path, head);
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(head.size() + kDataBytes)), 0);
+  open();
+  EXPECT_GT(status(PLcdItem::length, 2), 6000000u) << "more than 100 minutes";
+  const u64 before = residentBytes();
+  ASSERT_TRUE(playTrack(2));
+  EXPECT_EQ(status(PLcdItem::currentTrack), 2u);
+  peak(0.5f);
+  PLcdService();
+  EXPECT_LT(residentBytes() - std::min(before, residentBytes()), u64{32} << 20) << "resident memory grew";
 }
 
 TEST_F(CdMusicFiles, WithoutReadableFilesTheDriveHasNoDisc) {

@@ -90,6 +90,11 @@ TEST(KfgameModes, TheCommandLineNameGoesIntoOptionsCutToSevenCharacters) {
     kftest::ScopedEnv config("XDG_CONFIG_HOME", (home / "config").c_str());
     kftest::ScopedEnv data("XDG_DATA_HOME", (home / "data").c_str());
     kftest::ScopedEnv options("ZXOPTIONS", "nosound nonet");
+    // What counts is the file the exit wrote: the leak check at the end of
+    // a sanitizer build (whose tracer may fail to stop the game's threads)
+    // plays no part in it.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    kftest::ScopedEnv noLeakCheck("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0").c_str());
     std::string err;
     EXPECT_EQ(runCopy(home, c.args, "$$$ world: the command-line game starts\n", &err), 0) << err;
     EXPECT_NE(kftest::readFile(home / "options.txt").find(c.line), std::string::npos) << c.line;

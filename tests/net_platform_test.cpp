@@ -4,6 +4,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -227,8 +228,11 @@ TEST_F(NetPlatform, JoinsThatAreRefused) {
 // A connection that speaks the session protocol by hand.
 class RawPeer {
  public:
-  explicit RawPeer(u16 port) {
-    host_ = enet_host_create(nullptr, 1, PLnetChannelCount, 0, 0);
+  // From any address, or from the given one (127.0.0.x: another machine to the host).
+  explicit RawPeer(u16 port, const char* from = nullptr) {
+    ENetAddress local{};
+    if (from) enet_address_set_host_ip(&local, from);
+    host_ = enet_host_create(from ? &local : nullptr, 1, PLnetChannelCount, 0, 0);
     ENetAddress a{};
     enet_address_set_host_ip(&a, "127.0.0.1");
     a.port = port;
@@ -236,6 +240,9 @@ class RawPeer {
   }
   ~RawPeer() { enet_host_destroy(host_); }
   bool isConnected() const { return peer_->state == ENET_PEER_STATE_CONNECTED; }
+  bool isGone() const { return peer_->state == ENET_PEER_STATE_DISCONNECTED || peer_->state == ENET_PEER_STATE_ZOMBIE; }
+  // Sends what is queued (the connect request) without servicing: a connect never answered.
+  void flush() { enet_host_flush(host_); }
   bool connected() {
     for (int i = 0; i < 2000; ++i) {
       service();
@@ -458,10 +465,11 @@ TEST_F(NetPlatform, SeatsAreTakenByPlayersAndConnectionsWithoutOneAreLetGo) {
   ASSERT_TRUE(host.host("arena", 8, kApp, "Hoster"));  // the host and seven guests
   auto reply = ask(s.queryPort, kApp);
   ASSERT_TRUE(reply);
-  // Seven connections join, one after the other, and make no player.
+  // Seven connections from seven addresses join, one after the other, and make no player.
   std::vector<std::unique_ptr<RawPeer>> idle;
   for (int i = 0; i < 7; ++i) {
-    idle.push_back(std::make_unique<RawPeer>(reply->sessionPort));
+    const std::string from = "127.0.0." + std::to_string(2 + i);
+    idle.push_back(std::make_unique<RawPeer>(reply->sessionPort, from.c_str()));
     ASSERT_TRUE(idle.back()->connected());
     PLnetWireMessage join{};
     join.kind = PLnetWireKind::join;
@@ -481,6 +489,133 @@ TEST_F(NetPlatform, SeatsAreTakenByPlayersAndConnectionsWithoutOneAreLetGo) {
   serviceAll(idle, host, 2500);
   EXPECT_EQ(stillConnected(idle), 0) << "let go for making no player";
   EXPECT_EQ(playerNames(host.play), (std::vector<std::string>{"Hoster", "Guest"}));
+}
+
+// The join message of the session that the reply names.
+PLnetWireMessage joinOf(const PLnetWireReply& reply) {
+  PLnetWireMessage join{};
+  join.kind = PLnetWireKind::join;
+  join.application = kApp;
+  join.instance = reply.instance;
+  return join;
+}
+
+// After a hostile peer: an honest player on 127.0.0.1 still finds the
+// session (with its true count of players) and joins it, while poll keeps
+// the hostile peer going.
+void honestQueryAndJoin(NetTestPeer& client, u16 queryPort, const NetTestPeer::Poll& poll) {
+  auto reply = ask(queryPort, kApp);
+  ASSERT_TRUE(reply) << "the session query is answered";
+  EXPECT_EQ(reply->currentPlayers, 1u);
+  ASSERT_TRUE(client.initialize("127.0.0.1"));
+  EXPECT_TRUE(client.joinFirst(kApp, "Guest", poll)) << "the honest join";
+}
+
+// A hostile peer's tests: a host of eight seats and its answer to a query.
+void hostEightSeats(NetTestPeer& host, PLnetWireReply* reply) {
+  ASSERT_TRUE(host.host("arena", 8, kApp, "Hoster"));
+  auto answer = ask(PLnetGetSettings().queryPort, kApp);
+  ASSERT_TRUE(answer);
+  *reply = *answer;
+}
+
+TEST_F(NetPlatform, JoinsThatMakeNoPlayerFromOneAddressCannotHoldTheSlots) {
+  const u16 queryPort = PLnetGetSettings().queryPort;
+  PLnetWireReply found{};
+  ASSERT_NO_FATAL_FAILURE(hostEightSeats(host, &found));
+  const PLnetWireReply* reply = &found;
+  // Forty connections from 127.0.0.2 that join and make no player, each
+  // renewed as soon as the host lets it go.
+  std::vector<std::unique_ptr<RawPeer>> idle;
+  std::vector<bool> joined;
+  int renewed = 0, mostAtOnce = 0;
+  auto keepFlooding = [&] {
+    for (size_t i = 0; i < idle.size(); ++i) {
+      idle[i]->pumpOwn();
+      if (idle[i]->isConnected() && !joined[i]) idle[i]->send(joinOf(*reply));
+      joined[i] = joined[i] || idle[i]->isConnected();
+      if (!idle[i]->isGone() || renewed >= 1000) continue;
+      idle[i] = std::make_unique<RawPeer>(reply->sessionPort, "127.0.0.2");
+      joined[i] = false;
+      ++renewed;
+    }
+    mostAtOnce = std::max(mostAtOnce, stillConnected(idle));
+  };
+  for (int i = 0; i < 40; ++i) idle.push_back(std::make_unique<RawPeer>(reply->sessionPort, "127.0.0.2"));
+  joined.assign(idle.size(), false);
+  for (int i = 0; i < 400; ++i) {
+    keepFlooding();
+    host.collect({}, 1);
+  }
+  honestQueryAndJoin(client, queryPort, keepFlooding);
+  EXPECT_LE(mostAtOnce, 4) << "a few connections without a player for one address";
+  EXPECT_EQ(playerNames(host.play), (std::vector<std::string>{"Hoster", "Guest"}));
+}
+
+TEST_F(NetPlatform, UnansweredConnectsFromManyAddressesLeaveASlotFree) {
+  const u16 queryPort = PLnetGetSettings().queryPort;
+  PLnetWireReply found{};
+  ASSERT_NO_FATAL_FAILURE(hostEightSeats(host, &found));
+  const PLnetWireReply* reply = &found;
+  // Four connect requests from each of twenty addresses, 127.0.0.10 to
+  // 127.0.0.29: more than the host's slots, none of them ever answered.
+  std::vector<std::unique_ptr<RawPeer>> silent;
+  for (int a = 10; a < 30; ++a)
+    for (int k = 0; k < 4; ++k) {
+      const std::string from = "127.0.0." + std::to_string(a);
+      silent.push_back(std::make_unique<RawPeer>(reply->sessionPort, from.c_str()));
+      silent.back()->flush();
+    }
+  host.collect({}, 100);
+  honestQueryAndJoin(client, queryPort, {});
+  EXPECT_EQ(playerNames(host.play), (std::vector<std::string>{"Hoster", "Guest"}));
+}
+
+TEST_F(NetPlatform, AQueryIsAnsweredThroughASprayAtTheQueryPort) {
+  ASSERT_TRUE(host.host("arena", 8, kApp, "Hoster"));
+  const u16 queryPort = PLnetGetSettings().queryPort;
+  auto openSocket = [](const char* from) {
+    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ENetAddress local{};
+    enet_address_set_host_ip(&local, from);
+    enet_socket_bind(s, &local);
+    enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
+    return s;
+  };
+  ENetSocket spray = openSocket("127.0.0.3");
+  ENetSocket honest = openSocket("127.0.0.1");
+  ENetAddress to{};
+  enet_address_set_host_ip(&to, "127.0.0.1");
+  to.port = queryPort;
+  auto sendQuery = [&](ENetSocket s, u32 nonce) {
+    u8 q[64];
+    ENetBuffer b{q, PLnetWireEncodeQuery({kApp, nonce}, q, sizeof q)};
+    enet_socket_send(s, &to, &b, 1);
+  };
+  // Four frames of a spray of 15,000 queries a second (300 in a frame of
+  // 20 ms), each with an honest query behind them; the host reads its
+  // socket once a frame. Each honest query is answered in its frame.
+  int answered = 0;
+  for (u32 frame = 1; frame <= 4; ++frame) {
+    for (int k = 0; k < 300; ++k) sendQuery(spray, 1000 + k);
+    sendQuery(honest, frame);
+    host.collect({}, 0);
+    bool got = false;
+    for (int i = 0; i < 200 && !got; ++i) {
+      u8 buf[PLnetWireMaxQuery];
+      ENetBuffer b{buf, sizeof buf};
+      ENetAddress from{};
+      const int n = enet_socket_receive(honest, &from, &b, 1);
+      PLnetWireReply r;
+      if (n > 0 && PLnetWireDecodeReply(buf, static_cast<size_t>(n), &r) && r.nonce == frame) got = true;
+      else if (n <= 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    answered += got;
+  }
+  EXPECT_EQ(answered, 4) << "honest queries answered in their frame";
+  enet_socket_destroy(spray);
+  enet_socket_destroy(honest);
+  honestQueryAndJoin(client, queryPort, {});
 }
 
 // Every kind encodes and decodes to itself; a cut or lengthened packet does not decode.

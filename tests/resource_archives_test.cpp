@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/resources/archives.h"
 #include "engine/resources/entry_loader.h"
@@ -176,6 +177,37 @@ TEST_F(Archives, DiscoverySkipsWhatIsNoArchiveAndRegistersEachFileOnce) {
   EXPECT_TRUE(ZXbitExists(1, 0));
   EXPECT_TRUE(ZXbitExists(2, 0));
   EXPECT_FALSE(ZXbitExists(3, 0));
+}
+
+// The game's archive missing, empty, a folder, plain text or a link to
+// itself: the crash of the first entry it should have held names the file
+// and why it was left out.
+TEST_F(Archives, TheCrashOfAMissingEntryNamesTheArchiveLeftOutAndWhy) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    const char* names;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}, "no file \\*\\.bit"},
+      {"empty", [](const std::string& p) { kftest::writeFile(p, ""); }, "knallfix\\.bit is empty"},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "knallfix\\.bit is not a regular file"},
+      {"text", [](const std::string& p) { kftest::writeFile(p, "just text"); }, "knallfix\\.bit is no resource archive"},
+      {"a link to itself", [](const std::string& p) { std::filesystem::create_symlink("knallfix.bit", p); },
+       "knallfix\\.bit cannot be opened: Too many levels of symbolic links"},
+  };
+  kftest::ScopedCurrentFolder here(dir.path());
+  for (const Case& c : cases) {
+    ZXbitReset();
+    std::filesystem::remove_all(dir.file("knallfix.bit"));
+    c.make(dir.file("knallfix.bit"));
+    ZXbitScan("*.bit");
+    EXPECT_EQ(ZXbitArchiveCount(), 0) << c.what;
+    EXPECT_EXIT(ZXbitLoad(0xa000fb60, 0, ZXbitTypeSprite, ZXbitVersionSprite), testing::ExitedWithCode(250),
+                std::string("BIT entry #00000000\\.a000fb60 not found .*: .*") + c.names)
+        << c.what;
+  }
 }
 
 TEST_F(Archives, FrameOneOfEveryTextureAnimationAlwaysExists) {

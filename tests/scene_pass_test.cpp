@@ -361,3 +361,45 @@ TEST_F(ScenePass, ObjectsDeletedByAStepLeaveTheFramesLists) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stepped overlay that deletes the objects listed in g_doomed.
+std::vector<ZS_object*> g_doomed;
+void deleteDoomed(ZS_object*) {
+  for (ZS_object* o : std::exchange(g_doomed, {})) ZS_obj_delete(o);
+}
+const ZS_class& doomingOverlayClass() {
+  static const ZS_class cls("dooming_overlay", sizeof(base_nocam), ZS_runLevelMax, &base_nocam_class(),
+                            {{ZS_slotMain, ZS_fn<deleteDoomed>()}});
+  return cls;
+}
+
+TEST_F(ScenePass, TheObjectAfterOneThatDeletedObjectsInFrontOfItIsStepped) {
+  struct Case {
+    const char* what;
+    int inFront;  // objects in front of the deleting one that it deletes
+    bool itself;
+  };
+  const Case cases[] = {{"one in front", 1, false}, {"two in front", 2, false}, {"three in front", 3, false},
+                        {"two in front and itself", 2, true}};
+  for (const Case& c : cases) {
+    ZS_obj_delete_all();
+    ZS_obj_create(initexit_class());
+    ZS_obj_create(world_class());
+    addCamera(0, 0, -20);
+    std::vector<ZS_object*> doomed;
+    for (int k = 0; k < c.inFront; ++k) doomed.push_back(ZS_obj_create(steppedClass()));
+    ZS_object* deleting = ZS_obj_create(doomingOverlayClass());
+    if (c.itself) doomed.push_back(deleting);
+    stepped_overlay* after = static_cast<stepped_overlay*>(ZS_obj_create(steppedClass()));
+    stepped_overlay* last = static_cast<stepped_overlay*>(ZS_obj_create(steppedClass()));
+    g_doomed = doomed;
+    ZXrenderFrame();
+    EXPECT_TRUE(g_doomed.empty()) << c.what;
+    EXPECT_EQ(after->steps, 1) << c.what;
+    EXPECT_EQ(last->steps, 1) << c.what;
+  }
+}
+
+}  // namespace

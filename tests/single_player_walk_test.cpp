@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,16 +19,25 @@
 
 namespace {
 
-TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
+// A folder of the walk's own: the program, the archive and the levels, and
+// the user folders below it.
+struct WalkHome {
+  WalkHome() {
+    std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/single_player_walk", home / "single_player_walk");
+    std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
+    for (const char* name : {"sp-1-1.txt", "sp-1-2.txt", "sp-1-3.txt", "sp-1-4.txt", "sp-1-5.txt", "sp-2-1.txt",
+                             "sp-2-2.txt"})
+      std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + name, home / name);
+  }
   kftest::TempFolder home;
   kftest::ScopedEnv config{"XDG_CONFIG_HOME", (home / "config").c_str()};
   kftest::ScopedEnv data{"XDG_DATA_HOME", (home / "data").c_str()};
   kftest::ScopedEnv options{"ZXOPTIONS", "nosound nonet"};
-  std::filesystem::copy_file(KF_TEST_PROGRAM_DIR "/single_player_walk", home / "single_player_walk");
-  std::filesystem::copy_file(KF_BINARY_DIR "/knallfix.bit", home / "knallfix.bit");
-  for (const char* name : {"sp-1-1.txt", "sp-1-2.txt", "sp-1-3.txt", "sp-1-4.txt", "sp-1-5.txt", "sp-2-1.txt", "sp-2-2.txt"}) {
-    std::filesystem::copy_file(std::string(KF_BINARY_DIR) + "/" + name, home / name);
-  }
+};
+
+TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
+  WalkHome walkHome;
+  const kftest::TempFolder& home = walkHome.home;
   ChildProcess walk(home / "single_player_walk", {});
   ASSERT_EQ(walk.finish(900000), 0) << walk.out() << walk.err();
   const std::string& out = walk.out();
@@ -71,6 +81,26 @@ TEST(SinglePlayerWalk, FiveLevelsOfTheFirstWorldIntoTheSecond) {
     ASSERT_NE(found, std::string::npos) << "missing, in order: " << line << "\n" << out2;
     at = found + std::strlen(line);
   }
+}
+
+// Killed right after "Save and continue" (no clean exit): the next start
+// goes on at the saved level with the saved lives, points and items.
+TEST(SinglePlayerWalk, KilledRightAfterASaveResumesWhereItSaved) {
+  WalkHome walkHome;
+  const kftest::TempFolder& home = walkHome.home;
+  ChildProcess walk(home / "single_player_walk", {"killed"});
+  ASSERT_TRUE(walk.waitForOutput("waiting to be killed", 300000)) << walk.out() << walk.err();
+  walk.signal(SIGKILL);
+  ASSERT_EQ(walk.finish(30000), 128 + SIGKILL) << walk.out() << walk.err();
+  const std::string& out = walk.out();
+  const size_t recordAt = out.find("record 1 0 1 ");
+  ASSERT_NE(recordAt, std::string::npos) << out;
+  const std::string saved = out.substr(recordAt + 13, out.find('\n', recordAt) - recordAt - 13);
+
+  ChildProcess again(home / "single_player_walk", {"resume"});
+  ASSERT_EQ(again.finish(300000), 0) << again.out() << again.err();
+  EXPECT_NE(again.out().find("continued 0 1 " + saved), std::string::npos) << saved << "\n" << again.out();
+  EXPECT_NE(again.out().find("record 1 0 2 "), std::string::npos) << again.out();
 }
 
 }  // namespace

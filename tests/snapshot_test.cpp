@@ -247,6 +247,31 @@ TEST_F(Snapshot, ReferenceAndVectorWordsThatNoFixupFillsLoadAsNull) {
   EXPECT_EQ(derived.pointerFields().size(), 2u);
 }
 
+TEST_F(Snapshot, ReferenceWordsInAVectorThatNoFixupFillsLoadAsNull) {
+  // A vector of references with its second and third elements null: only
+  // the first has a fix-up.
+  holder* a = make();
+  holder* b = make();
+  ZS_vec_grow(&a->refs, ZS_objrefElem.words(), 3);
+  ZS_objref_assign(&refAt(a->refs, 0), b);
+  std::vector<u32> block = save();
+  const Layout l = layoutOf(block);
+  size_t dataCell = 0;  // the refs vector: one word an element, three elements
+  for (size_t v : l.vectors)
+    if (block[v + 1] == 1 && block[v + 5] == 3) dataCell = v + 1 + 6;
+  ASSERT_NE(dataCell, 0u);
+  // A hand-edited block: addresses in the null elements (two cells a word).
+  for (size_t e = 1; e < 3; ++e) block[dataCell + 2 * e] = 0x41414140u, block[dataCell + 2 * e + 1] = 0x41;
+  ASSERT_TRUE(load(block));
+  a = at(0);
+  ASSERT_EQ(ZS_vec_count(a->refs), 3);
+  EXPECT_EQ(refAt(a->refs, 0), ZS_obj_by_index(1));
+  EXPECT_EQ(refAt(a->refs, 1), nullptr);
+  EXPECT_EQ(refAt(a->refs, 2), nullptr);
+  EXPECT_TRUE(ZS_obj_delete(at(1)));
+  EXPECT_TRUE(ZS_obj_delete(a)) << "its destroy unlinks nothing stray";
+}
+
 TEST_F(Snapshot, UnknownStateIdGivesTheMainState) {
   holder* a = make();
   ZS_state_set(a, kSlotWaiting, kStateWaiting);

@@ -4,6 +4,7 @@
 // stops it; files that cannot be played return false at once.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL.h>
 
@@ -187,8 +188,11 @@ TEST_F(VideoPlaybackTest, WhatCannotStartReturnsFalseAtOnce) {
   std::string error;
   ASSERT_TRUE(introvideo::writeVideo(folder / "sound.avi", soundOnly, nullptr, [](int, int, i16*) {}, error)) << error;
 
+  // A FIFO in the video's place (nobody writes into it) must not block.
+  ASSERT_EQ(mkfifo((folder / "fifo.avi").c_str(), 0600), 0);
+
   open(0, 0);
-  for (const char* name : {"missing.avi", "garbage.avi", "header.avi", "damaged.avi", "sound.avi"}) {
+  for (const char* name : {"missing.avi", "garbage.avi", "header.avi", "damaged.avi", "sound.avi", "fifo.avi"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(play(folder / name));
     EXPECT_EQ(g_play.pictures, 0);

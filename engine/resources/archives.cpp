@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/debug/hooks.h"
 #include "engine/memory/cache.h"
@@ -34,6 +36,7 @@ struct State {
   bool stale = false;
   bool someProtected = false;
   bool built = false;  // the first build has run
+  std::string problem;  // why the last scan or build left an archive out, for the crash text
 };
 
 State g_state;
@@ -103,11 +106,18 @@ void registerArchive(int file, const std::string& path, bool isProtected, u32 ba
   g_state.stale = true;
 }
 
+// Notes why an archive is left out: the crash of a missing entry names it.
+void noteProblem(const std::string& what) {
+  g_state.problem = what;
+  ZXtrace("$$$ %s\n", what.c_str());
+}
+
 void examine(const std::string& openPath, const std::string& path, bool isProtected) {
   int file = open(openPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return;
+  if (file < 0) return noteProblem(openPath + " cannot be opened: " + std::strerror(errno));
   struct stat st;
   if (fstat(file, &st) != 0) {
+    noteProblem(openPath + " cannot be read: " + std::strerror(errno));
     close(file);
     return;
   }
@@ -127,6 +137,8 @@ void examine(const std::string& openPath, const std::string& path, bool isProtec
     registerArchive(file, path, isProtected, base, size);
     return;
   }
+  if (n < 0) noteProblem(openPath + " cannot be read: " + std::strerror(errno));
+  else noteProblem(openPath + (n == 0 ? " is empty" : " is no resource archive"));
   close(file);
 }
 
@@ -150,6 +162,7 @@ bool readHeader(const ZXbitArchive& a, ZXbitFormat::Header& header) {
     return true;
   ZXtrace("$$$ BIT file %s is damaged: its header or record table does not fit in the file\n",
           a.path.c_str());
+  g_state.problem = a.path + " is damaged: its header or record table does not fit in the file";
   return false;
 }
 
@@ -169,12 +182,13 @@ void ZXbitScan(const char* pattern) {
   std::string filePattern = slash == std::string::npos ? rest : rest.substr(slash + 1);
 
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return;
+  if (!dir) return noteProblem("no " + rest + ": the folder cannot be read: " + std::strerror(errno));
   std::vector<std::string> found;
   while (dirent* e = readdir(dir)) {
     if (fnmatch(filePattern.c_str(), e->d_name, FNM_CASEFOLD) == 0) found.emplace_back(e->d_name);
   }
   closedir(dir);
+  if (found.empty() && g_state.archiveCount == 0) g_state.problem = "no file " + rest;
   // The folder listing has no order of its own; discovery order decides
   // equal precedences, so it is made the same on every run.
   std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
@@ -185,12 +199,22 @@ void ZXbitScan(const char* pattern) {
   for (const std::string& name : found) {
     std::string openPath = folder + name;
     struct stat st;
-    if (stat(openPath.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (stat(openPath.c_str(), &st) != 0) {
+      noteProblem(openPath + " cannot be opened: " + std::strerror(errno));
+      continue;
+    }
+    // A folder, a FIFO or a device is no archive (and a FIFO would block the open).
+    if (!S_ISREG(st.st_mode)) {
+      noteProblem(openPath + " is not a regular file");
+      continue;
+    }
     std::string path = lowerCase(absolutePath(openPath));
     if (path.empty() || alreadyRegistered(path)) continue;
     examine(openPath, path, isProtected);
   }
 }
+
+const char* ZXbitScanProblem() { return g_state.problem.c_str(); }
 
 void ZXbitBuildIndex() {
   if (!g_state.built) {
@@ -365,6 +389,7 @@ void ZXbitReset() {
   g_state.stale = false;
   g_state.someProtected = false;
   g_state.built = false;
+  g_state.problem.clear();
   ZXbitNamesReset();
   ZXbitProvidersReset();
   ZXbitPixelFormatReset();

@@ -46,6 +46,10 @@ void ZXbitScan(const char* pattern);
 // (Re)builds the index from all archives; every operation does it first when
 // an archive was added since.
 void ZXbitBuildIndex();
+// Why the scans or the last build left an archive out (a file that cannot be
+// opened or read, with the system's reason; an empty or damaged one; no file
+// at all), or "".
+const char* ZXbitScanProblem();
 // Whether the entry exists: the always-existing texture-animation ids
 // 0x8000ss01, then the providers, then (unless providersOnly) the index.
 bool ZXbitExists(u32 id, u32 providersOnly);

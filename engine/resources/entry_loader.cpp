@@ -248,6 +248,9 @@ u8* ZXbitLoad(u32 id, u32 variant, i32 type, u32 version) {
   if (!found) {
     ZXtrace("BIT #%08x.%08x not found (%i)\n", variant, id, type);
     if (hasPlaceholder(type)) return placeholder(id, variant, type);
+    // The archive that should have held it may be missing or unreadable: say which, and why.
+    if (*ZXbitScanProblem())
+      ZXfatal("BIT entry #%08x.%08x not found (and neither texture nor sample...): %s", variant, id, ZXbitScanProblem());
     ZXfatal("BIT entry #%08x.%08x not found (and neither texture nor sample...)", variant, id);
   }
   ZXbitIndexEntry entry = *found;  // a nested load may rebuild the index

@@ -439,6 +439,26 @@ void* placeAddress(const Fixup& x, const std::vector<ZS_object*>& objects, const
   return base + x.offset;
 }
 
+// A vector's element words that a fix-up fills in one element are reference
+// or vector words in every element: those of the other elements that no
+// fix-up fills are null, as in objects, so that a stored word is never taken
+// as an address. (A vector without any fix-up cannot be told from numbers.)
+void nullUncoveredPointerWords(const Snapshot& s, const std::vector<ZSword*>& data) {
+  std::vector<std::vector<u8>> covered(s.vectors.size());  // per vector: 0 plain, 1 pointer column, 2 filled
+  for (const Fixup& x : s.fixups) {
+    if (x.kind != ZS_fixupVectorRef && x.kind != ZS_fixupVectorVector) continue;
+    const VectorEntry& v = s.vectors[x.owner];
+    if (data[x.owner] == nullptr) continue;
+    std::vector<u8>& c = covered[x.owner];
+    c.resize(static_cast<size_t>(v.count * v.elementWords), 0);
+    c[x.offset] = 2;
+    for (u64 w = x.offset % v.elementWords; w < c.size(); w += v.elementWords) c[w] = std::max<u8>(c[w], 1);
+  }
+  for (size_t j = 0; j < covered.size(); ++j)
+    for (size_t w = 0; w < covered[j].size(); ++w)
+      if (covered[j][w] == 1) data[j][w] = 0;
+}
+
 ZS_object* loadObject(const Snapshot& s, const ObjectEntry& e) {
   const ZS_class& cls = *e.cls;
   const u32 classWords = static_cast<u32>(cls.head().sizeWords);
@@ -493,6 +513,7 @@ bool ZS_snapshot_load(const ZS_class* const* classList, const void* block, u32 s
     registryIndex[j] = ZS_vec_registry_count();
     ZS_vec_registry_add(nullptr);
   }
+  nullUncoveredPointerWords(s, data);
 
   for (const Fixup& x : s.fixups) {
     if (!placeKept(s, x)) continue;

@@ -76,6 +76,9 @@ bool openDevice() {
   static bool exitRegistered = false;
   if (!exitRegistered) exitRegistered = std::atexit(ZXcdClose) == 0;
   g_cd.quit = false;
+  // A device opened again is asked about its disc afresh: what the last
+  // one's polls left may be stale.
+  g_cd.pollCountdown = kPollsAfterRequest;
   g_cd.poll = std::thread(pollThread, device);
   return true;
 }

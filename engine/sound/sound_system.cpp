@@ -12,6 +12,7 @@
 #include "engine/sound/sound_worker.h"
 #include "engine/sound/voices.h"
 #include "engine/text/system_messages.h"
+#include "platform/cd_device.h"
 #include "platform/message_box.h"
 #include "platform/sound_device.h"
 
@@ -98,6 +99,7 @@ bool ZXsoundAvailable() { return g_sound.on; }
 void ZXsoundUpdate() {
   if (!g_sound.on) return;
   ZXstreamRefill();
+  PLcdService();  // music played from files streams on
   ZXsoundLock lock(ZXsoundLockPlaceUpdate);
   PLsoundFrameEnd();
   PLsoundFrameBegin();

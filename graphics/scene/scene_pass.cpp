@@ -118,6 +118,16 @@ void drawStep(ZS_object* object, const f32* position, u32 model, f32 frame, u32 
   ZXdrawMesh(position, model, frame, drawFlags, alpha);
 }
 
+// Where the walk goes on after an object that a step may have deleted or
+// moved (by deleting objects in front of it): right after the object, or
+// at the one that followed it, when the object itself is gone.
+i32 nextIndex(i32 i, const ZS_object* object, const ZS_object* following) {
+  if (ZS_obj_by_index(i) == object) return i + 1;
+  if (const i32 at = ZS_obj_index_of(object); at >= 0) return at + 1;
+  const i32 at = following ? ZS_obj_index_of(following) : -1;
+  return at >= 0 ? at : i;
+}
+
 void drawParticles(const CMatrix& worldBase) {
   for (ZS_object* object : g_renderList) {
     particle* p = static_cast<particle*>(object);
@@ -194,6 +204,7 @@ void ZXrenderScene(const ZS_object* cameraObject) {
 
   for (i32 i = 0; i < ZS_obj_count();) {
     ZS_object* object = ZS_obj_by_index(i);
+    ZS_object* following = ZS_obj_by_index(i + 1);
     // "base" objects are drawn in camera passes, "base_nocam" ones in the
     // pass without a camera; particle lists in both.
     if (ZS_obj_isa(object, ids.base)) {
@@ -215,7 +226,7 @@ void ZXrenderScene(const ZS_object* cameraObject) {
     } else if (ZS_obj_isa(object, ids.particle) && static_cast<particle*>(object)->hidden == 0) {
       g_renderList.push_back(object);
     }
-    if (ZS_obj_by_index(i) == object) ++i;  // a stepped overlay that deleted itself: the next one moved up
+    i = nextIndex(i, object, following);
   }
   drawParticles(worldBase);
 }

@@ -14,7 +14,8 @@
 // ("continued <world> <level> <lives> <points> items ... stock ..."), and
 // its level ends with "Save and exit" back in the main menu; then the
 // profile goes on once more and its last life runs out with the round time:
-// game over, and back in the main menu.
+// game over, and back in the main menu. With "killed" it saves after sp-1-1
+// and runs on until it is killed.
 //
 // Music and suspension: the program's CD drive is a disc of a data track
 // and five audio tracks of one second each, which counts the plays of each
@@ -341,14 +342,15 @@ bool gameOver() {
   return false;
 }
 
-// A second start in the same folder: the saved profile goes on in the
-// second world; its first level is saved with "Save and exit".
+// A second start in the same folder: the saved profile goes on where it
+// was saved; that level is saved with "Save and exit".
 bool resume() {
   if (!chooseProfile() || !waitWorld(world_statePlayLevel)) return false;
   const player_record& r = ZS_vec_at<player_record>(theWorld()->players, 0);
   std::printf("continued %d %d %d %d", theWorld()->worldIndex, theWorld()->levelIndex, r.lives, r.roundPoints);
   printSlots(r.items, r.stock);
-  if (!playLevel(1, 0, 1) || !waitFrontEnd(front_end_stateMainMenuWait)) return false;
+  if (!playLevel(theWorld()->worldIndex, theWorld()->levelIndex, 1) || !waitFrontEnd(front_end_stateMainMenuWait))
+    return false;
   std::printf("main menu, %d records\n", ZS_vec_count(theWorld()->players));
   if (!musicAgain(2) || !chooseProfileFromMenu() || !gameOver()) return false;
   std::printf("main menu after the game over\n");
@@ -376,15 +378,27 @@ bool walk() {
 
 }  // namespace
 
+// With the argument "killed": the first level is saved, then the game runs
+// on until the test kills it.
+bool saveFirstLevelAndRunOn() {
+  if (!chooseProfile()) return false;
+  if (!waitFrontEnd(front_end_stateWorldIntroWait) || !frames(30) || !tap(PLkeySpace)) return false;
+  if (!playLevel(0, 0)) return false;
+  std::printf("waiting to be killed\n");
+  std::fflush(stdout);
+  return frames(100000);
+}
+
 int main(int argc, char** argv) {
   const bool resuming = argc > 1 && std::strcmp(argv[1], "resume") == 0;
+  const bool killed = argc > 1 && std::strcmp(argv[1], "killed") == 0;
   PLcdUseDrive(std::make_unique<CountingDrive>());
   PLtestClockInstall();
   if (!ZXstartup(nullptr)) return 3;
   ZXinitDisplay();
   ZXstartObjects();
   ZXgameTimeBase = ZXtimeMs();
-  const bool walked = resuming ? resume() : walk();
+  const bool walked = resuming ? resume() : killed ? saveFirstLevelAndRunOn() : walk();
   std::printf("walked: %s\n", walked ? "yes" : "no");
   ZXexitSequence();
   return walked ? 0 : 5;

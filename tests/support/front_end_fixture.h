@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@
 #include "frontend/front_end.h"
 #include "frontend/menu_list.h"
 #include "game/world.h"
+#include "tests/support/net_handlers_kept.h"
 #include "tests/support/quiet_settings.h"
 
 class FrontEndFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    handlers_ = std::make_unique<NetHandlersKept>();
     clearInput();
     ZS_obj_create(base_nocam_class());
     w = static_cast<world*>(ZS_obj_create(world_class()));
@@ -33,6 +36,7 @@ class FrontEndFixture : public ::testing::Test {
   void TearDown() override {
     ZS_obj_delete_all();
     clearInput();
+    handlers_.reset();
   }
   static void clearInput() { std::memset(ZXinputAxes(), 0, 100 * sizeof(f32)); }
   // A method of the front end, as the world or a screen calls it (it may leave).
@@ -59,4 +63,7 @@ class FrontEndFixture : public ::testing::Test {
   world* w = nullptr;
   settings* st = nullptr;
   front_end* fe = nullptr;
+
+ private:
+  std::unique_ptr<NetHandlersKept> handlers_;  // what the screens register is cleared
 };

@@ -14,6 +14,7 @@
 #include "engine/net/net_handlers.h"
 #include "engine/net/net_receive.h"
 #include "engine/net/net_session.h"
+#include "tests/support/net_handlers_kept.h"
 #include "tests/support/net_peer.h"
 
 // The game's application GUID.
@@ -52,7 +53,6 @@ bool NetTestKeepUp(u32 ms, Step step) {
 class NetEngineScope {
  public:
   NetEngineScope() {
-    for (u32 t = 0; t < 256; ++t) handlers_[t] = ZXnetHandlerOf(t);
     unsetenv("ZXOPTIONS");
     unsetenv("INETSIM");
     NetTestUseLoopback(NetTestFreePort());
@@ -61,9 +61,6 @@ class NetEngineScope {
   ~NetEngineScope() {
     ZXnetStop();
     ZXnetShutdown();
-    const ZXnetHandler catchAll = handlers_[ZXnetTypeCatchAll];
-    for (u32 t = 0; t < 256; ++t)
-      ZXnetSetHandler(t, t == ZXnetTypeCatchAll || handlers_[t] != catchAll ? handlers_[t] : nullptr);
   }
   NetEngineScope(const NetEngineScope&) = delete;
   NetEngineScope& operator=(const NetEngineScope&) = delete;
@@ -75,7 +72,7 @@ class NetEngineScope {
   }
 
  private:
-  ZXnetHandler handlers_[256] = {};
+  NetHandlersKept handlers_;  // restored after the module is shut down
 };
 
 class NetEngineTest : public ::testing::Test {
