@@ -181,7 +181,10 @@ void ZXrenderScene(const ZS_object* cameraObject) {
   ZXviewRecord& view = ZXsceneView;
   setDepth(view, cam ? cam->near : ZXoverlayNear, cam ? cam->far : ZXoverlayFar);
   std::copy(std::begin(ZXidentity4), std::end(ZXidentity4), view.matrix);
-  ZXviewRecord overlay = view;
+  // Kept past the pass: the current transform still names it when an
+  // overlay is drawn after the pass.
+  static ZXviewRecord overlay;
+  overlay = view;
   if (cam) cameraView(view, cam);
   i32 width = 0, height = 0;
   ZXrenderGetSize(&width, &height);
