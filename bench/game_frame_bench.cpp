@@ -31,11 +31,7 @@
 #include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
 #include "game/arena.h"
-#include "game/game_camera.h"
 #include "game/input_actions.h"
-#include "game/level_light.h"
-#include "game/level_setup.h"
-#include "game/monster_base.h"
 #include "graphics/d3d7/dx7_enumerate.h"
 #include "graphics/render/render_driver.h"
 #include "graphics/scene/scene_pass.h"
@@ -80,21 +76,7 @@ struct Round {
     w->mpMode = 1;
     auto* a = static_cast<arena*>(arena_create(kArenaFile));
     ZS_objref_assign(&w->arena, a);
-    // Cells in a fixed scattered order (8 is prime to the 441 cells).
-    for (i32 placed = 0, tried = 0, c = 0; placed < kMonsters && tried < arena_gridCells;
-         ++tried, c = (c + 8) % arena_gridCells) {
-      const i32 x = c / arena_gridSide, y = c % arena_gridSide;
-      if (!arena_inField(a, x, y) || (a->cellFlags[c] & cellBlocked) || !(a->cellFlags[c] & cellFree) ||
-          a->objectGrid[c] != nullptr || arena_tooCloseToPlayer(a, x + 0.5f, y + 0.5f))
-        continue;
-      createMonster(a, placed++ % monster_kindCount, x, y);
-    }
-    auto* camera = static_cast<game_camera*>(ZS_obj_create(game_camera_class()));
-    game_camera_init(camera);
-    for (i32 i = 0; i < kFigures; ++i)
-      if (a->players[i]) game_camera_addTarget(camera, a->players[i]);
-    ZS_objref_assign(&w->currentCamera, camera);
-    createLevelLight(a->worldIndex);
+    furnishRound(w, a, kMonsters);
     timeMs = 0;
     frames = 0;
     f64 unmeasured = 0;

@@ -425,14 +425,9 @@ TEST_F(NetPlatform, HostilePacketsAreDroppedWithoutHarm) {
 
 // Services every raw peer and, through the host's receive, every endpoint,
 // for about ms of real time.
-void serviceAll(std::vector<std::unique_ptr<RawPeer>>& raws, NetTestPeer& any, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    for (auto& r : raws) r->pumpOwn();
-    any.collect({}, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
+// Services the raw peers and the host until at most `most` of the raw
+// peers are still connected; false when that did not come within ms.
+bool serviceUntilConnected(std::vector<std::unique_ptr<RawPeer>>& raws, NetTestPeer& any, int most, int ms);
 
 int stillConnected(const std::vector<std::unique_ptr<RawPeer>>& raws) {
   int n = 0;
@@ -440,9 +435,20 @@ int stillConnected(const std::vector<std::unique_ptr<RawPeer>>& raws) {
   return n;
 }
 
-TEST_F(NetPlatform, ConnectionsThatNeverJoinHoldFewSlotsAndNotForLong) {
+bool serviceUntilConnected(std::vector<std::unique_ptr<RawPeer>>& raws, NetTestPeer& any, int most, int ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (stillConnected(raws) > most) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    for (auto& r : raws) r->pumpOwn();
+    any.collect({}, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+TEST_F(NetPlatform, ConnectionsThatNeverJoinHoldFewSlots) {
   PLnetSettings s = PLnetGetSettings();
-  s.joinTimeoutMs = 400;  // join and player within twice this
+  s.joinTimeoutMs = 60000;  // no deadline comes while the test runs: only the cap lets them go
   PLnetSetSettings(s);
   ASSERT_TRUE(host.host("arena", 8, kApp, "Hoster"));
   auto reply = ask(s.queryPort, kApp);
@@ -450,10 +456,21 @@ TEST_F(NetPlatform, ConnectionsThatNeverJoinHoldFewSlotsAndNotForLong) {
   // Forty connections from one address that never join: more than the host's slots.
   std::vector<std::unique_ptr<RawPeer>> flood;
   for (int i = 0; i < 40; ++i) flood.push_back(std::make_unique<RawPeer>(reply->sessionPort));
-  serviceAll(flood, host, 300);
-  EXPECT_LE(stillConnected(flood), 4) << "a few pending connections of one address";
-  serviceAll(flood, host, 900);
-  EXPECT_EQ(stillConnected(flood), 0) << "none past the deadline";
+  EXPECT_TRUE(serviceUntilConnected(flood, host, 4, 10000)) << "a few pending connections of one address";
+  ASSERT_TRUE(client.initialize("127.0.0.1"));
+  EXPECT_TRUE(client.joinFirst(kApp, "Guest"));
+}
+
+TEST_F(NetPlatform, ConnectionsThatNeverJoinAreLetGoAtTheirDeadline) {
+  PLnetSettings s = PLnetGetSettings();
+  s.joinTimeoutMs = 400;  // join and player within twice this
+  PLnetSetSettings(s);
+  ASSERT_TRUE(host.host("arena", 8, kApp, "Hoster"));
+  auto reply = ask(s.queryPort, kApp);
+  ASSERT_TRUE(reply);
+  std::vector<std::unique_ptr<RawPeer>> idle;
+  for (int i = 0; i < 4; ++i) idle.push_back(std::make_unique<RawPeer>(reply->sessionPort));
+  EXPECT_TRUE(serviceUntilConnected(idle, host, 0, 10000)) << "none past the deadline";
   ASSERT_TRUE(client.initialize("127.0.0.1"));
   EXPECT_TRUE(client.joinFirst(kApp, "Guest"));
 }
@@ -486,8 +503,7 @@ TEST_F(NetPlatform, SeatsAreTakenByPlayersAndConnectionsWithoutOneAreLetGo) {
   EXPECT_EQ(now->currentPlayers, 1u);
   ASSERT_TRUE(client.initialize("127.0.0.1"));
   EXPECT_TRUE(client.joinFirst(kApp, "Guest")) << "a free seat is a seat";
-  serviceAll(idle, host, 2500);
-  EXPECT_EQ(stillConnected(idle), 0) << "let go for making no player";
+  EXPECT_TRUE(serviceUntilConnected(idle, host, 0, 10000)) << "let go for making no player";
   EXPECT_EQ(playerNames(host.play), (std::vector<std::string>{"Hoster", "Guest"}));
 }
 

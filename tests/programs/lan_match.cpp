@@ -77,8 +77,30 @@ u32 frontEndState() { return kftest::walkFrontEndState(); }
 u32 worldState() { return kftest::walkWorldState(); }
 arena* theArena() { return static_cast<arena*>(theWorld()->arena); }
 
+// A player's look at the screen: frames paced to the real clock, so that the
+// other machine, whose frames run at their own speed, is on its table too
+// before this one goes on.
+bool look(int ms) {
+  for (int t = 0; t < ms; t += 20) {
+    if (!walkFrame()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Frames paced to the real clock until the state holds, at most ms.
+template <typename Pred>
+bool paceUntil(Pred pred, int ms) {
+  for (int t = 0; t < ms && !pred(); t += 20)
+    if (!look(20)) return false;
+  return pred();
+}
+
+// Frames paced to the real clock until the state holds, for at most limit
+// frames of 20 ms: what one machine waits for may come from another, whose
+// frames run at their own speed on a loaded machine.
 bool waitFor(u32 (*current)(), u32 state, int limit = 1500) {
-  return kftest::walkUntil([&] { return current() == state; }, limit);
+  return paceUntil([&] { return current() == state; }, limit * 20);
 }
 
 bool taps(u8 key, int n) {
@@ -116,8 +138,7 @@ void printLayout(int round) {
 // client once the host's round state came (it is sent after the layout).
 bool layoutIn(int round, bool host) {
   if (!waitFor(worldState, world_stateLanPlayRound)) return false;
-  if (!kftest::walkUntil([&] { return theArena() != nullptr && (host || theArena()->roundStateSeen); }, 1500))
-    return false;
+  if (!paceUntil([&] { return theArena() != nullptr && (host || theArena()->roundStateSeen); }, 30000)) return false;
   printLayout(round);
   return true;
 }
@@ -133,25 +154,6 @@ bool winRound() {
 }
 
 bool onTable() { return waitFor(frontEndState, front_end_stateLanResultsScreen); }
-
-// A player's look at the screen: frames paced to the real clock, so that the
-// other machine, whose frames run at their own speed, is on its table too
-// before this one goes on.
-bool look(int ms) {
-  for (int t = 0; t < ms; t += 20) {
-    if (!walkFrame()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-// Frames paced to the real clock until the state holds, at most ms.
-template <typename Pred>
-bool paceUntil(Pred pred, int ms) {
-  for (int t = 0; t < ms && !pred(); t += 20)
-    if (!look(20)) return false;
-  return pred();
-}
 
 // The window loses the focus for longer than the peers' time-out on the real
 // clock (NetTestUseLoopback: 4 s), waiting in the frame loop's message wait
@@ -388,7 +390,7 @@ i32 remotePlayersListed() {
 // The player set-up: it starts once the remote players are listed.
 bool startFromSetup(i32 remotes) {
   if (!waitFor(frontEndState, front_end_stateLanPlayerSetup)) return false;
-  if (!kftest::walkUntil([&] { return remotePlayersListed() >= remotes; }, 3000)) return false;
+  if (!paceUntil([&] { return remotePlayersListed() >= remotes; }, 60000)) return false;
   // The grid's cursor from the first line down to "cancel", right to "Start".
   if (!walkFrames(30)) return false;
   for (int i = 0; i < 8; ++i)
@@ -427,7 +429,7 @@ bool hostWalk(const std::string& variant, i32 remotes) {
   // The client's figure was still for as long: a little more for the client's print.
   if (variant == "walk" && (!walkAndBomb(0) || !look(3000))) return false;
   // Alone or not, the round ends by the point limit.
-  if (variant == "client-leaves" && !kftest::walkUntil([] { return player_at(1).left != 0; }, 3000)) return false;
+  if (variant == "client-leaves" && !paceUntil([] { return player_at(1).left != 0; }, 60000)) return false;
   if ((variant == "third-leaves" || variant == "play") && !afterLeave()) return false;
   // The first client's window is back after 10 s: the round goes on for it.
   if (variant == "play" && !look(12000)) return false;

@@ -28,11 +28,7 @@
 #include "engine/input/poll.h"
 #include "engine/script/objects.h"
 #include "game/arena.h"
-#include "game/game_camera.h"
 #include "game/input_actions.h"
-#include "game/level_light.h"
-#include "game/level_setup.h"
-#include "game/monster_base.h"
 #include "graphics/render/render_table.h"
 #include "tests/support/game_walk.h"
 #include "tests/support/game_world.h"
@@ -77,21 +73,7 @@ void begin(world* w) {
   w->mpMode = g_script.players > 1 ? 1 : 0;
   auto* a = static_cast<arena*>(arena_create(g_script.arenaFile));
   ZS_objref_assign(&w->arena, a);
-  // Cells in a fixed scattered order (8 is prime to the 441 cells).
-  for (i32 placed = 0, tried = 0, c = 0; g_script.monsters && placed < kMonsters && tried < arena_gridCells;
-       ++tried, c = (c + 8) % arena_gridCells) {
-    const i32 x = c / arena_gridSide, y = c % arena_gridSide;
-    if (!arena_inField(a, x, y) || (a->cellFlags[c] & cellBlocked) || !(a->cellFlags[c] & cellFree) ||
-        a->objectGrid[c] != nullptr || arena_tooCloseToPlayer(a, x + 0.5f, y + 0.5f))
-      continue;
-    createMonster(a, placed++ % monster_kindCount, x, y);
-  }
-  auto* camera = static_cast<game_camera*>(ZS_obj_create(game_camera_class()));
-  game_camera_init(camera);
-  for (i32 i = 0; i < g_script.players; ++i)
-    if (a->players[i]) game_camera_addTarget(camera, a->players[i]);
-  ZS_objref_assign(&w->currentCamera, camera);
-  createLevelLight(a->worldIndex);
+  furnishRound(w, a, g_script.monsters ? kMonsters : 0);
 }
 
 // Everything the round made, newest first.

@@ -5,7 +5,11 @@
 #include "engine/debug/hooks.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/shared_ops.h"
+#include "game/game_camera.h"
 #include "game/input_actions.h"
+#include "game/level_light.h"
+#include "game/level_setup.h"
+#include "game/monster_base.h"
 #include "game/settings.h"
 #include "game/world_states.h"
 
@@ -70,6 +74,24 @@ const ZS_class& game_test_world_class() {
   static const ZS_class cls("game_test_world", sizeof(world), 1, &world_class(),
                             {{ZS_slotMain, ZS_fn<game_world_main>()}, {ZS_slotInit, ZS_fn<game_world_init>()}});
   return cls;
+}
+
+void furnishRound(world* w, arena* a, i32 monsters) {
+  // Cells in a fixed scattered order (8 is prime to the 441 cells).
+  for (i32 placed = 0, tried = 0, c = 0; placed < monsters && tried < arena_gridCells;
+       ++tried, c = (c + 8) % arena_gridCells) {
+    const i32 x = c / arena_gridSide, y = c % arena_gridSide;
+    if (!arena_inField(a, x, y) || (a->cellFlags[c] & cellBlocked) || !(a->cellFlags[c] & cellFree) ||
+        a->objectGrid[c] != nullptr || arena_tooCloseToPlayer(a, x + 0.5f, y + 0.5f))
+      continue;
+    createMonster(a, placed++ % monster_kindCount, x, y);
+  }
+  auto* camera = static_cast<game_camera*>(ZS_obj_create(game_camera_class()));
+  game_camera_init(camera);
+  for (ZS_object* figure : a->players)
+    if (figure) game_camera_addTarget(camera, figure);
+  ZS_objref_assign(&w->currentCamera, camera);
+  createLevelLight(a->worldIndex);
 }
 
 world* gameWorldBegin() {

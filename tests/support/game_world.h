@@ -35,6 +35,12 @@ void gameWorldEnd();
 // set as the current arena of the world (object 1).
 arena* fixtureArena(std::initializer_list<const char*> rowsByY);
 
+// The rest of a round on a level file's arena, as the benchmarks and the
+// replay check play it: `monsters` monsters, the kinds in turn, on free
+// cells away from the figures in a fixed scattered order, a game camera on
+// every figure of the arena and the world's level light.
+void furnishRound(world* w, arena* a, i32 monsters);
+
 // A stand-in for a figure: a "base" object at a cell centre that reads and
 // counts into its player's record every frame (an index past the records is
 // the runtime's fatal index error).
