@@ -12,6 +12,7 @@
 
 #include "engine/core/random.h"
 #include "engine/net/net_message.h"
+#include "engine/resources/archives.h"
 #include "engine/script/key_queue.h"
 #include "frontend/connect_screen.h"
 #include "frontend/connection_list.h"
@@ -40,6 +41,7 @@ class LanScreens : public FrontEndFixture {
   void SetUp() override {
     net_ = std::make_unique<NetEngineScope>();
     ZXnetSetHandler(ZXnetTypeCatchAll, ZS_netevent_dispatch);
+    ZXbitReset();  // no archive, so no table of texts that an earlier test loaded
     FrontEndFixture::SetUp();
     st->language = 1;
     for (auto& n : st->dxplay_name) n.init();

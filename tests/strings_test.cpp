@@ -67,8 +67,17 @@ TEST(Strings, TheRingStartsAgainAtItsBeginningWhenAnEntryWouldNotFit) {
   // Entries of 254 characters take 256 bytes: after at most 32 of them one
   // lands at the ring's start; each lies within the ring and 4-aligned.
   std::string t(254, 'r');
-  std::vector<ZS_string*> seen;
-  for (int i = 0; i < 40; ++i) seen.push_back(ZS_str_temp(t.data(), t.size()));
+  // From the ring's start, wherever earlier temporaries left it: entries
+  // until one lands below the one before it, which is at the start.
+  ZS_string* first = ZS_str_temp(t.data(), t.size());
+  for (int i = 0; i < 40; ++i) {
+    ZS_string* next = ZS_str_temp(t.data(), t.size());
+    const bool wrapped = next < first;
+    first = next;
+    if (wrapped) break;
+  }
+  std::vector<ZS_string*> seen = {first};
+  for (int i = 1; i < 40; ++i) seen.push_back(ZS_str_temp(t.data(), t.size()));
   ZS_string* lowest = *std::min_element(seen.begin(), seen.end());
   auto base = reinterpret_cast<uintptr_t>(lowest);
   int wraps = 0;
