@@ -23,6 +23,13 @@ struct Machine : kftest::MachineFolder {
   Machine() : MachineFolder("lan_match") {}
 };
 
+// The folder where the machines of one match meet before one goes on (the
+// other's table up, its window back, its state printed).
+struct MeetingPlace {
+  kftest::TempFolder folder;
+  kftest::ScopedEnv env{"KF_MEETING", folder.path().c_str()};
+};
+
 // The lines of the output that start with the prefix.
 std::vector<std::string> linesOf(const std::string& out, const std::string& prefix) {
   std::vector<std::string> found;
@@ -36,6 +43,7 @@ const std::vector<std::string> kClientArgs = {"-mode:2", "-player:BOB", "-server
 
 struct Match {
   std::string port = std::to_string(NetTestFreePort());
+  MeetingPlace meeting;
   Machine hostFolder;
   ChildProcess host;
   Machine clientFolder;
@@ -120,6 +128,7 @@ TEST(LanMatch, TheClientsWindowWithoutFocusKeepsTheGame) { expectBothPlayOn("cli
 // round and end the match in the same final table, without CARL.
 TEST(LanMatch, ThreeMachinesAgreeWhenOneLeavesMidRound) {
   const std::string port = std::to_string(NetTestFreePort());
+  MeetingPlace meeting;
   Machine hostFolder, bobFolder, carlFolder;
   ChildProcess host(hostFolder.program(), Match::hostArgs(port, "third-leaves", "2", {}));
   ChildProcess bob(bobFolder.program(), Match::clientArgs(port, "stays"));

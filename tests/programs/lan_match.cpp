@@ -40,6 +40,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -70,6 +72,7 @@ using kftest::walkFrames;
 using kftest::walkTap;
 
 bool g_lingers = false;  // the final table stays 5 s on the real clock
+std::string g_machine;   // this machine's name among the match's: "host" or the client's player
 
 world* theWorld() { return kftest::walkWorld(); }
 front_end* frontEnd() { return static_cast<front_end*>(static_cast<ZS_object*>(theWorld()->frontEnd)); }
@@ -101,6 +104,31 @@ bool paceUntil(Pred pred, int ms) {
 // frames run at their own speed on a loaded machine.
 bool waitFor(u32 (*current)(), u32 state, int limit = 1500) {
   return paceUntil([&] { return current() == state; }, limit * 20);
+}
+
+// Where the machines of one match meet: the test gives them one folder
+// (KF_MEETING). At a meeting each machine leaves a file named after the
+// meeting and itself, then plays on paced frames until that many machines
+// have left theirs: one goes on only once the others are there too (on
+// their table, their window back, their state printed).
+bool meet(const char* meeting, int machines = 2) {
+  const char* folder = std::getenv("KF_MEETING");
+  if (folder == nullptr) {
+    std::printf("no meeting place (KF_MEETING)\n");
+    return false;
+  }
+  const std::string mark = std::string(meeting) + ".";
+  std::ofstream(std::string(folder) + "/" + mark + g_machine).put('\n');
+  const bool met = paceUntil(
+      [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+          n += entry.path().filename().string().rfind(mark, 0) == 0 ? 1 : 0;
+        return n >= machines;
+      },
+      60000);
+  if (!met) std::printf("the other machines never came to \"%s\"\n", meeting);
+  return met;
 }
 
 bool taps(u8 key, int n) {
@@ -263,7 +291,7 @@ bool walkTo(player_figure* f, const Step& step, i32 x, i32 z) {
   PLinjectKey(step.key, true);
   const bool there = paceUntil([&] { return (f->position[axis] - target) * sign >= -0.05f; }, 3000);
   PLinjectKey(step.key, false);
-  return there && look(100);
+  return there && walkFrames(5);
 }
 
 // Out of a range-1 bomb's reach from the start cell: two cells straight on,
@@ -304,7 +332,7 @@ bool walkAndBomb(i32 ownIndex) {
     }
     return true;
   };
-  if (!look(200) || !walkTap(PLkeyReturn) || !watch() || !escape(own) || !watch()) return false;
+  if (!walkFrames(10) || !walkTap(PLkeyReturn) || !watch() || !escape(own) || !watch()) return false;
   if (!paceUntil([&] { return watch() && otherMoved && otherBombSeen; }, 20000)) {
     std::printf("the other machine's figure %s, its bomb %s\n", otherMoved ? "moved" : "never moved",
                 otherBombSeen ? "seen" : "never seen");
@@ -331,9 +359,9 @@ i32 figuresHere() {
   return n;
 }
 
-// A machine of the three left the round: once its figure is gone here
-// (paced, so that the other machines keep their pace too), "after leave:"
-// with the figures left and the records marked as left.
+// A machine of the three left the round: once its figure is gone here,
+// "after leave:" with the figures left and the records marked as left; the
+// two machines left go on together.
 bool afterLeave() {
   if (!paceUntil([] { return theArena() != nullptr && figuresHere() == 2; }, 20000)) return false;
   std::printf("after leave:");
@@ -343,7 +371,7 @@ bool afterLeave() {
     if (player_at(i).left) std::printf(" left%d", i);
   std::printf("\n");
   std::fflush(stdout);
-  return look(1000);
+  return meet("after-leave");
 }
 
 void printFinal() {
@@ -356,14 +384,22 @@ void printFinal() {
 }
 
 bool finalTableShown() { return frontEndState() == front_end_stateLanResultsScreen && frontEnd()->finalShown; }
+bool tableGone() { return frontEndState() != front_end_stateLanResultsScreen; }
 
-// The last round's table, confirmed here (again after a second when the
-// screen did not take it), then the final table.
-bool lastTables() {
-  if (!onTable() || !look(3000)) return false;
-  for (int tries = 0; tries < 5 && !finalTableShown(); ++tries)
-    if (!walkTap(PLkeyReturn) || !kftest::walkUntil(finalTableShown, 50)) return false;
-  if (!finalTableShown()) {
+// A table takes a confirm once it has settled: Return, and again after a
+// second while the screen did not take it.
+template <typename Pred>
+bool confirm(Pred taken) {
+  for (int tries = 0; tries < 5 && !taken(); ++tries)
+    if (!walkTap(PLkeyReturn) || (!kftest::walkUntil(taken, 50) && !walkFrame())) return false;
+  return taken();
+}
+
+// The last round's table, confirmed here once every machine of the match is
+// on its own, then the final table.
+bool lastTables(int machines = 2) {
+  if (!onTable() || !meet("last-table", machines)) return false;
+  if (!confirm(finalTableShown)) {
     std::printf("not taken: state %08x chosen %d, %.2f s in state\n", frontEndState(),
                 frontEnd()->menu ? menu_list_getChosen(static_cast<menu_list*>(static_cast<ZS_object*>(frontEnd()->menu))) : -2,
                 frontEnd()->timeInState);
@@ -425,19 +461,21 @@ bool hostWalk(const std::string& variant, i32 remotes) {
   if (variant == "host-leaves") return walkFrames(25) && quitRound() && waitFor(worldState, world_stateMainMenu, 100);
   if (variant == "host-unfocused" && !unfocused(5000)) return false;
   // The round goes on until the client's window is back.
-  if (variant == "client-unfocused" && !look(8000)) return false;
-  // The client's figure was still for as long: a little more for the client's print.
-  if (variant == "walk" && (!walkAndBomb(0) || !look(3000))) return false;
+  if (variant == "client-unfocused" && !meet("focus-back")) return false;
+  // And until the client has printed its state at the quiet moment.
+  if (variant == "walk" && (!walkAndBomb(0) || !meet("quiet"))) return false;
   // Alone or not, the round ends by the point limit.
   if (variant == "client-leaves" && !paceUntil([] { return player_at(1).left != 0; }, 60000)) return false;
   if ((variant == "third-leaves" || variant == "play") && !afterLeave()) return false;
   // The first client's window is back after 10 s: the round goes on for it.
-  if (variant == "play" && !look(12000)) return false;
+  if (variant == "play" && !meet("focus-back")) return false;
   if (!walkFrames(25) || !winRound() || !onTable()) return false;
-  if (variant == "host-leaves-between") return look(3000);
-  if (!look(3000) || !walkTap(PLkeyReturn)) return false;
+  // The client's table is up too before the host ends or goes on.
+  if (variant == "host-leaves-between") return meet("first-table");
+  const int machines = variant == "client-leaves" ? 1 : 2;
+  if (!meet("first-table", machines) || !confirm(tableGone)) return false;
   if (!layoutIn(2, true) || !walkFrames(25) || !winRound()) return false;
-  return lastTables();
+  return lastTables(machines);
 }
 
 bool clientWalk(const std::string& variant) {
@@ -453,20 +491,21 @@ bool clientWalk(const std::string& variant) {
   if (!walkFrames(20) || !walkTap(PLkeyReturn) || !waitFor(frontEndState, front_end_stateWaitForLanServer)) return false;
   if (!paceUntil([] { return worldState() == world_stateLanPlayRound; }, 60000) || !layoutIn(1, false)) return false;
   if (variant == "one-round") return lastTables();
-  if (variant == "client-unfocused" && !unfocused(5000)) return false;
-  if (variant == "walk" && !walkAndBomb(1)) return false;
+  if (variant == "client-unfocused" && (!unfocused(5000) || !meet("focus-back"))) return false;
+  if (variant == "walk" && (!walkAndBomb(1) || !meet("quiet"))) return false;
   if (variant == "host-unfocused" && !paceUntil([] { return frontEndState() == front_end_stateLanResultsScreen; }, 15000))
     return false;
   if (variant == "client-leaves" || variant == "leaves") return walkFrames(25) && quitRound();
   if (variant == "play-unfocused" && !unfocused(10000)) return false;
   if ((variant == "stays" || variant == "play-unfocused") && !afterLeave()) return false;
+  if (variant == "play-unfocused" && !meet("focus-back")) return false;
+  if (variant == "host-leaves-between" && (!onTable() || !meet("first-table"))) return false;
   if (variant == "host-leaves" || variant == "host-leaves-between") {
     if (!waitFor(frontEndState, front_end_stateServerCanceled, 3000)) return false;
     return walkFrames(20) && walkTap(PLkeyReturn) && waitFor(frontEndState, front_end_stateLanJoinName);
   }
-  // The host lets the client's round table go on (its message 6 and the next
-  // round's game set-up can come in one receive: then the table goes at once).
-  if (!onTable() || !layoutIn(2, false)) return false;
+  // The host lets the client's round table go on once both are on their tables.
+  if (!onTable() || !meet("first-table") || !layoutIn(2, false)) return false;
   return lastTables();
 }
 
@@ -478,6 +517,9 @@ int main(int argc, char** argv) {
   NetTestUseLoopback(static_cast<u16>(std::atoi(argv[2])));
   const std::string variant = argv[3];
   g_lingers = variant.rfind("play", 0) == 0;
+  g_machine = role;
+  for (int i = 4; i < argc; ++i)
+    if (std::strncmp(argv[i], "-player:", 8) == 0 && role == "client") g_machine = argv[i] + 8;
   const i32 remotes = argc > 4 && role == "host" ? std::atoi(argv[4]) : 1;
   PLtestClockInstall();
   if (!ZXstartup(nullptr)) return 3;
