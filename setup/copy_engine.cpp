@@ -223,6 +223,7 @@ PLresult copyDialogProc(PLdialog* d, u32 message, PLwparam wParam, PLlparam) {
       PLdialogSetItemText(d, kPageButtonCancel, getString(14));
       PLdialogSendItemMessage(d, 1021, PLpbmSetRange32, 0, static_cast<PLlparam>(c.total >> 16));
       PLdialogSetTimer(d, kTimer, kTickMs);
+      ZXtrace("$$$ setup: page %u opens\n", PLdialogTemplateId(d));
       return 1;
     case PLmsgTimer:
       copyStep(d, c);

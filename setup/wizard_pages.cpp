@@ -393,6 +393,8 @@ PLresult wizardProc(PLdialog* d, u32 message, PLwparam wParam, PLlparam) {
   switch (message) {
     case PLmsgInitDialog:
       initWizardPage(d, s);
+      // A page opening is the state a watcher of the program waits for.
+      ZXtrace("$$$ setup: page %i opens\n", s.description.page);
       return 1;
     case PLmsgCommand: {
       i32 id = PLcommandId(wParam);

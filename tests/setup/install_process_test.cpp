@@ -71,12 +71,17 @@ TEST(InstallProcess, InstallsStartsAndUninstallsTheGame) {
   }
 
   // The installed game runs from its folder, as its links start it, until
-  // it is interrupted; what it writes there is its own.
+  // it is interrupted in its main menu; what it writes there is its own.
+  // The tests' debug library beside it lets the game's trace lines out.
+  std::filesystem::copy_file(KF_TEST_DEBUG_LIBRARY, game + "/debug.so");
   pid_t kfgame = box.start(game + "/kfgame", {}, game);
   ASSERT_GT(kfgame, 0);
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const bool inMenu = WaitFor(
+      [&] { return ReadBytes(box.path("output.txt")).find("$$$ world: main menu\n") != std::string::npos; }, 60);
   kill(kfgame, SIGINT);
   ProgramRun played = box.finish(kfgame);
+  std::filesystem::remove(game + "/debug.so");
+  ASSERT_TRUE(inMenu) << ReadBytes(box.path("output.txt")) << played.errors;
   EXPECT_EQ(played.exitCode, 0) << played.errors;
   std::ofstream(game + "/scores.txt") << "written by the game\n";
 

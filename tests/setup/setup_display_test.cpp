@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <sstream>
+
 #include "setup_sandbox.h"
 
 namespace {
@@ -67,6 +69,20 @@ class SetupOnADisplay : public ::testing::Test {
     return readPpm(file);
   }
 
+  // Waits until the n-th page has opened (setup says so on its standard
+  // error) and is on the screen: the page's light background in the middle.
+  bool pageShown(size_t n) {
+    return WaitFor(
+        [&] {
+          std::istringstream said(ReadBytes(box_.path("errors.txt")));
+          size_t opened = 0;
+          for (std::string line; std::getline(said, line);)
+            opened += line.rfind("$$$ setup: page ", 0) == 0 && line.size() > 6 && line.substr(line.size() - 6) == " opens";
+          return opened >= n && (shot("setup_display_wait").at(600, 400) & 0xff) > 0xe0u;
+        },
+        60);
+  }
+
   SetupSandbox box_;
   pid_t xvfb_ = -1;
   std::string display_;
@@ -82,7 +98,7 @@ TEST_F(SetupOnADisplay, InstallsThroughTheGtkPages) {
   box_.env()["ASAN_OPTIONS"] = "detect_leaks=0";  // GTK and fontconfig keep what they cache
   pid_t setup = box_.start(box_.medium() + "/setup", {}, box_.medium());
   ASSERT_GT(setup, 0);
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ASSERT_TRUE(pageShown(1)) << ReadBytes(box_.path("errors.txt"));
 
   // The backdrop: string 8's red at the top right, black at the bottom left,
   // the white title at the top left; the first page in the middle.
@@ -97,21 +113,20 @@ TEST_F(SetupOnADisplay, InstallsThroughTheGtkPages) {
   u32 page = first.at(600, 400);
   EXPECT_GT(page & 0xff, 0xe0u) << std::hex << page;  // the page's light background
 
-  // Enter takes each page's Next; the copy runs by itself; the last page
-  // starts the game.
+  // Enter takes each page's Next (five pages, then the copy's); the copy
+  // runs by itself; the last page starts the game.
   x("xdotool mousemove 512 384");
-  auto enter = [&] {
+  for (size_t page = 2; page <= 6; ++page) {
     x("xdotool key Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  };
-  for (int i = 0; i < 5; ++i) enter();
+    ASSERT_TRUE(pageShown(page)) << "page " << page << ReadBytes(box_.path("errors.txt"));
+  }
   const std::string game = box_.home() + "/Games/Knallfix";
   // The copy shows its progress while it runs, 64 KB a tick.
   Screenshot copying = shot("setup_display_copy");
   EXPECT_GT(copying.at(512, 384) & 0xff, 0xe0u);
   EXPECT_TRUE(WaitFor([&] { return Exists(game + "/setup.inf"); }, 60));
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  enter();
+  ASSERT_TRUE(pageShown(7)) << ReadBytes(box_.path("errors.txt"));
+  x("xdotool key Return");
   EXPECT_TRUE(WaitFor([&] { return Exists(game + "/started.txt"); }, 10));
   kill(setup, SIGTERM);
   box_.finish(setup);

@@ -65,8 +65,8 @@ class SetupSandbox {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(root_.file("errors.txt"))};
   }
 
-  // Starts program (its standard error goes to a file of the sandbox); -1
-  // when it cannot start.
+  // Starts program (its standard output and error go to files of the
+  // sandbox, output.txt and errors.txt); -1 when it cannot start.
   pid_t start(const std::string& program, const std::vector<std::string>& arguments,
               const std::string& folder = "") const {
     std::map<std::string, std::string> all;
@@ -86,9 +86,10 @@ class SetupSandbox {
     for (std::string& s : argText) argv.push_back(s.data());
     envp.push_back(nullptr);
     argv.push_back(nullptr);
-    std::string errors = root_.file("errors.txt");
+    std::string output = root_.file("output.txt"), errors = root_.file("errors.txt");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
