@@ -255,9 +255,13 @@ void nextLevel(front_end* self) {
 
 void showAllLevelsSolved(front_end* self) {
   // The campaign is over: the profile's saved game (the last level) is done
-  // with, so choosing the profile again starts afresh.
+  // with, so choosing the profile again starts afresh. The flag goes to
+  // options.txt at once, as its setting does.
   settings* st = front_end_settings(self);
-  if (st && self->profileIndex >= 0 && self->profileIndex < settings_profileCount) st->pl_saved[self->profileIndex] = 0;
+  if (st && self->profileIndex >= 0 && self->profileIndex < settings_profileCount) {
+    st->pl_saved[self->profileIndex] = 0;
+    ZS_slotAs<void(ZS_object*)>(st, settings_slotSave)(st);
+  }
   front_end_worldCall(self, world_slotEnsureCamera2d);
   front_end_worldCall(self, world_slotBrightenLight);
   world* w = front_end_world(self);

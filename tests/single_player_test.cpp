@@ -859,6 +859,7 @@ TEST_F(SinglePlayer, AfterTheLastLevelTheEndSceneTheNewHighScoreAndAFreshStart) 
   for (i32& k : g.stock) k = -1;
   profileRecordSave(2);
   st->pl_saved[2] = 1;
+  settings_save(st);
   player_record& r = rosterPlayer();
   ZS_str_set(r.name, "ZOE");
   r.lives = 2;
@@ -873,6 +874,12 @@ TEST_F(SinglePlayer, AfterTheLastLevelTheEndSceneTheNewHighScoreAndAFreshStart) 
   ASSERT_EQ(fe->stateId, front_end_stateAllLevelsSolved);
   EXPECT_EQ(lines(fe->menu).at(1), "YOU HAVE SOLVED ALL");
   EXPECT_EQ(st->pl_saved[2], 0) << "the finished campaign is no saved game";
+  {
+    ZS_object* fresh = ZS_obj_create(settings_class());
+    auto* reread = static_cast<settings*>(ZS_slotAs<ZS_object*(ZS_object*)>(fresh, ZS_slotInit)(fresh));
+    EXPECT_EQ(reread->pl_saved[2], 0) << "options.txt says so at once, before the program ends";
+    ZS_obj_delete(reread);
+  }
 
   step(fe, 0.6f);
   choose(0);
