@@ -17,8 +17,8 @@
 #include "engine/script/engine_vars.h"
 #include "graphics/d3d7/dx7_enumerate.h"
 #include "graphics/render/render_driver.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/video/messages.h"
+#include "platform/video/window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 namespace {
 

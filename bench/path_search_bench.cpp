@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/path_search.h"
+#include "game/figures/path_search.h"
 
 namespace {
 

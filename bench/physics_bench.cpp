@@ -14,7 +14,7 @@
 #include "engine/script/classes/arena_base.h"
 #include "engine/script/classes/base.h"
 #include "engine/script/classes/initexit.h"
-#include "game/world.h"
+#include "game/world/world.h"
 
 namespace {
 

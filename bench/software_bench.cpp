@@ -15,8 +15,8 @@
 #include "engine/script/engine_vars.h"
 #include "graphics/render/render_driver.h"
 #include "graphics/software/software_driver.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/video/messages.h"
+#include "platform/video/window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/render/render_table.h"
 #include "tools/bitpack/bitpack.h"
 

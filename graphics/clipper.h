@@ -7,7 +7,7 @@
 // but for the outcodes of its vertices.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Outcode bits: where a view-space point lies outside the volume.
 constexpr u32 ZXoutRight = 1;   // x > z

@@ -4,7 +4,7 @@
 // vectors, the particles and the collision spheres use them.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 f32 ZXfastRecip(f32 x);
 f32 ZXfastSqrt(f32 x);

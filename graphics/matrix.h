@@ -12,7 +12,7 @@
 // transform context that the object drawing works with (ZXxformContext).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZS_object;
 struct ZXviewRecord;

@@ -2,7 +2,7 @@
 // writes for each 8-bit index of a palettised texture.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/surfaces/texture_surface.h"
 
 // Fills the converted palette's pixels from a palette entry of 256 RGB

@@ -2,7 +2,7 @@
 // matrix and the projection onto its viewport. 42 floats.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXviewRecord {
   f32 matrix[16];    // V: world to view, row-major

@@ -9,7 +9,7 @@
 // flags: CMatrix::ensure calls them and marks what it made.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/matrix.h"
 
 struct ZXviewRecord;

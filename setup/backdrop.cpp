@@ -1,7 +1,7 @@
 #include "setup/backdrop.h"
 
 #include "engine/debug/hooks.h"
-#include "platform/backdrop_window.h"
+#include "platform/video/backdrop_window.h"
 #include "setup/backdrop_paint.h"
 #include "setup/string_table.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct PixelBuffer {
   int width = 0, height = 0;

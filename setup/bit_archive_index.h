@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // True when the archive file holds an entry with that id. A file that cannot
 // be opened is fatal ("Can't open '%s' ($b)"); a file that is no archive

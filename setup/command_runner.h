@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct SetupStepResult {
   enum class Kind {

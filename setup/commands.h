@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Command types, by the letters that name them in a command line.
 enum class SetupCommandType : i32 {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "engine/debug/hooks.h"
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 #include "setup/file_lists.h"
 #include "setup/manifest.h"
 #include "setup/output_files.h"

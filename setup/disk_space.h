@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct DiskOfFolder {
   bool found = false;

@@ -31,7 +31,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Sizes of the texts that commands evaluate their arguments into, in bytes
 // with the terminating zero (the text variables hold kSetupVariableSize).

@@ -8,7 +8,7 @@
 #include <climits>
 
 #include "engine/debug/hooks.h"
-#include "platform/disk_names.h"
+#include "platform/system/disk_names.h"
 #include "setup/disk_space.h"
 #include "setup/expressions.h"
 #include "setup/setup_paths.h"

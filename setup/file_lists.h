@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr int kFileListCount = 9;
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/user_language.h"
+#include "platform/system/user_language.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct SetupLanguageName {
   const char* name;  // as written in string lines and `J` commands

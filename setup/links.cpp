@@ -9,10 +9,10 @@
 #include <fstream>
 
 #include "engine/debug/hooks.h"
-#include "platform/desktop_entry.h"
-#include "platform/disk_names.h"
-#include "platform/shell_folders.h"
-#include "platform/text_encoding.h"
+#include "platform/system/desktop_entry.h"
+#include "platform/system/disk_names.h"
+#include "platform/system/shell_folders.h"
+#include "platform/system/text_encoding.h"
 #include "setup/expressions.h"
 #include "setup/manifest.h"
 #include "setup/output_files.h"

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
-#include "platform/dialog.h"
-#include "platform/system.h"
+#include "platform/dialog/dialog.h"
+#include "platform/system/system.h"
 #include "setup/backdrop.h"
+#include "setup/languages.h"
 #include "setup/setup_inf.h"
 #include "setup/setup_paths.h"
 #include "setup/setup_session.h"
 #include "setup/start_up.h"
 #include "setup/string_table.h"
 #include "setup/uninstall_start.h"
-#include "setup/languages.h"
 #include "setup/variables.h"
 #include "setup/wizard_user.h"
 

@@ -1,6 +1,6 @@
 #include "setup/page_pictures.h"
 
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 #include "setup/backdrop_paint.h"
 #include "setup/page_templates.h"
 #include "setup/string_table.h"

@@ -3,7 +3,7 @@
 // top to bottom; other picture ids show nothing.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct PLdialog;
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/dialog_template.h"
+#include "platform/dialog/dialog_template.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Control ids of the pages (the standard buttons are 1 OK, 2 Cancel, 4 Prev,
 // 5 Next, 6 Yes, 7 No).

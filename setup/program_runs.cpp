@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "engine/debug/hooks.h"
-#include "platform/text_encoding.h"
+#include "platform/system/text_encoding.h"
 #include "setup/backdrop.h"
 #include "setup/expressions.h"
 #include "setup/setup_paths.h"

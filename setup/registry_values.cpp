@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
-#include "platform/folders.h"
+#include "platform/system/folders.h"
 #include "setup/expressions.h"
 #include "setup/setup_session.h"
 #include "setup/string_table.h"

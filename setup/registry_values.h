@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
 // Stores value as a text value (with its terminating zero): path names the
 // keys apart by "\" (created where missing) and the value after the last one.
@@ -20,6 +20,6 @@ void RegistryCommand(const std::string& argument);
 // the uninstall start has ended.
 void RemoveRegistryEntries();
 // Removes the key at path below root with its sub-keys; a value of the type
-// none takes its side file along (platform/registry.h). False when something
+// none takes its side file along (platform/system/registry.h). False when something
 // could not be removed.
 bool DeleteRegistryTree(const PLregKey& root, const std::string& path);

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "engine/debug/hooks.h"
-#include "platform/file_names.h"
+#include "platform/system/file_names.h"
 #include "setup/commands.h"
 #include "setup/fatal_error.h"
 #include "setup/inf_scramble.h"

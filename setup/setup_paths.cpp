@@ -5,10 +5,10 @@
 #include <climits>
 #include <filesystem>
 
-#include "platform/disk_names.h"
-#include "platform/file_names.h"
-#include "platform/text_encoding.h"
-#include "platform/shell_folders.h"
+#include "platform/system/disk_names.h"
+#include "platform/system/file_names.h"
+#include "platform/system/shell_folders.h"
+#include "platform/system/text_encoding.h"
 
 std::string DiskPath(std::string_view text) { return PLfindFile(PLnameToDisk(text)); }
 

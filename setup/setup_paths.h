@@ -6,11 +6,11 @@
 #include <string_view>
 
 // Paths have one encoding each side of this edge: the script's texts and
-// variables hold Windows-1252, the disk holds UTF-8 (platform/disk_names.h).
+// variables hold Windows-1252, the disk holds UTF-8 (platform/system/disk_names.h).
 // Each conversion happens once, here.
 //
 // The path on disk of a script text: backslashes become slashes, existing
-// components are found without case (platform/file_names.h).
+// components are found without case (platform/system/file_names.h).
 std::string DiskPath(std::string_view text);
 // The same below a folder that is already a disk path.
 std::string DiskPathBelow(const std::string& diskFolder, std::string_view text);

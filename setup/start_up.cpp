@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/debug/hooks.h"
-#include "platform/shell_folders.h"
+#include "platform/system/shell_folders.h"
 #include "setup/backdrop.h"
 #include "setup/command_runner.h"
 #include "setup/commands.h"

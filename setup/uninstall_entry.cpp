@@ -1,6 +1,6 @@
 #include "setup/uninstall_entry.h"
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "setup/manifest.h"
 #include "setup/registry_values.h"
 #include "setup/string_table.h"

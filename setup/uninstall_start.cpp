@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/debug/hooks.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "setup/fatal_error.h"
 #include "setup/start_up.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // A text variable holds at most this many bytes with its terminating zero.
 constexpr size_t kSetupVariableSize = 1000;

@@ -1,6 +1,6 @@
 #include "setup/wildcards.h"
 
-#include "platform/disk_names.h"
+#include "platform/system/disk_names.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
-#include "platform/dialog.h"
-#include "platform/directx_probe.h"
-#include "platform/disk_names.h"
-#include "platform/shell_folders.h"
+#include "platform/dialog/dialog.h"
+#include "platform/system/disk_names.h"
+#include "platform/system/shell_folders.h"
+#include "platform/video/directx_probe.h"
 #include "setup/commands.h"
 #include "setup/file_lists.h"
 #include "setup/page_pictures.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Shows the page; the target of the button that ended it (< 0: leave).
 // Fatal "page %i not found" for a page setup has no template for.

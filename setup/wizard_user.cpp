@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 
 namespace {
 

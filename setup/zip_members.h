@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // The member's path below the destination ("" for a folder member that
 // names the destination itself); false when the name is not acceptable.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/sound/cd_audio.h"
-#include "platform/cd_drive.h"
+#include "platform/sound/cd_drive.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cd_device.h"
-#include "platform/cd_drive.h"
-#include "platform/sound_device.h"
+#include "platform/sound/cd_device.h"
+#include "platform/sound/cd_drive.h"
+#include "platform/sound/sound_device.h"
 #include "tests/support/temp_folder.h"
 #include "tools/musicgen/music.h"
 

@@ -23,7 +23,7 @@
 #include "engine/resources/entry_loader.h"
 #include "engine/resources/entry_types.h"
 #include "engine/resources/providers.h"
-#include "game/hud_layout.h"
+#include "game/hud/hud_layout.h"
 #include "graphics/entries/load_hook.h"
 #include "graphics/entries/object3d.h"
 #include "graphics/entries/sprite_v1.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/pixel_formats.h"
+#include "platform/video/pixel_formats.h"
 #include "tests/support/dd_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/console/debug_console.h"
 #include "graphics/surfaces/pixel_buffer.h"
-#include "platform/pixel_formats.h"
+#include "platform/video/pixel_formats.h"
 #include "tests/support/dd_fixture.h"
 
 namespace {

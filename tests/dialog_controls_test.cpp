@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "graphics/driver_dialog/driver_rules.h"
 #include "graphics/driver_dialog/driver_settings.h"
 #include "graphics/render/render_driver.h"
-#include "platform/message_box.h"
+#include "platform/dialog/message_box.h"
 #include "tests/support/child_process.h"
 #include "tests/support/memory_driver.h"
 #include "tests/support/temp_folder.h"

@@ -5,7 +5,7 @@
 
 #include "graphics/d3d7/dx7_backend.h"
 #include "graphics/d3d7/dx7_enumerate.h"
-#include "platform/pixel_formats.h"
+#include "platform/video/pixel_formats.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "engine/script/engine_vars.h"
 #include "graphics/render/render_table.h"
 #include "graphics/surfaces/pixel_buffer.h"
-#include "platform/dd_present.h"
-#include "platform/direct3d.h"
-#include "platform/gl_context.h"
-#include "tests/support/tga_image.h"
+#include "platform/video/dd_present.h"
+#include "platform/video/direct3d.h"
+#include "platform/video/gl_context.h"
 #include "tests/support/dx7_fixture.h"
+#include "tests/support/tga_image.h"
 
 namespace {
 

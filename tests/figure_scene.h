@@ -9,10 +9,10 @@
 
 #include "engine/input/devices.h"
 #include "engine/resources/archives.h"
-#include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
-#include "platform/clock.h"
-#include "platform/input_inject.h"
+#include "platform/input/input_inject.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 #include "tests/model_fixtures.h"
 #include "tests/support/game_world.h"
 #include "tests/support/temp_folder.h"
@@ -22,9 +22,9 @@
 #include <initializer_list>
 #include <memory>
 
-#include "game/arena.h"
-#include "game/player_figure.h"
-#include "game/world.h"
+#include "game/arena/arena.h"
+#include "game/figures/player_figure.h"
+#include "game/world/world.h"
 
 namespace kftest {
 

@@ -20,12 +20,12 @@
 #include "graphics/text/text_natives.h"
 #include "graphics/view_record.h"
 #include "graphics/xform_context.h"
-#include "platform/messages.h"
+#include "platform/video/messages.h"
 #include "tests/model_fixtures.h"
-#include "tests/support/text_view.h"
 #include "tests/support/crash_box.h"
 #include "tests/support/recording_driver.h"
 #include "tests/support/resource_test_env.h"
+#include "tests/support/text_view.h"
 #include "tools/fontraster/game_fonts.h"
 
 namespace {

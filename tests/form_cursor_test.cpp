@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/create_channel_cursor.h"
-#include "frontend/create_game_cursor.h"
-#include "frontend/highlight_frame.h"
-#include "frontend/login_cursor.h"
-#include "frontend/menu_page.h"
-#include "game/input_actions.h"
-#include "game/settings.h"
+#include "frontend/lobby/create_channel_cursor.h"
+#include "frontend/lobby/create_game_cursor.h"
+#include "frontend/lobby/login_cursor.h"
+#include "frontend/widgets/highlight_frame.h"
+#include "frontend/widgets/menu_page.h"
+#include "game/world/input_actions.h"
+#include "game/world/settings.h"
 #include "tests/support/front_end_fixture.h"
 
 namespace {

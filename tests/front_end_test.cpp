@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/script/objects.h"
-#include "frontend/front_end.h"
-#include "frontend/menu_backdrop.h"
-#include "frontend/menu_page.h"
-#include "game/input_actions.h"
-#include "game/settings.h"
-#include "game/world.h"
+#include "frontend/screens/front_end.h"
+#include "frontend/widgets/menu_backdrop.h"
+#include "frontend/widgets/menu_page.h"
+#include "game/world/input_actions.h"
+#include "game/world/settings.h"
+#include "game/world/world.h"
 #include "tests/support/front_end_fixture.h"
 #include "tests/support/temp_folder.h"
 

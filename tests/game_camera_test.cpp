@@ -8,11 +8,11 @@
 #include <cmath>
 
 #include "engine/script/classes/base.h"
-#include "engine/script/classes/initexit.h"
 #include "engine/script/classes/camera.h"
-#include "game/arena.h"
-#include "game/game_camera.h"
-#include "game/world.h"
+#include "engine/script/classes/initexit.h"
+#include "game/arena/arena.h"
+#include "game/arena/game_camera.h"
+#include "game/world/world.h"
 #include "tests/game_frames.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "engine/script/classes/initexit.h"
 #include "engine/script/objects.h"
-#include "game/arena.h"
-#include "game/world.h"
+#include "game/arena/arena.h"
+#include "game/world/world.h"
 
 namespace kftest {
 

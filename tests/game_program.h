@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/resource_test_env.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/script/strings.h"
-#include "game/high_scores.h"
+#include "game/world/high_scores.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

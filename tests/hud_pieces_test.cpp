@@ -7,16 +7,16 @@
 #include <string>
 
 #include "engine/script/classes/initexit.h"
-#include "game/arena.h"
-#include "game/hud_badge.h"
-#include "game/hud_counter.h"
-#include "game/hud_figure.h"
-#include "game/hud_marker.h"
-#include "game/hud_player.h"
-#include "game/hud_portrait.h"
-#include "game/player_figure.h"
-#include "game/player_record.h"
-#include "game/world.h"
+#include "game/arena/arena.h"
+#include "game/figures/player_figure.h"
+#include "game/hud/hud_badge.h"
+#include "game/hud/hud_counter.h"
+#include "game/hud/hud_figure.h"
+#include "game/hud/hud_marker.h"
+#include "game/hud/hud_player.h"
+#include "game/hud/hud_portrait.h"
+#include "game/world/player_record.h"
+#include "game/world/world.h"
 #include "tests/game_frames.h"
 
 namespace {

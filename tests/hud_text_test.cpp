@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/script/classes/initexit.h"
-#include "game/hud_counter.h"
-#include "game/hud_timer.h"
+#include "game/hud/hud_counter.h"
+#include "game/hud/hud_timer.h"
 
 namespace {
 

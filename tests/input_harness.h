@@ -13,11 +13,11 @@
 #include "engine/input/devices.h"
 #include "engine/input/poll.h"
 #include "engine/input/signals.h"
-#include "engine/shell/shell.h"
-#include "platform/clock.h"
-#include "platform/input_formats.h"
-#include "platform/input_inject.h"
-#include "platform/input_keys.h"
+#include "platform/input/input_formats.h"
+#include "platform/input/input_inject.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 #include "tests/support/temp_folder.h"
 
 class InputTest : public ::testing::Test {

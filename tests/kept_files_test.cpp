@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/script/script_helpers.h"
-#include "game/high_scores.h"
-#include "game/settings.h"
-#include "platform/atomic_file.h"
+#include "game/world/high_scores.h"
+#include "game/world/settings.h"
+#include "platform/system/atomic_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/script/classes/initexit.h"
-#include "game/level_light.h"
-#include "game/world.h"
+#include "game/arena/level_light.h"
+#include "game/world/world.h"
 #include "tests/game_frames.h"
 
 namespace {

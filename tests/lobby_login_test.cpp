@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 

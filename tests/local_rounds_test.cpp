@@ -10,10 +10,10 @@
 
 #include "engine/core/random.h"
 #include "engine/script/classes/light.h"
-#include "game/arena.h"
-#include "game/game_camera.h"
-#include "game/light_fader.h"
-#include "game/player_figure.h"
+#include "game/arena/arena.h"
+#include "game/arena/game_camera.h"
+#include "game/arena/light_fader.h"
+#include "game/figures/player_figure.h"
 #include "tests/support/front_end_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -10,11 +10,11 @@
 
 #include "engine/script/strings.h"
 #include "engine/shell/directx_probe.h"
-#include "engine/shell/shell.h"
 #include "engine/text/language.h"
 #include "engine/text/system_messages.h"
 #include "engine/text/translations.h"
-#include "platform/message_box.h"
+#include "platform/dialog/message_box.h"
+#include "program/shell.h"
 #include "tests/support/resource_test_env.h"
 #include "tests/support/temp_folder.h"
 

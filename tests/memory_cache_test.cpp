@@ -7,8 +7,8 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/memory/cache.h"
-#include "engine/shell/shell.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 #include "tests/support/resource_test_env.h"
 
 namespace {

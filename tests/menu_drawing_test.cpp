@@ -12,6 +12,8 @@
 #include "engine/resources/archives.h"
 #include "engine/resources/providers.h"
 #include "engine/script/objects.h"
+#include "frontend/widgets/menu_page.h"
+#include "frontend/widgets/menu_table.h"
 #include "graphics/entries/font_image.h"
 #include "graphics/entries/load_hook.h"
 #include "graphics/matrix.h"
@@ -19,13 +21,11 @@
 #include "graphics/text/text_natives.h"
 #include "graphics/view_record.h"
 #include "graphics/xform_context.h"
-#include "frontend/menu_page.h"
-#include "frontend/menu_table.h"
-#include "platform/messages.h"
+#include "platform/video/messages.h"
 #include "tests/model_fixtures.h"
-#include "tests/support/text_view.h"
 #include "tests/support/recording_driver.h"
 #include "tests/support/resource_test_env.h"
+#include "tests/support/text_view.h"
 
 namespace {
 

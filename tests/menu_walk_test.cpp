@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/resources/archives.h"
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tga_image.h"

@@ -11,9 +11,9 @@
 #include "engine/input/poll.h"
 #include "engine/script/objects.h"
 #include "engine/script/strings.h"
-#include "frontend/highlight_frame.h"
-#include "frontend/menu_page.h"
-#include "frontend/menu_table.h"
+#include "frontend/widgets/highlight_frame.h"
+#include "frontend/widgets/menu_page.h"
+#include "frontend/widgets/menu_table.h"
 
 namespace {
 

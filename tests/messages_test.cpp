@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "platform/messages.h"
-#include "platform/virtual_keys.h"
-#include "platform/window_sdl.h"
+#include "platform/input/virtual_keys.h"
+#include "platform/video/messages.h"
+#include "platform/video/window_sdl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/sound/mixer.h"
-#include "platform/mixer_device.h"
+#include "platform/sound/mixer_device.h"
 
 namespace {
 

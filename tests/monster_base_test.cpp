@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/script/names.h"
-#include "game/g_ameise.h"
-#include "game/g_pilz_rt.h"
-#include "game/timed_bomb.h"
+#include "game/bombs/timed_bomb.h"
+#include "game/monsters/g_ameise.h"
+#include "game/monsters/g_pilz_rt.h"
 #include "tests/monster_fixture.h"
 
 namespace {

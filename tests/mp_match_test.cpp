@@ -16,7 +16,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tga_image.h"

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/debug/hooks.h"
 #include "engine/core/random.h"
+#include "engine/debug/hooks.h"
 #include "engine/net/inet_sim.h"
+#include "engine/net/net_module.h"
 #include "engine/net/net_send.h"
 #include "engine/net/net_stream.h"
-#include "engine/net/net_module.h"
 #include "engine/net/net_sync.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "tests/support/net_engine.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net.h"
-#include "platform/net_wire.h"
+#include "platform/net/net.h"
+#include "platform/net/net_wire.h"
 #include "tests/support/net_peer.h"
 
 namespace {

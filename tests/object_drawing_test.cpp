@@ -16,7 +16,7 @@
 #include "graphics/render/render_driver.h"
 #include "graphics/view_record.h"
 #include "graphics/xform_context.h"
-#include "platform/messages.h"
+#include "platform/video/messages.h"
 #include "tests/model_fixtures.h"
 #include "tests/support/recording_driver.h"
 #include "tests/support/resource_test_env.h"

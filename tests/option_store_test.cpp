@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/options/option_store.h"
-#include "platform/registry.h"
-#include "platform/system.h"
+#include "platform/system/registry.h"
+#include "platform/system/system.h"
 #include "tests/support/temp_folder.h"
 
 using namespace kftest;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/debug/hooks.h"
-#include "game/path_search.h"
+#include "game/figures/path_search.h"
 #include "tests/support/crash_box.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "graphics/surfaces/builtin_font.h"
 #include "graphics/surfaces/pixel_buffer.h"
 #include "graphics/text/code_page_850.h"
-#include "platform/pixel_formats.h"
+#include "platform/video/pixel_formats.h"
 #include "tests/support/crash_box.h"
 #include "tests/support/dd_fixture.h"
 

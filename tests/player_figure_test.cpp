@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "engine/script/classes/base.h"
-#include "game/arena.h"
-#include "game/player_figure.h"
-#include "game/settings.h"
-#include "platform/input_keys.h"
-#include "platform/clock.h"
+#include "game/arena/arena.h"
+#include "game/figures/player_figure.h"
+#include "game/world/settings.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/clock.h"
 #include "tests/figure_scene.h"
 #include "tests/support/crash_box.h"
 

@@ -111,7 +111,8 @@ Sources readSources() {
   const std::regex classHead(R"(ZS_class\s+\w+\s*\(\s*"\w+"\s*,\s*sizeof\((\w+)\))");
   const std::regex listedField(R"(ZS_pointerField\(&(\w+)::(\w+)\))");
   for (const char* folder : {"/game", "/frontend"})
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(KF_SOURCE_DIR) + folder)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(KF_SOURCE_DIR) + folder)) {
+      if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();

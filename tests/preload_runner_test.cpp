@@ -9,7 +9,7 @@
 #include "engine/resources/preload.h"
 #include "engine/script/classes/base_nocam.h"
 #include "engine/script/objects.h"
-#include "game/preload_runner.h"
+#include "game/world/preload_runner.h"
 
 namespace {
 

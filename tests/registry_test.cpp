@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk_names.h"
-#include "platform/registry.h"
+#include "platform/system/disk_names.h"
+#include "platform/system/registry.h"
 #include "tests/support/temp_folder.h"
 
 using namespace kftest;

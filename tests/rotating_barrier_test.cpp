@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "engine/script/classes/initexit.h"
-#include "game/arena.h"
-#include "game/rotating_barrier.h"
-#include "game/rotating_barrier_arm.h"
-#include "game/timed_bomb.h"
 #include "engine/script/shared_ops.h"
-#include "game/world.h"
+#include "game/arena/arena.h"
+#include "game/arena/rotating_barrier.h"
+#include "game/arena/rotating_barrier_arm.h"
+#include "game/bombs/timed_bomb.h"
+#include "game/world/world.h"
 #include "tests/game_frames.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "engine/net/net_receive.h"
 #include "engine/script/objects.h"
-#include "game/arena.h"
-#include "game/level_exit.h"
-#include "game/netevent_round_end.h"
-#include "game/player_figure.h"
-#include "game/round_check.h"
-#include "game/world.h"
+#include "game/arena/arena.h"
+#include "game/arena/level_exit.h"
+#include "game/arena/round_check.h"
+#include "game/figures/player_figure.h"
+#include "game/network/netevent_round_end.h"
+#include "game/world/world.h"
 #include "tests/figure_scene.h"
 #include "tests/support/net_engine.h"
 

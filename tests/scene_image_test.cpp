@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "tests/support/child_process.h"
 #include "tests/support/resource_test_env.h"
 

@@ -15,8 +15,8 @@
 #include "graphics/render/render_driver.h"
 #include "graphics/render/render_table.h"
 #include "graphics/software/software_driver.h"
-#include "platform/messages.h"
-#include "platform/window.h"
+#include "platform/video/messages.h"
+#include "platform/video/window.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 

@@ -9,7 +9,7 @@
 
 #include "graphics/surfaces/pixel_buffer.h"
 #include "graphics/surfaces/screenshot.h"
-#include "platform/pixel_formats.h"
+#include "platform/video/pixel_formats.h"
 #include "tests/support/child_process.h"
 #include "tests/support/dd_fixture.h"
 #include "tests/support/temp_folder.h"

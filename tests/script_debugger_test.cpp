@@ -10,8 +10,8 @@
 #include "engine/script/classes/base_nocam.h"
 #include "engine/script/key_queue.h"
 #include "engine/script/objects.h"
-#include "engine/shell/shell.h"
-#include "frontend/script_debugger.h"
+#include "frontend/widgets/script_debugger.h"
+#include "program/shell.h"
 #include "tests/support/test_program.h"
 
 namespace {

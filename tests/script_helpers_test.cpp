@@ -18,7 +18,7 @@
 #include "engine/script/script_helpers.h"
 #include "engine/script/shared_ops.h"
 #include "engine/stats/counters.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "tests/support/crash_box.h"
 
 namespace {

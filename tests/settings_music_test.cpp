@@ -12,8 +12,8 @@
 
 #include "engine/script/objects.h"
 #include "engine/sound/cd_audio.h"
-#include "game/settings.h"
-#include "platform/cd_drive.h"
+#include "game/world/settings.h"
+#include "platform/sound/cd_drive.h"
 #include "tests/support/quiet_settings.h"
 #include "tests/support/temp_folder.h"
 

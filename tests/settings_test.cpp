@@ -10,7 +10,7 @@
 
 #include "engine/script/script_helpers.h"
 #include "engine/script/strings.h"
-#include "game/settings.h"
+#include "game/world/settings.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
-#include "platform/clock.h"
-#include "platform/window_sdl.h"
+#include "platform/system/clock.h"
+#include "platform/video/window_sdl.h"
+#include "program/shell.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_driver.h"

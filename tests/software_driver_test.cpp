@@ -13,9 +13,9 @@
 #include "graphics/software/software_driver.h"
 #include "graphics/surfaces/com_holder.h"
 #include "graphics/surfaces/pixel_buffer.h"
-#include "platform/dd_present.h"
-#include "platform/messages.h"
-#include "platform/pixel_formats.h"
+#include "platform/video/dd_present.h"
+#include "platform/video/messages.h"
+#include "platform/video/pixel_formats.h"
 #include "tests/support/software_screen.h"
 #include "tests/support/temp_folder.h"
 

@@ -12,10 +12,10 @@
 #include "engine/sound/music_stream.h"
 #include "engine/sound/sample_cache.h"
 #include "engine/sound/sound.h"
-#include "platform/message_box.h"
-#include "platform/mixer_device.h"
-#include "platform/sound_device.h"
-#include "platform/sound_source.h"
+#include "platform/dialog/message_box.h"
+#include "platform/sound/mixer_device.h"
+#include "platform/sound/sound_device.h"
+#include "platform/sound/sound_source.h"
 #include "tests/support/sound_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/sound/sample_cache.h"
 #include "engine/sound/sound.h"
-#include "platform/sound_source.h"
+#include "platform/sound/sound_source.h"
 #include "tests/support/sound_fixture.h"
 
 namespace {

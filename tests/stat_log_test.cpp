@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/stats/stat_log.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 

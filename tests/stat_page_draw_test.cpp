@@ -5,13 +5,13 @@
 
 #include <cstring>
 
-#include "engine/shell/shell.h"
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_page_draw.h"
 #include "graphics/surfaces/buf_text.h"
 #include "graphics/surfaces/pixel_buffer.h"
-#include "platform/clock.h"
-#include "platform/pixel_formats.h"
+#include "platform/system/clock.h"
+#include "platform/video/pixel_formats.h"
+#include "program/shell.h"
 #include "tests/support/dd_fixture.h"
 
 namespace {

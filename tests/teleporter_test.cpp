@@ -7,10 +7,10 @@
 #include "engine/core/random.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/shared_ops.h"
-#include "game/arena.h"
-#include "game/player_figure.h"
-#include "game/teleporter.h"
-#include "game/world.h"
+#include "game/arena/arena.h"
+#include "game/arena/teleporter.h"
+#include "game/figures/player_figure.h"
+#include "game/world/world.h"
 #include "tests/game_frames.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "graphics/render/render_driver.h"
 #include "graphics/surfaces/texture_format.h"
 #include "graphics/surfaces/texture_surface.h"
-#include "platform/gl_textures.h"
-#include "platform/pixel_formats.h"
+#include "platform/video/gl_textures.h"
+#include "platform/video/pixel_formats.h"
 #include "tests/support/dd_fixture.h"
 
 namespace {

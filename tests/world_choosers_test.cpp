@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/menu_backdrop.h"
 #include "engine/script/classes/base.h"
-#include "game/world.h"
-#include "game/world_intro.h"
+#include "frontend/widgets/menu_backdrop.h"
+#include "game/world/world.h"
+#include "game/world/world_intro.h"
 #include "tests/support/front_end_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -4,7 +4,7 @@
 // pixels under it are kept and put back when it goes.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXcomHolder;
 

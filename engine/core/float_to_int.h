@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 inline bool ZXfitsI32(f32 v) {
   // -2^31 is representable, 2^31 is the first value out of range; NaN fails both.

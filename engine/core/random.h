@@ -6,7 +6,7 @@
 // from run to run (PLrunSeed); tests fix that seed.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr i32 ZXrandomMax = 32767;
 

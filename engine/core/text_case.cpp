@@ -1,6 +1,6 @@
 #include "engine/core/text_case.h"
 
-#include "platform/disk_names.h"
+#include "platform/system/disk_names.h"
 
 // One Windows-1252 table serves the whole program: the platform layer's.
 u8 ZXupperCase(u8 c) { return PLcp1252Upper(c); }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 u8 ZXupperCase(u8 c);
 void ZXupperCaseBuffer(char* text, size_t n);

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/library.h"
-#include "platform/message_box.h"
-#include "platform/system.h"
+#include "platform/dialog/message_box.h"
+#include "platform/system/library.h"
+#include "platform/system/system.h"
 
 ZXdebugHookTable ZXdebugHooks = {ZXdebugSafeLog, ZXdebugAddCrash, ZXdebugRemoveCrash,
                                  ZXdebugCrash, ZXdebugCtrl};

@@ -8,7 +8,7 @@
 
 #include <cstdarg>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 using ZXcrashCallback = void (*)();
 

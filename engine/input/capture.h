@@ -7,7 +7,7 @@
 // this is the capture fields of the shell's state (ZXshell).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // True when an object changed since the capture began: a button went down,
 // an absolute axis moved more than 8000 from where it stood, or a relative

@@ -3,7 +3,7 @@
 // "inputDev", found again by the devices' instance GUIDs.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // A signal's value: its defined flag, then per binding the device's GUID and
 // the binding code.

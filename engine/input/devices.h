@@ -4,13 +4,13 @@
 // Slots 0 to 3 are the system keyboard, the first mouse, the first joystick
 // and the first game pad; further devices take the first free slot from 4.
 // An object code is the object's offset in its device's data format
-// (platform/input_formats.h); an axis is listed twice, as its negative and
+// (platform/input/input_formats.h); an axis is listed twice, as its negative and
 // its positive half.
 #pragma once
 
-#include "engine/core/types.h"
-#include "platform/input.h"
-#include "platform/window.h"
+#include "base/types.h"
+#include "platform/input/input.h"
+#include "platform/video/window.h"
 
 inline constexpr i32 ZXinputSlotCount = 32;
 inline constexpr i32 ZXinputSlotKeyboard = 0;

@@ -9,8 +9,8 @@
 #include "engine/input/devices.h"
 #include "engine/input/signal_values.h"
 #include "engine/stats/clock.h"
-#include "platform/input_formats.h"
-#include "platform/input_keys.h"
+#include "platform/input/input_formats.h"
+#include "platform/input/input_keys.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // unless the keep-input flag is set (a capture frame clears in any case).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // The key-down array: byte 0 is the key code of the last key that went down
 // in the poll (0: none), byte c is 1 when key c went down, bytes 256 + c when

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/input/devices.h"
-#include "platform/input_formats.h"
+#include "platform/input/input_formats.h"
 
 namespace {
 

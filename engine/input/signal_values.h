@@ -2,7 +2,7 @@
 // each signal's value for the frame by its kind and its bindings' modes.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/input/signals.h"
 
 // An active binding: signal number × 4 + binding index.

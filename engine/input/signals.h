@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 inline constexpr i32 ZXsignalCount = 100;
 inline constexpr i32 ZXsignalBindings = 3;

@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Sets the cache up with a pool of `cacheSize` bytes (the start-up sizes it
 // by physical memory, ZXcacheSize). Called once at start-up, before the

@@ -2,7 +2,7 @@
 // level-3 one (Send only) or the level-4 one (asynchronous SendEx too).
 #pragma once
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 class CDirectPlay {
  public:

@@ -3,7 +3,7 @@
 // random, to imitate an internet connection.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXnetSimSettings {
   bool on;

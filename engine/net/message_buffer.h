@@ -5,7 +5,7 @@
 // the buffer is refused, and a read never goes past the end of the message.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/script/strings.h"
 
 constexpr u32 ZXnetMessageBufferSize = 25500;

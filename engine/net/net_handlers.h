@@ -2,7 +2,7 @@
 // handler of type 255 takes every type without one of its own.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Message types of the engine itself; the game's messages use the others.
 constexpr u32 ZXnetTypeStream = 224;      // a packet of the stream of sub-messages

@@ -4,7 +4,7 @@
 // builds every outgoing message and reads the incoming one.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/net/message_buffer.h"
 
 struct ZS_object;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/net/directplay.h"
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 struct ZXnetProvider {
   std::vector<char> name;  // with its NUL

@@ -5,7 +5,7 @@
 // tables into the native table, the lobby's first.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // The 36 network natives.
 void ZXnetRegisterNatives();

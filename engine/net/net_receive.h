@@ -5,7 +5,7 @@
 // cannot stall a frame; the rest waits for the next frame.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr u32 ZXnetReceiveBufferSize = 4096;
 constexpr u32 ZXnetReceiveMessagesMax = 256;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/core/types.h"
-#include "platform/net.h"
+#include "base/types.h"
+#include "platform/net/net.h"
 
 constexpr i32 ZXnetDirectPayloadMax = 255;  // payload of a message sent by ZXnetSend
 constexpr u32 ZXnetPriorityDefault = 0xFFFF;

@@ -8,7 +8,6 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/input/signals.h"
-#include "graphics/surfaces/com_holder.h"
 #include "engine/net/inet_sim.h"
 #include "engine/net/net_handlers.h"
 #include "engine/net/net_module.h"
@@ -18,7 +17,8 @@
 #include "engine/options/option_store.h"
 #include "engine/options/option_words.h"
 #include "engine/shell/progress_dialog.h"
-#include "platform/window.h"
+#include "graphics/surfaces/com_holder.h"
+#include "platform/video/window.h"
 
 namespace {
 

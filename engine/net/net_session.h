@@ -3,8 +3,8 @@
 // the module is polled, never driven by a thread of its own.
 #pragma once
 
-#include "engine/core/types.h"
-#include "platform/guid.h"
+#include "base/types.h"
+#include "platform/system/guid.h"
 
 // A GUID: the application's, a session's, a provider's.
 using ZXguid = PLguid;

@@ -8,7 +8,7 @@
 #include "engine/net/net_handlers.h"
 #include "engine/net/net_module.h"
 #include "engine/net/net_send.h"
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // overwrite a sub-message that spans packets.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // The largest sub-message taken in: the size of the message buffer that
 // builds every message of this system.

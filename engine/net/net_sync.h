@@ -5,7 +5,7 @@
 // after this one's earlier tokens, is not left waiting.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // False when receiving failed, true when all players are synchronised.
 bool ZXnetSync();

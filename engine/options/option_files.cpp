@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/options/value_files.h"
-#include "platform/disk_names.h"
-#include "platform/folders.h"
+#include "platform/system/disk_names.h"
+#include "platform/system/folders.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/options/option_files.h"
 #include "engine/options/option_words.h"
 #include "engine/options/value_files.h"
-#include "platform/disk_names.h"
-#include "platform/folders.h"
-#include "platform/system.h"
+#include "platform/system/disk_names.h"
+#include "platform/system/folders.h"
+#include "platform/system/system.h"
 
 namespace {
 

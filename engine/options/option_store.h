@@ -2,7 +2,7 @@
 // optionally grouped under one level of sub-keys.
 //
 // Registry mode keeps them in the key "SOFTWARE\Halmberg\<application>" of
-// the current user's registry (platform/registry.h). A value over 2048 bytes
+// the current user's registry (platform/system/registry.h). A value over 2048 bytes
 // goes to a side file instead, "<application>-<sub-key or !root>-<value>" in
 // the folder "kf/<user name>" of the registry's data folder, holding u32 type,
 // u32 size and the data; the registry value then has the type none and holds
@@ -17,8 +17,8 @@
 // fatal; a failed read leaves the caller's buffer as it was.
 #pragma once
 
-#include "engine/core/types.h"
-#include "platform/registry.h"
+#include "base/types.h"
+#include "platform/system/registry.h"
 
 // Value types.
 constexpr u32 ZXregTypeNone = PLregNone;

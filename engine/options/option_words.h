@@ -3,7 +3,7 @@
 // Its value is searched for the words "nosound", "nonet", "nopreload",
 // "nomultitex", "noregistry" and "stat" as substrings, so any separator (or
 // none) between them does. "nopacing" is read by the platform's present
-// (platform/dd_present.h).
+// (platform/video/dd_present.h).
 #pragma once
 
 bool ZXoptionsHave(const char* word);

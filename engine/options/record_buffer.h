@@ -10,7 +10,7 @@
 // record that would grow past the buffer is not saved.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/script/strings.h"
 
 constexpr u32 ZS_recordCapacity = 4096;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/atomic_file.h"
+#include "platform/system/atomic_file.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 enum class ZXvalueFileOrder { sizeThenType, typeThenSize };
 enum class ZXvalueFileRead { ok, missing, tooLarge, broken };
 
-// Written whole or not at all (platform/atomic_file.h).
+// Written whole or not at all (platform/system/atomic_file.h).
 bool ZXvalueFileWrite(const std::string& path, ZXvalueFileOrder order, const void* data, u32 size, u32 type);
 
 // Reads the value into the buffer of *size bytes. Only a complete read

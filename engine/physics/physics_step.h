@@ -5,7 +5,7 @@
 // the cell they stand on.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // A frame longer than this (the window dragged, the machine stalled) is
 // stepped as this long, as the objects' frame time is: one stall must not

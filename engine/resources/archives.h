@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXbitArchive {
   int file = -1;             // open for reading for the whole run

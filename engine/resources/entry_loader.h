@@ -8,7 +8,7 @@
 // program through the crash path. Layout of the cached form: entry_types.h.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Type ZXbitAnyType accepts any type; a version whose low 16 bits are 0xFFFF
 // any version. A request for a texture (4/12) accepts a font image (8/16).

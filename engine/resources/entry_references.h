@@ -7,7 +7,7 @@
 // fewer references, never a read outside the entry.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Kinds that references are added with (the preload list's kinds).
 constexpr u32 ZXbitKindUnknown = 0xFFFFFFFFu;  // type known only once processed

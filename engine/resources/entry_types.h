@@ -2,7 +2,7 @@
 // ZXbitLoad returns, and the ids with a fixed meaning.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr u32 ZXbitTypeText = 1;  // palettes and texts
 constexpr u32 ZXbitTypeSound = 2;

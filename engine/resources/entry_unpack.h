@@ -1,7 +1,7 @@
 // Unpacking the packed data of a stored resource entry by its packing method.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Unpacks n packed bytes into exactly `size` bytes at `out`. Method 3 first
 // undoes its scrambling in place, so `packed` is changed. False when the

@@ -10,7 +10,7 @@
 #include "engine/debug/hooks.h"
 #include "engine/resources/archive_format.h"
 #include "engine/resources/archives.h"
-#include "platform/file_names.h"
+#include "platform/system/file_names.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // (entries taken from unprotected archives while a protected one is present).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXbitIndexEntry;
 

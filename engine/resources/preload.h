@@ -3,7 +3,7 @@
 // while it is worked through; textures are loaded into the render driver.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXpreloadEntry {
   u32 id;

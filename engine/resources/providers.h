@@ -2,7 +2,7 @@
 // archive holds, and hear of every entry that has been loaded.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // What a provider is asked.
 constexpr u32 ZXbitOpExists = 0;  // does the entry exist

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/command_line.h"
+#include "platform/system/command_line.h"
 
 i32 ZXcmdModeIn(const char* line) {
   static constexpr char kOption[] = "-mode:";

@@ -3,7 +3,7 @@
 // after "-player:".
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/script/strings.h"
 
 constexpr i32 ZXcmdModeNone = 0;

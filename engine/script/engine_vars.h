@@ -6,7 +6,7 @@
 // name id (ZXnameHash). Slots are never freed.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr i32 ZXvarSlots = 100;
 

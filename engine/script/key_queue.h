@@ -2,7 +2,7 @@
 // received them, drained by script code (chat, line editors, consoles).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr i32 ZXkeyQueueSize = 64;
 constexpr i32 ZXkeyVirtualBase = 256;  // ZXkeyGet answers 256 + a virtual-key code

@@ -5,7 +5,7 @@
 // names can be turned back into text for traces and error messages.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 namespace zx_detail {
 struct Crc32Table {

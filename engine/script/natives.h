@@ -6,7 +6,7 @@
 // ZXnativeRegister, typically from a static initialiser.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 using ZXnativeFn = void (*)();
 

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZS_object;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/debug/hooks.h"
-#include "platform/thread_stack.h"
+#include "platform/system/thread_stack.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // offsets).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // 180 / pi as a 32-bit float: every conversion of radians to degrees in game
 // code uses it, so headings along the axes come out exactly 0, 90, -90, -180.

@@ -22,7 +22,7 @@
 // that lies neither in an object nor in a vector of the world stays out.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/script/objects.h"
 
 constexpr u32 ZS_fixupObjectRef = 0;     // in an object: a reference to an object

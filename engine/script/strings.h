@@ -14,7 +14,7 @@
 
 #include <cstddef>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr int ZS_strMaxCapacity = 254;  // the longest script field and temporary
 constexpr size_t ZS_tempRingBytes = 8192;

@@ -3,7 +3,7 @@
 // and angles toward a target, the angle of a 2D direction.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/script/strings.h"
 
 constexpr i32 lineEdit_escape = 1;  // result of lineEdit

@@ -19,7 +19,7 @@
 
 #include <cstddef>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 using ZS_vector = void*;
 using ZS_elemFn = void (*)(void* element);

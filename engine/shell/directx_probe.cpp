@@ -1,7 +1,7 @@
 #include "engine/shell/directx_probe.h"
 
 #include "engine/debug/hooks.h"
-#include "platform/directx_probe.h"
+#include "platform/video/directx_probe.h"
 
 namespace {
 ZXdxProbe g_probe = nullptr;

@@ -1,9 +1,9 @@
 // The DirectX version the game runs on: major << 8 | minor, answered by the
-// platform layer from what this machine offers (platform/directx_probe.h).
+// platform layer from what this machine offers (platform/video/directx_probe.h).
 // The start-up refuses to run below ZXdirectXRequired.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr u32 ZXdirectXRequired = 0x300;
 

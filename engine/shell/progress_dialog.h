@@ -4,8 +4,8 @@
 // the lines are traced instead of shown.
 #pragma once
 
-#include "engine/core/types.h"
-#include "platform/dialog.h"
+#include "base/types.h"
+#include "platform/dialog/dialog.h"
 
 constexpr i32 ZXprogressBarId = 1100;
 constexpr i32 ZXprogressFirstLineId = 1200;  // the top line; 1207 is the newest

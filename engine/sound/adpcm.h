@@ -1,7 +1,7 @@
 // IMA ADPCM: 4 bits a sample, decoded with the published step and index tables.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXadpcmChannel {
   i32 predictor = 0;

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "engine/script/engine_vars.h"
-#include "platform/cd_device.h"
-#include "platform/thread_priority.h"
+#include "platform/sound/cd_device.h"
+#include "platform/system/thread_priority.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // CD audio: plays the audio tracks of the disc in the CD drive through the
-// CD-audio device (platform/cd_device.h). A thread of lowest priority asks the
+// CD-audio device (platform/sound/cd_device.h). A thread of lowest priority asks the
 // drive once a second whether a disc is in it, for two polls after each track
 // count or play request. On a machine without a drive the device answers as
 // a drive without a disc.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Opens the device on the first call; later calls give the first call's result.
 bool ZXcdInit();

@@ -1,7 +1,7 @@
 #include "engine/sound/mixer.h"
 
 #include "engine/shell/progress_dialog.h"
-#include "platform/mixer_device.h"
+#include "platform/sound/mixer_device.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-// The game's volume settings on the mixer (platform/mixer_device.h): the
+// The game's volume settings on the mixer (platform/sound/mixer_device.h): the
 // output line of mixer device 0 (speakers, else headphones, else monitor) is
 // the master volume; among its sources the wave-out line is the effects
 // volume and the compact-disc line the CD volume. Volumes are percentages.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct PLmixerControl;
 

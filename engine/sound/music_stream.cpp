@@ -8,7 +8,7 @@
 #include "engine/sound/adpcm.h"
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_entry.h"
-#include "platform/sound_source.h"
+#include "platform/sound/sound_source.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // fills the ring with silence while the source goes on.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr u32 ZXstreamRate = 22050;
 constexpr u32 ZXstreamRingFrames = 88200;

@@ -7,7 +7,7 @@
 #include "engine/sound/adpcm.h"
 #include "engine/sound/sound_entry.h"
 #include "engine/sound/sound_lock.h"
-#include "platform/sound_source.h"
+#include "platform/sound/sound_source.h"
 
 namespace {
 

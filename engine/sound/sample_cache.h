@@ -3,7 +3,7 @@
 // 4 MB of decoded data; the entry used longest ago goes first.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct PLsoundSource;
 

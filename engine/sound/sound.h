@@ -8,7 +8,7 @@
 // engine/sound/sound_lock.h and engine/sound/sound_worker.h.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 using ZXsoundVolumeCallback = void (*)(i32 volume);
 

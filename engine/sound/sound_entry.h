@@ -4,7 +4,7 @@
 //   u16 rate in Hz, u8 format, u32 length in samples (for music, in frames), data.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr i32 ZXsoundEntryType = 2;
 constexpr u32 ZXsoundEntryVersion = 9;

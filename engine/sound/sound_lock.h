@@ -4,7 +4,7 @@
 // limit (10 s) the place is traced and the operation goes on without the lock.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // The places that wait, as the time-out trace names them.
 constexpr i32 ZXsoundLockPlaceGetSource = 106;

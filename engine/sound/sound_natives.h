@@ -2,7 +2,7 @@
 // of the music stream. Every other "sound..." native has none.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXsoundNative {
   const char* name;  // the native's name without its prefix, e.g. "soundstreamstart"

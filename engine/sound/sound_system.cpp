@@ -12,9 +12,9 @@
 #include "engine/sound/sound_worker.h"
 #include "engine/sound/voices.h"
 #include "engine/text/system_messages.h"
-#include "platform/cd_device.h"
-#include "platform/message_box.h"
-#include "platform/sound_device.h"
+#include "platform/dialog/message_box.h"
+#include "platform/sound/cd_device.h"
+#include "platform/sound/sound_device.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // takes the lock and releases it.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr u32 ZXsoundWorkerPeriodMs = 50;
 

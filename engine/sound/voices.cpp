@@ -6,7 +6,7 @@
 #include "engine/sound/sample_cache.h"
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_lock.h"
-#include "platform/sound_source.h"
+#include "platform/sound/sound_source.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The voice table: the one-shot sounds that play, in start order.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct PLsoundSource;
 

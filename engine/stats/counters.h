@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 class CStatCounter {
  public:

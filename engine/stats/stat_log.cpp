@@ -11,9 +11,9 @@
 
 #include "engine/options/option_words.h"
 #include "engine/stats/clock.h"
-#include "platform/folders.h"
-#include "platform/system.h"
-#include "platform/user_folders.h"
+#include "platform/system/folders.h"
+#include "platform/system/system.h"
+#include "platform/system/user_folders.h"
 
 namespace {
 

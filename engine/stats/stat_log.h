@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr i32 ZXstatLogMax = 50;
 

@@ -1,7 +1,7 @@
 #include "engine/text/language.h"
 
 #include "engine/text/translations.h"
-#include "platform/user_language.h"
+#include "platform/system/user_language.h"
 
 namespace {
 

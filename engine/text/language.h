@@ -1,11 +1,11 @@
 // The language the program speaks: the user's language from the locale
-// (platform/user_language), or one set by the game. System texts come in
+// (platform/system/user_language), or one set by the game. System texts come in
 // seven languages, one slot each; every other language speaks English. The
 // translations of script texts are read for the language's primary id itself
 // (engine/text/translations.h).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Primary language ids (the Windows numbering) of the seven slots.
 constexpr u32 ZXlanguageEnglish = 0x09;

@@ -2,7 +2,7 @@
 // the sound warning, in the seven languages of engine/text/language.h.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // A text's id: (index << 16) | group.
 constexpr u32 ZXsysMessageId(u32 group, u32 index) { return index << 16 | group; }

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/script/strings.h"
 
 constexpr u32 ZXtranslationEntryBase = 0xFFFF0500u;

@@ -6,7 +6,7 @@
 
 #include "graphics/render/render_driver.h"
 #include "graphics/surfaces/com_holder.h"
-#include "platform/direct3d.h"
+#include "platform/video/direct3d.h"
 
 // One render state: the wanted one, the device's (what was last sent) and
 // the copy in every deferred record. Compared byte by byte, so the padding

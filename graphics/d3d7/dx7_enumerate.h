@@ -7,7 +7,7 @@
 
 #include "graphics/render/render_driver.h"
 #include "graphics/surfaces/com_holder.h"
-#include "platform/direct3d.h"
+#include "platform/video/direct3d.h"
 
 // Enumeration flags.
 constexpr u32 ZXdx7EnumAllDevices = 0x02;  // devices that are not hardware too

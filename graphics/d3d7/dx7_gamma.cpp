@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "graphics/d3d7/dx7_backend.h"
-#include "platform/gamma_ramp.h"
+#include "platform/video/gamma_ramp.h"
 
 void ZXdx7GammaRamp(i32 brightness, i32 gamma, u16* ramp) {
   const double offset = brightness * 0.0001;

@@ -12,8 +12,8 @@
 #include "graphics/surfaces/pixel_buffer.h"
 #include "graphics/surfaces/screenshot.h"
 #include "graphics/surfaces/texture_format.h"
-#include "platform/gamma_ramp.h"
-#include "platform/pixel_formats.h"
+#include "platform/video/gamma_ramp.h"
+#include "platform/video/pixel_formats.h"
 
 namespace {
 

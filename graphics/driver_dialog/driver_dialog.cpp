@@ -6,8 +6,8 @@
 #include "graphics/driver_dialog/driver_rules.h"
 #include "graphics/driver_dialog/driver_settings.h"
 #include "graphics/render/render_driver.h"
-#include "platform/dialog_template.h"
-#include "platform/message_box.h"
+#include "platform/dialog/dialog_template.h"
+#include "platform/dialog/message_box.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "engine/core/types.h"
-#include "platform/dialog.h"
-#include "platform/window.h"
+#include "base/types.h"
+#include "platform/dialog/dialog.h"
+#include "platform/video/window.h"
 
 // Control ids.
 constexpr i32 ZXdriverButtonFirst = 100;  // + driver index

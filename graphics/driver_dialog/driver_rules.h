@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/render/render_driver.h"
 
 // Dialog styles (the last argument of ZXdriverDialog; the start-up passes 0).

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr const char* ZXdriverSettingsKey = "renderInit";
 constexpr const char* ZXdriverDefaultValue = "default";

@@ -2,7 +2,7 @@
 // and the crash text.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXentryProblem {
   char text[160] = {};

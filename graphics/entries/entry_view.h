@@ -7,7 +7,7 @@
 
 #include <bit>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/resources/archive_format.h"
 
 class ZXentryView {

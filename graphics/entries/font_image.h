@@ -2,7 +2,7 @@
 // entry's, followed by the cell height and the glyph table.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/entry_view.h"
 
 constexpr u32 ZXfontFlagBlended = 0x1;     // the glyphs are alpha-blended

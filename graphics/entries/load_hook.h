@@ -5,7 +5,7 @@
 // stored offsets as offsets.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/resources/providers.h"
 
 constexpr i32 ZXspr3LoadHookPriority = 9990;

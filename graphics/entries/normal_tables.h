@@ -3,7 +3,7 @@
 // two-byte indices, three floats each.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr u32 ZXnormalsSmall = 162;
 constexpr u32 ZXnormalsLarge = 2562;

@@ -8,7 +8,7 @@
 // lies inside the entry and that indices stay within their tables.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/entry_view.h"
 
 // Header.

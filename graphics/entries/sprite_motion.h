@@ -2,7 +2,7 @@
 // shot times, animation events and the local texture-animation records.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/entry_view.h"
 
 constexpr u32 ZXsprSequenceSize = 64;

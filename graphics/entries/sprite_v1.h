@@ -2,7 +2,7 @@
 // each a list of parts that pose one of the sprite's objects or mark a point.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/entry_view.h"
 #include "graphics/entries/sprite_motion.h"
 

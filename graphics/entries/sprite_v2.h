@@ -2,7 +2,7 @@
 // tracks, each drawing an object or marking a point.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/entry_view.h"
 #include "graphics/entries/sprite_motion.h"
 

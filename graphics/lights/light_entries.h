@@ -14,7 +14,7 @@
 // Everything here is per-draw state of the main thread.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct light_data;
 

@@ -6,7 +6,7 @@
 // Main thread only, between the begin-frame and end-frame of the render table.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/object3d.h"
 #include "graphics/matrix.h"
 

@@ -6,7 +6,7 @@
 // goes to the render table's Draw3D as a triangle list.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/object3d.h"
 
 constexpr u32 ZXobj3BatchVertices = 716;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/clipper.h"
 #include "graphics/entries/object3d.h"
 #include "graphics/matrix.h"

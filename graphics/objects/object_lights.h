@@ -4,7 +4,7 @@
 // The lights live in graphics/lights/ (light_entries.h tells the steps).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/matrix.h"
 
 struct light_data;

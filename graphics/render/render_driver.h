@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "graphics/render/render_table.h"
-#include "platform/window.h"
+#include "platform/video/window.h"
 
 constexpr i32 ZXrenderDriverMax = 10;
 

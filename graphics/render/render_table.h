@@ -36,10 +36,10 @@
 //  58 SetSoftMode: the software driver's mode word.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/render/render_slots.h"
 #include "graphics/render/render_vertex.h"
-#include "platform/window.h"
+#include "platform/video/window.h"
 
 class CXbuf;
 struct ZXcomHolder;

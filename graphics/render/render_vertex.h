@@ -3,7 +3,7 @@
 // DIFFUSE, SPECULAR, one texture coordinate set).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXrenderVertex {
   f32 x;  // pixels

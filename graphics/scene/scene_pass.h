@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/matrix.h"
 #include "graphics/view_record.h"
 

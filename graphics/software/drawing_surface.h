@@ -4,7 +4,7 @@
 // close; while it is null no frame draws.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXswrLockedSurface {
   u16* pixels = nullptr;

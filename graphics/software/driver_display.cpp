@@ -24,7 +24,7 @@
 #include "graphics/software/texture_store.h"
 #include "graphics/surfaces/pixel_buffer.h"
 #include "graphics/surfaces/screenshot.h"
-#include "platform/pixel_formats.h"
+#include "platform/video/pixel_formats.h"
 
 namespace {
 

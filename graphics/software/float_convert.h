@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 inline i32 ZXswrTrunc(f32 value) {
   if (value >= 2147483648.0f) return INT32_MAX;

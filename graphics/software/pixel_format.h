@@ -2,7 +2,7 @@
 // display's channel masks. 565 and 555 are both handled through the masks.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXswrChannel {
   u32 mask = 0;

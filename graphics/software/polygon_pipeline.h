@@ -10,7 +10,7 @@
 // reads none of them: both windings are drawn and nothing is blended.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/render/render_vertex.h"
 #include "graphics/software/texture_store.h"
 

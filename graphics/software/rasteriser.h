@@ -11,7 +11,7 @@
 // them); outside a frame the drawing surface is not locked and nothing is drawn.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/software/span_buffer.h"
 #include "graphics/software/span_kinds.h"
 #include "graphics/software/span_loops.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics/render/render_driver.h"
-#include "platform/direct_draw.h"
+#include "platform/video/direct_draw.h"
 
 constexpr u32 ZXswrLineModeWordHalfHeight = 1;
 constexpr u32 ZXswrMaxTextureSide = 1024;

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/software/span_kinds.h"
 
 // A polygon's surface: its planes and texture, and the spans the sweep gave it.

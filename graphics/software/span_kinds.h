@@ -5,7 +5,7 @@
 // hide nothing and are drawn over the opaque ones afterwards.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr u8 ZXswrKindNone = 0;
 constexpr u8 ZXswrKindAffineLit = 1;        // texture through the light tables

@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/software/pixel_format.h"
 #include "graphics/software/span_kinds.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/software/float_convert.h"
 #include "graphics/software/span_loops.h"
 

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 struct ZXswrTexture {
   u32 id = 0;

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/sprite_v1.h"
 #include "graphics/entries/sprite_v2.h"
 #include "graphics/matrix.h"

@@ -2,7 +2,7 @@
 // graphics/sprites/sprite_draw.h): the records and the flags.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // A particle record as a particle object's vector holds it: a position in
 // the space of the context, then two words that can give the particle's

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/sprite_v2.h"  // the mode bits ZXkeyHold and ZXkeyLinear (neither: cubic)
 
 // The last index in 0 .. count - 1 whose time is not after t, by the binary

@@ -7,7 +7,7 @@
 // (pose_keys.h) and name kind and axis in their channels.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Kinds and axes of a pose operation.
 enum class ZXposeKind : u32 { translate = 0, rotate = 1, scale = 2 };

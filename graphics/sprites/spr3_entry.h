@@ -3,7 +3,7 @@
 // evict it).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/entry_view.h"
 
 class ZXspr3Entry {

@@ -4,7 +4,7 @@
 // identity, so that positions are in the sprite's own space.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/sprites/pose_ops.h"
 
 constexpr u32 ZXspr3NativeCount = 17;

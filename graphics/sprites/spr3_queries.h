@@ -8,7 +8,7 @@
 // wraps them (sprite_timeline.h), so a duration of 0 does not wrap.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/sprite_motion.h"
 #include "graphics/matrix.h"
 #include "graphics/sprites/pose_ops.h"

@@ -2,7 +2,7 @@
 // the particle lists, as the scene pass calls them.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/matrix.h"
 #include "graphics/sprites/pose_ops.h"
 

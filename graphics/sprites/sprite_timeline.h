@@ -2,7 +2,7 @@
 // shown at a time.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/sprites/pose_keys.h"
 
 // Durations up to this do not wrap the time (a duration of 0 among them).

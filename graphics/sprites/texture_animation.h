@@ -9,7 +9,7 @@
 // An animation without frames binds no texture (id 0).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/entries/sprite_motion.h"
 #include "graphics/sprites/texture_resolve.h"
 

@@ -3,6 +3,6 @@
 // range of the sprite being drawn, or the id itself).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 u32 ZXtexResolve(u32 materialTexture);

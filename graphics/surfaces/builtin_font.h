@@ -3,7 +3,7 @@
 // of each row the four pixels from the left.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr int ZXbuiltinFontWidth = 4;
 constexpr int ZXbuiltinFontHeight = 8;

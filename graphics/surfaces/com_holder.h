@@ -6,8 +6,8 @@
 // does nothing, and one with a result answers PLddFailed.
 #pragma once
 
-#include "engine/core/types.h"
-#include "platform/direct_draw.h"
+#include "base/types.h"
+#include "platform/video/direct_draw.h"
 
 struct ZXcomHolder {
   void* iface;  // PLdirectDraw* or PLsurface*, by what the holder holds

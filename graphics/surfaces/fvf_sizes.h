@@ -1,7 +1,7 @@
 // Vertex sizes of Direct3D's flexible vertex formats, in 32-bit words.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 // Indexed by bits 2 to 7 of a format (fvf >> 2 & 63): 4 for XYZRHW, + 3 for
 // NORMAL, + 1 for DIFFUSE, + 1 for SPECULAR. Filled when DirectDraw is

@@ -7,7 +7,7 @@
 // buffer first, so nothing stays locked under the crash box.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/surfaces/com_holder.h"
 #include "graphics/surfaces/pixel_format.h"
 

@@ -2,7 +2,7 @@
 // of every pixel buffer, and the format record the screenshot writer takes.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 constexpr int ZXchannelRed = 0;
 constexpr int ZXchannelGreen = 1;

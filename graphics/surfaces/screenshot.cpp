@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/debug/hooks.h"
-#include "platform/file_names.h"
+#include "platform/system/file_names.h"
 
 namespace {
 

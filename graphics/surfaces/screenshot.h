@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/surfaces/pixel_format.h"
 
 // Writes the pixels; without a name as the next free ".\dump001.tga" ... in

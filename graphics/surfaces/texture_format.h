@@ -2,8 +2,8 @@
 // over the formats the device enumerates.
 #pragma once
 
-#include "engine/core/types.h"
-#include "platform/direct_draw.h"
+#include "base/types.h"
+#include "platform/video/direct_draw.h"
 
 // Direct3D texture capability bits that the choice and the texture creation read.
 constexpr u32 ZXtexCapsPow2 = 0x02;

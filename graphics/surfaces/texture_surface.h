@@ -4,7 +4,7 @@
 // direct-colour classes 3 to 6 by their target's green mask).
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/surfaces/com_holder.h"
 #include "graphics/surfaces/pixel_format.h"
 

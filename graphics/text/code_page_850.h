@@ -2,7 +2,7 @@
 // 850, that every user of OEM fonts shares.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 extern const u8 ZXansiToOem[256];
 

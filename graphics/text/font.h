@@ -9,7 +9,7 @@
 // A length below 0 means a zero-ended text. Main thread only.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/matrix.h"
 
 class ZXentryView;

@@ -8,7 +8,7 @@
 // A static initialiser registers the 15 natives.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/script/strings.h"
 #include "graphics/matrix.h"
 

@@ -12,8 +12,8 @@
 #include "engine/debug/hooks.h"
 #include "engine/input/poll.h"
 #include "graphics/render/render_table.h"
-#include "platform/clock.h"
-#include "platform/video.h"
+#include "platform/media/video.h"
+#include "platform/system/clock.h"
 
 namespace {
 

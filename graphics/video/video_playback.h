@@ -2,7 +2,7 @@
 // the video ends or a key goes down. Playback blocks the main thread.
 #pragma once
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/script/strings.h"
 #include "graphics/surfaces/com_holder.h"
 

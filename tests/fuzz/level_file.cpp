@@ -13,8 +13,8 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/script/classes/initexit.h"
-#include "game/arena.h"
-#include "game/world.h"
+#include "game/arena/arena.h"
+#include "game/world/world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/script/objects.h"
-#include "frontend/tbgs_client.h"
+#include "frontend/lobby/tbgs_client.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 9) return 0;

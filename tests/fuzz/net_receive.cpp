@@ -9,8 +9,8 @@
 #include "engine/net/net_handlers.h"
 #include "engine/net/net_stream.h"
 #include "engine/script/strings.h"
-#include "platform/net.h"
-#include "platform/net_wire.h"
+#include "platform/net/net.h"
+#include "platform/net/net_wire.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/script/script_helpers.h"
-#include "game/settings.h"
+#include "game/world/settings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/high_scores.h"
+#include "game/world/high_scores.h"
 
 namespace {
 

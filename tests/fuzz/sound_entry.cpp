@@ -8,8 +8,8 @@
 #include "engine/sound/sample_cache.h"
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_entry.h"
-#include "platform/sound_device.h"
-#include "platform/sound_source.h"
+#include "platform/sound/sound_device.h"
+#include "platform/sound/sound_source.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/script/classes/base.h"
 #include "engine/script/classes/camera.h"
 #include "engine/script/classes/light.h"
-#include "engine/shell/shell.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "graphics/render/render_table.h"
+#include "program/shell.h"
 #include "tests/support/game_walk.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "engine/options/option_store.h"
-#include "engine/shell/shell.h"
-#include "platform/clock.h"
 #include "graphics/driver_dialog/driver_dialog.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 #include "tests/support/recording_driver.h"
 #include "tests/support/test_driver.h"
 #include "tests/support/test_world.h"

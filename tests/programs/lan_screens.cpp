@@ -20,17 +20,17 @@
 #include <string>
 #include <thread>
 
-#include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
-#include "frontend/front_end.h"
-#include "frontend/menu_list.h"
-#include "frontend/session_list.h"
-#include "game/settings.h"
-#include "game/world.h"
+#include "frontend/lobby/session_list.h"
+#include "frontend/screens/front_end.h"
+#include "frontend/widgets/menu_list.h"
+#include "game/world/settings.h"
+#include "game/world/world.h"
 #include "graphics/render/render_driver.h"
-#include "platform/clock.h"
-#include "platform/input_inject.h"
-#include "platform/input_keys.h"
+#include "platform/input/input_inject.h"
+#include "platform/input/input_keys.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 #include "tests/support/game_walk.h"
 #include "tests/support/net_engine.h"
 

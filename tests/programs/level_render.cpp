@@ -11,13 +11,13 @@
 #include <string>
 
 #include "engine/script/shared_ops.h"
-#include "engine/shell/shell.h"
-#include "game/arena.h"
-#include "game/game_camera.h"
-#include "game/level_light.h"
-#include "game/settings.h"
-#include "game/world.h"
+#include "game/arena/arena.h"
+#include "game/arena/game_camera.h"
+#include "game/arena/level_light.h"
+#include "game/world/settings.h"
+#include "game/world/world.h"
 #include "graphics/render/render_table.h"
+#include "program/shell.h"
 #include "tests/support/game_walk.h"
 
 namespace {

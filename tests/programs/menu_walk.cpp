@@ -19,12 +19,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/shell/shell.h"
-#include "frontend/front_end.h"
-#include "game/settings.h"
+#include "frontend/screens/front_end.h"
+#include "game/world/settings.h"
 #include "graphics/render/render_driver.h"
-#include "platform/input_inject.h"
-#include "platform/input_keys.h"
+#include "platform/input/input_inject.h"
+#include "platform/input/input_keys.h"
+#include "program/shell.h"
 #include "tests/support/game_walk.h"
 
 namespace {

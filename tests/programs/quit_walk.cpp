@@ -9,10 +9,10 @@
 
 #include <cstdio>
 
-#include "frontend/front_end.h"
-#include "game/world.h"
-#include "platform/input_inject.h"
-#include "platform/input_keys.h"
+#include "frontend/screens/front_end.h"
+#include "game/world/world.h"
+#include "platform/input/input_inject.h"
+#include "platform/input/input_keys.h"
 #include "tests/support/game_walk.h"
 
 namespace {

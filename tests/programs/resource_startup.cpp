@@ -13,9 +13,9 @@
 #include "engine/resources/entry_loader.h"
 #include "engine/resources/entry_types.h"
 #include "engine/script/shared_ops.h"
-#include "engine/shell/shell.h"
-#include "platform/clock.h"
-#include "game/world.h"
+#include "game/world/world.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 #include "tests/support/test_driver.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "engine/script/classes/camera.h"
 #include "engine/script/classes/light.h"
 #include "engine/script/shared_ops.h"
-#include "engine/shell/shell.h"
-#include "platform/clock.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "graphics/render/render_table.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 
 namespace {
 

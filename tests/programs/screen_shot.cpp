@@ -16,12 +16,12 @@
 #include <cstring>
 
 #include "engine/script/objects.h"
-#include "engine/shell/shell.h"
-#include "frontend/front_end.h"
-#include "frontend/front_end_screens.h"
-#include "game/settings.h"
+#include "frontend/screens/front_end.h"
+#include "frontend/screens/front_end_screens.h"
+#include "game/world/settings.h"
 #include "graphics/render/render_table.h"
-#include "platform/input_keys.h"
+#include "platform/input/input_keys.h"
+#include "program/shell.h"
 #include "tests/support/game_walk.h"
 
 namespace {

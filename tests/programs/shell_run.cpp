@@ -16,11 +16,11 @@
 
 #include "engine/core/random.h"
 #include "engine/debug/hooks.h"
-#include "engine/shell/shell.h"
-#include "platform/clock.h"
-#include "platform/message_box.h"
-#include "platform/system.h"
-#include "platform/window.h"
+#include "platform/dialog/message_box.h"
+#include "platform/system/clock.h"
+#include "platform/system/system.h"
+#include "platform/video/window.h"
+#include "program/shell.h"
 #include "tests/support/test_driver.h"
 #include "tests/support/test_world.h"
 

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/shell/shell.h"
 #include "engine/sound/sound.h"
-#include "game/world.h"
+#include "game/world/world.h"
+#include "program/shell.h"
 #include "tests/support/game_walk.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/shell/progress_dialog.h"
-#include "engine/shell/shell.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 #include "tests/support/test_driver.h"
 #include "tests/support/test_world.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_log.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 int main(int argc, char** argv) {
   if (argc > 1) setenv("XDG_DATA_HOME", argv[1], 1);

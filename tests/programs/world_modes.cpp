@@ -7,7 +7,7 @@
 
 #include "engine/net/net_module.h"
 #include "engine/script/classes/initexit.h"
-#include "game/world.h"
+#include "game/world/world.h"
 #include "tests/support/quiet_settings.h"
 
 int main() {

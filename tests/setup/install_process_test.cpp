@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "platform/desktop_entry.h"
+#include "platform/system/desktop_entry.h"
 #include "setup_sandbox.h"
 
 namespace {

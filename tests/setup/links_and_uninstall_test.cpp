@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop_entry.h"
-#include "platform/registry.h"
+#include "platform/system/desktop_entry.h"
+#include "platform/system/registry.h"
 #include "setup/links.h"
 #include "setup/registry_values.h"
 #include "setup/setup_paths.h"

@@ -5,14 +5,14 @@
 
 #include <sys/stat.h>
 
-#include "platform/dialog.h"
+#include "platform/dialog/dialog.h"
 #include "setup/command_runner.h"
-#include "setup/setup_inf.h"
+#include "setup/disk_space.h"
 #include "setup/file_lists.h"
 #include "setup/manifest.h"
+#include "setup/setup_inf.h"
 #include "setup/setup_session.h"
 #include "setup/wizard_pages.h"
-#include "setup/disk_space.h"
 #include "setup_test_support.h"
 
 class SetupHomeTest : public SetupTest {

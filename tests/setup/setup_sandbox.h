@@ -103,7 +103,7 @@ class SetupSandbox {
     return run(medium() + "/setup", arguments, medium());
   }
 
-  // The registry folder of a key below a root, as platform/registry keeps it.
+  // The registry folder of a key below a root, as platform/system/registry keeps it.
   std::string registryKey(const std::string& root, const std::string& path) const {
     return home() + "/.config/knallfix-registry/" + root + "/" + path;
   }

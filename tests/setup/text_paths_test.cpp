@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop_entry.h"
+#include "platform/system/desktop_entry.h"
 #include "setup/setup_paths.h"
 #include "setup/start_up.h"
 #include "setup_home.h"

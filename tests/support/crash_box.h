@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/message_box.h"
+#include "platform/dialog/message_box.h"
 
 inline void KFcrashBoxToStderr() {
   PLsetMessageBoxHook([](const char* text, const char* caption, PLboxIcon) {

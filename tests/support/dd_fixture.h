@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/surfaces/com_holder.h"
-#include "platform/direct_draw.h"
+#include "platform/video/direct_draw.h"
 
 struct DirectDrawFixture {
   ZXcomHolder holder = {nullptr, 0};

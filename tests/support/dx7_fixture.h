@@ -11,13 +11,13 @@
 
 #include "engine/memory/cache.h"
 #include "engine/resources/archives.h"
-#include "graphics/surfaces/texture_surface.h"
-#include "tests/support/resource_test_env.h"
 #include "graphics/d3d7/dx7_backend.h"
 #include "graphics/d3d7/dx7_enumerate.h"
 #include "graphics/render/render_driver.h"
-#include "platform/messages.h"
-#include "platform/pixel_formats.h"
+#include "graphics/surfaces/texture_surface.h"
+#include "platform/video/messages.h"
+#include "platform/video/pixel_formats.h"
+#include "tests/support/resource_test_env.h"
 
 namespace kftest {
 

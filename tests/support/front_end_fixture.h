@@ -14,9 +14,9 @@
 #include "engine/input/poll.h"
 #include "engine/script/classes/base_nocam.h"
 #include "engine/script/objects.h"
-#include "frontend/front_end.h"
-#include "frontend/menu_list.h"
-#include "game/world.h"
+#include "frontend/screens/front_end.h"
+#include "frontend/widgets/menu_list.h"
+#include "game/world/world.h"
 #include "tests/support/net_handlers_kept.h"
 #include "tests/support/quiet_settings.h"
 

@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
-#include "frontend/front_end.h"
-#include "game/world.h"
-#include "platform/clock.h"
-#include "platform/input_inject.h"
+#include "frontend/screens/front_end.h"
+#include "game/world/world.h"
+#include "platform/input/input_inject.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 #include "tests/support/pointer_fields.h"
 
 namespace kftest {

@@ -5,13 +5,13 @@
 #include "engine/debug/hooks.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/shared_ops.h"
-#include "game/game_camera.h"
-#include "game/input_actions.h"
-#include "game/level_light.h"
-#include "game/level_setup.h"
-#include "game/monster_base.h"
-#include "game/settings.h"
-#include "game/world_states.h"
+#include "game/arena/game_camera.h"
+#include "game/arena/level_light.h"
+#include "game/arena/level_setup.h"
+#include "game/monsters/monster_base.h"
+#include "game/world/input_actions.h"
+#include "game/world/settings.h"
+#include "game/world/world_states.h"
 
 GameWorldPlan g_gameWorldPlan;
 

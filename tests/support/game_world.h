@@ -12,8 +12,8 @@
 #include <initializer_list>
 
 #include "engine/script/classes/base.h"
-#include "game/arena.h"
-#include "game/world.h"
+#include "game/arena/arena.h"
+#include "game/world/world.h"
 
 struct GameWorldPlan {
   i32 players = 0;          // player records appended by the init

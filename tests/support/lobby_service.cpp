@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "frontend/tbgs_client.h"
+#include "frontend/lobby/tbgs_client.h"
 
 LobbyService g_lobbyService;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/types.h"
 #include "engine/script/objects.h"
-#include "engine/core/types.h"
 
 struct LobbyService {
   std::vector<std::string> requests;                      // "login bob tirugx", ...

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "tests/support/temp_folder.h"
 
 namespace kftest {

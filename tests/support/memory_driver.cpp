@@ -3,7 +3,7 @@
 #include "graphics/render/render_driver.h"
 #include "graphics/surfaces/pixel_buffer.h"
 #include "graphics/surfaces/screenshot.h"
-#include "platform/pixel_formats.h"
+#include "platform/video/pixel_formats.h"
 
 namespace {
 

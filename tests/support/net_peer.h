@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/net.h"
+#include "platform/net/net.h"
 
 // A UDP port that is free at the moment (the system's pick).
 u16 NetTestFreePort();

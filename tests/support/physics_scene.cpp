@@ -5,7 +5,7 @@
 #include "engine/debug/hooks.h"
 #include "engine/script/classes/initexit.h"
 #include "engine/script/shared_ops.h"
-#include "game/world.h"
+#include "game/world/world.h"
 
 std::vector<TouchCall> g_touches;
 ZS_object* g_thirdObject = nullptr;

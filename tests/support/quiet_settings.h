@@ -4,7 +4,7 @@
 
 #include "engine/script/objects.h"
 #include "engine/script/shared_ops.h"
-#include "game/settings.h"
+#include "game/world/settings.h"
 
 inline const ZS_class& quietSettingsClass() {
   static const ZS_class cls("quiet_settings", sizeof(settings), 1, &settings_class(),

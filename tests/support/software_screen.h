@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "graphics/software/drawing_surface.h"
 #include "graphics/software/polygon_pipeline.h"
 

@@ -9,12 +9,12 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/sound/mixer.h"
 #include "engine/sound/sample_cache.h"
 #include "engine/sound/sound.h"
 #include "engine/sound/sound_entry.h"
-#include "platform/sound_device.h"
+#include "platform/sound/sound_device.h"
 
 constexpr u32 KFsoundRate = 22050;
 

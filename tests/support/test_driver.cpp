@@ -1,6 +1,6 @@
 #include "tests/support/test_driver.h"
 
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "tests/support/memory_driver.h"
 #include "tests/support/recording_driver.h"
 

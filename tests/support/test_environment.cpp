@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dd_present.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
+#include "platform/video/dd_present.h"
 
 #ifndef KF_TEST_HOME
 #error "KF_TEST_HOME names the folder of the tests' homes"

@@ -2,9 +2,9 @@
 // test world and the test clock; frames of the real loop one at a time.
 #pragma once
 
-#include "engine/shell/shell.h"
 #include "engine/stats/clock.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
+#include "program/shell.h"
 #include "tests/support/test_driver.h"
 #include "tests/support/test_world.h"
 

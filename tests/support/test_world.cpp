@@ -4,7 +4,7 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/script/shared_ops.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 TestWorldPlan g_testWorldPlan;
 int g_testWorldFrames = 0;

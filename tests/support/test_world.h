@@ -3,7 +3,7 @@
 // script error.
 #pragma once
 
-#include "game/world.h"
+#include "game/world/world.h"
 
 struct test_world : world {
   f32 lastDt;  // ZS_frame_dt of its last step

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 namespace artkit {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 #include "engine/resources/archive_format.h"
 
 namespace bitpack {

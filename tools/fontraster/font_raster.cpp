@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/text_encoding.h"
+#include "platform/system/text_encoding.h"
 
 namespace fontraster {
 namespace {

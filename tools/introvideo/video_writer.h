@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 namespace introvideo {
 

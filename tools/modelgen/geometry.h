@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 namespace modelgen {
 

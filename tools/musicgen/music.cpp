@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/cd_drive.h"
+#include "platform/sound/cd_drive.h"
 #include "tools/soundgen/synth.h"
 
 namespace musicgen {

@@ -1,5 +1,5 @@
 // musicgen: the game's music, five short tunes that stand in for the audio
-// tracks of the game's CD (platform/cd_drive.h): track 2 for the menus and
+// tracks of the game's CD (platform/sound/cd_drive.h): track 2 for the menus and
 // tracks 3..6 for the worlds forest, pacman, ice and toys. Each is a few
 // voices (bass, chords, melody, soft drums) made with soundgen's synthesiser,
 // written as a 16-bit mono PCM WAV file at 22050 Hz.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/types.h"
+#include "base/types.h"
 
 namespace musicgen {
 

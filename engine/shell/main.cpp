@@ -1,3 +1,0 @@
-#include "engine/shell/shell.h"
-
-int main(int argc, char** argv) { return ZXwinMain(argc, argv); }
