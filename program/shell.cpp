@@ -40,11 +40,6 @@
 #include "platform/system/system.h"
 #include "platform/video/messages.h"
 
-ZXshellState ZXshell;
-PLwindow* ZXmainWindow = nullptr;
-u32 ZXgameTimeBase = 0;
-u32 ZXframeStartMs = 0;
-
 namespace {
 
 constexpr u32 kDebugFlagEntry = 0x100;

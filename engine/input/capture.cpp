@@ -6,8 +6,8 @@
 
 #include "engine/input/devices.h"
 #include "engine/input/signals.h"
+#include "engine/shell/shell_state.h"
 #include "platform/input/input_formats.h"
-#include "program/shell.h"
 
 namespace {
 

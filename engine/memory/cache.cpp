@@ -8,11 +8,11 @@
 
 #include "engine/debug/hooks.h"
 #include "engine/shell/progress_dialog.h"
+#include "engine/shell/shell_state.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
 #include "engine/stats/stat_log.h"
 #include "platform/system/clock.h"
-#include "program/shell.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "engine/stats/stat_page_draw.h"
 
+#include "engine/shell/shell_state.h"
 #include "engine/stats/clock.h"
 #include "engine/stats/counters.h"
 #include "graphics/render/render_table.h"
 #include "graphics/surfaces/buf_text.h"
-#include "program/shell.h"
 
 namespace {
 

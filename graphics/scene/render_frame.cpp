@@ -9,13 +9,13 @@
 
 #include "engine/script/classes/camera.h"
 #include "engine/script/objects.h"
+#include "engine/shell/shell_state.h"
 #include "engine/stats/clock.h"
 #include "graphics/render/render_table.h"
 #include "graphics/scene/scene_pass.h"
 #include "graphics/sprites/sprite_draw.h"
 #include "graphics/surfaces/buf_text.h"
 #include "graphics/surfaces/pixel_buffer.h"
-#include "program/shell.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "engine/script/classes/particle.h"
 #include "engine/script/names.h"
 #include "engine/script/objrefs.h"
+#include "engine/shell/shell_state.h"
 #include "engine/stats/clock.h"
 #include "graphics/fast_math.h"
 #include "graphics/objects/obj3_draw.h"
@@ -23,7 +24,6 @@
 #include "graphics/render/render_driver.h"
 #include "graphics/sprites/sprite_draw.h"
 #include "graphics/xform_context.h"
-#include "program/shell.h"
 
 ZXviewRecord ZXsceneView;
 ZXsceneLights ZXsceneLightList;
