@@ -171,7 +171,8 @@ TEST_F(SoftwareDriver, FullScreenFramesAreDrawnAndShownAndSurviveLostSurfaces) {
 
 TEST_F(SoftwareDriver, FramesArePacedToTheDisplayUnlessTheOptionsSayNot) {
   // The offscreen display names no refresh rate: 60 Hz, so 30 frames take
-  // half a second (the first may come at once).
+  // half a second at least (the first may come at once). Without pacing no
+  // show waits, however long the frames take on a busy machine.
   struct Restore {
     ~Restore() { PLddSetPacing(false); }
   } restore;
@@ -189,7 +190,9 @@ TEST_F(SoftwareDriver, FramesArePacedToTheDisplayUnlessTheOptionsSayNot) {
   }
   {
     kftest::ScopedEnv options("ZXOPTIONS", "nosound nopacing");
-    EXPECT_LT(secondsFor30Frames(), 0.45);
+    const u32 waitsBefore = PLddPacedWaits();
+    secondsFor30Frames();
+    EXPECT_EQ(PLddPacedWaits(), waitsBefore);
   }
 }
 

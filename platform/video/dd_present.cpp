@@ -18,6 +18,7 @@ constexpr int kUnknownRefreshHz = 60;
 enum class Pacing { byOptions, on, off };
 Pacing g_pacing = Pacing::byOptions;
 PaceClock::time_point g_earliestShow{};
+u32 g_pacedWaits = 0;
 
 bool pacingOn() {
   if (g_pacing != Pacing::byOptions) return g_pacing == Pacing::on;
@@ -39,6 +40,7 @@ void waitForRefresh(SDL_Window* window) {
   if (!pacingOn()) return;
   PaceClock::time_point now = PaceClock::now();
   if (now < g_earliestShow) {
+    ++g_pacedWaits;
     std::this_thread::sleep_until(g_earliestShow);
     now = g_earliestShow;
   }
@@ -133,3 +135,5 @@ void PLddPace(PLwindow* window) {
 void PLddSetPacing(bool on) { g_pacing = on ? Pacing::on : Pacing::off; }
 
 void PLddPacingByOptions() { g_pacing = Pacing::byOptions; }
+
+u32 PLddPacedWaits() { return g_pacedWaits; }

@@ -15,6 +15,8 @@ PLrect PLddFitRect(u32 width, u32 height, i32 windowWidth, i32 windowHeight);
 // Waits as a show does before it shows (for shows by other means).
 void PLddPace(PLwindow* window);
 
-// Test hooks: pacing on or off whatever ZXOPTIONS holds; back to ZXOPTIONS.
+// Test hooks: pacing on or off whatever ZXOPTIONS holds; back to ZXOPTIONS;
+// how many shows have waited for a refresh so far.
 void PLddSetPacing(bool on);
 void PLddPacingByOptions();
+u32 PLddPacedWaits();

@@ -64,6 +64,11 @@ struct TestEnvironment {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // Mesa's software rasteriser in one thread of its own: by default every
+    // process that draws through OpenGL starts a thread per core and waits
+    // for the slowest of them each frame, which on a machine that other
+    // tests keep busy makes a frame many times slower.
+    setenv("LP_NUM_THREADS", "1", 0);
     if (std::getenv(kMarker) == nullptr || std::getenv("XDG_CONFIG_HOME") == nullptr) makeOwnHome();
     setenv(kMarker, "1", 1);
     addOptionWord("nopacing");
