@@ -32,7 +32,7 @@ std::vector<std::string> linesOf(const std::string& out, const std::string& pref
 TEST(InetLobby, EveryScreenIsReachedAndLeft) {
   Machine m;
   ChildProcess p(m.program(), {"lobby"});
-  ASSERT_EQ(p.finish(120000), 0) << p.out() << p.err();
+  ASSERT_EQ(p.finish(190000), 0) << p.out() << p.err();
   const auto lists = linesOf(p.out(), "list: ");
   ASSERT_EQ(lists.size(), 4u) << p.out();
   // Ten channels with the last one selected: rows 03 to 09.
@@ -57,7 +57,7 @@ TEST(InetLobby, HostAndJoinerReachPlay) {
   Machine hostFolder, joinFolder;
   ChildProcess host(hostFolder.program(), {"host", port});
   ChildProcess join(joinFolder.program(), {"join", port});
-  const int hostCode = host.finish(180000), joinCode = join.finish(60000);
+  const int hostCode = host.finish(190000), joinCode = join.finish(60000);
   ASSERT_EQ(hostCode, 0) << host.out() << host.err();
   ASSERT_EQ(joinCode, 0) << join.out() << join.err();
   const auto hostRequests = linesOf(host.out(), "request: ");

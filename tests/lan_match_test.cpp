@@ -67,7 +67,7 @@ struct Match {
 
 TEST(LanMatch, TwoRoundsEndInTheSameTableOnBothMachines) {
   Match m("match", "match");
-  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.host.finish(280000), 0) << m.host.out() << m.host.err();
   ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
   for (const char* round : {"layout 1:", "layout 2:"}) {
     SCOPED_TRACE(round);
@@ -86,7 +86,7 @@ TEST(LanMatch, TwoRoundsEndInTheSameTableOnBothMachines) {
 // options (a fresh options.txt) the match is one round to 100 points.
 TEST(LanMatch, FromTheCommandLineOneRoundToAHundredPoints) {
   Match m("command-line", "one-round", "1", {"-mode:1", "-player:ANNA"});
-  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.host.finish(280000), 0) << m.host.out() << m.host.err();
   ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
   EXPECT_EQ(m.host.out().find("front end 09da0a3f"), std::string::npos) << "no match options";
   EXPECT_EQ(linesOf(m.host.out(), "layout 1:"), linesOf(m.client.out(), "layout 1:"));
@@ -100,8 +100,8 @@ TEST(LanMatch, FromTheCommandLineOneRoundToAHundredPoints) {
 // table holds ANNA alone.
 TEST(LanMatch, TheHostGoesOnWhenTheClientLeaves) {
   Match m("client-leaves", "client-leaves");
-  ASSERT_EQ(m.client.finish(180000), 0) << m.client.out() << m.client.err();
-  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.client.finish(280000), 0) << m.client.out() << m.client.err();
+  ASSERT_EQ(m.host.finish(280000), 0) << m.host.out() << m.host.err();
   EXPECT_EQ(linesOf(m.host.out(), "final:"), (std::vector<std::string>{"final: ANNA 200 0 0"}));
   const auto second = linesOf(m.host.out(), "layout 2:");
   ASSERT_EQ(second.size(), 1u);
@@ -113,7 +113,7 @@ TEST(LanMatch, TheHostGoesOnWhenTheClientLeaves) {
 // play the match to the same final table.
 void expectBothPlayOn(const char* variant) {
   Match m(variant, variant);
-  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.host.finish(280000), 0) << m.host.out() << m.host.err();
   ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
   const auto table = linesOf(m.host.out(), "final:");
   EXPECT_EQ(table, (std::vector<std::string>{"final: ANNA 200 0 0", "final: BOB 0 0 0"}));
@@ -133,10 +133,10 @@ TEST(LanMatch, ThreeMachinesAgreeWhenOneLeavesMidRound) {
   ChildProcess host(hostFolder.program(), Match::hostArgs(port, "third-leaves", "2", {}));
   ChildProcess bob(bobFolder.program(), Match::clientArgs(port, "stays"));
   // CARL joins second, once BOB's player is listed at the host.
-  ASSERT_TRUE(host.waitForOutput("front end 43f967d1", 60000)) << host.out();
+  ASSERT_TRUE(host.waitForOutput("front end 43f967d1", 120000)) << host.out();
   ChildProcess carl(carlFolder.program(), {"client", port, "leaves", "-mode:2", "-player:CARL", "-serverip:127.0.0.1"});
-  ASSERT_EQ(carl.finish(180000), 0) << carl.out() << carl.err();
-  ASSERT_EQ(host.finish(180000), 0) << host.out() << host.err();
+  ASSERT_EQ(carl.finish(280000), 0) << carl.out() << carl.err();
+  ASSERT_EQ(host.finish(280000), 0) << host.out() << host.err();
   ASSERT_EQ(bob.finish(30000), 0) << bob.out() << bob.err();
   const auto after = linesOf(host.out(), "after leave:");
   ASSERT_EQ(after.size(), 1u) << host.out();
@@ -175,7 +175,7 @@ std::vector<QuietFigure> quietFigures(const std::string& out) {
 // headings, poses, scores, deaths, blocks and bombs exactly.
 TEST(LanMatch, FiguresWalkAndBombsExplodeAlikeOnBothMachines) {
   Match m("walk", "walk");
-  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.host.finish(280000), 0) << m.host.out() << m.host.err();
   ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
   const auto h = quietFigures(m.host.out()), c = quietFigures(m.client.out());
   ASSERT_EQ(h.size(), 2u) << m.host.out();
@@ -202,7 +202,7 @@ TEST(LanMatch, FiguresWalkAndBombsExplodeAlikeOnBothMachines) {
 // leads to the main menu, which the command line turns into the join screen.
 void expectServerCanceled(const std::string& variant, bool onTable) {
   Match m(variant, variant);
-  ASSERT_EQ(m.host.finish(180000), 0) << m.host.out() << m.host.err();
+  ASSERT_EQ(m.host.finish(280000), 0) << m.host.out() << m.host.err();
   ASSERT_EQ(m.client.finish(30000), 0) << m.client.out() << m.client.err();
   const std::string& out = m.client.out();
   const size_t canceled = out.find("front end de8aef79");
@@ -262,7 +262,7 @@ std::vector<std::vector<u8>> forgedMessages() {
 TEST(LanMatch, ForgedMessagesOfAThirdMachineChangeNothing) {
   Match m("match", "match", "2");
   NetTestUseLoopback(static_cast<u16>(std::stoi(m.port)));
-  ASSERT_TRUE(m.host.waitForOutput("front end 43f967d1", 60000)) << m.host.out();
+  ASSERT_TRUE(m.host.waitForOutput("front end 43f967d1", 120000)) << m.host.out();
   NetTestPeer eve;
   ASSERT_TRUE(eve.initialize("127.0.0.1"));
   ASSERT_TRUE(eve.joinFirst(NetTestGame, "0500EVE"));

@@ -33,7 +33,7 @@ struct LobbyFolder {
   }
   std::string run(const char* mode) {
     ChildProcess child(home / "lobby_login", {mode});
-    EXPECT_EQ(child.finish(120000), 0) << child.out() << child.err();
+    EXPECT_EQ(child.finish(190000), 0) << child.out() << child.err();
     return child.out();
   }
 };

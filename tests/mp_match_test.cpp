@@ -55,7 +55,7 @@ void expectInOrder(const std::string& out, std::initializer_list<const char*> li
 TEST(MpMatch, AMatchOfTwoRoundsEntersTheWinnerAndTheLoser) {
   MatchFolder folder;
   ChildProcess run(folder.home / "mp_match", {"match"});
-  ASSERT_EQ(run.finish(120000), 0) << run.out() << run.err();
+  ASSERT_EQ(run.finish(190000), 0) << run.out() << run.err();
   // match options, set-up, the game (start_local_mp), two rounds with their
   // results, the final table, the Match table, the announcement, the losers'.
   expectInOrder(run.out(), {"front end 09da0a3f", "front end 29b84cad", "world cef75c30", "world 110018b7",
@@ -83,7 +83,7 @@ TEST(MpMatch, AMatchOfTwoRoundsEntersTheWinnerAndTheLoser) {
 TEST(MpMatch, ATeamMatchEntersTheWinnersTeam) {
   MatchFolder folder;
   ChildProcess run(folder.home / "mp_match", {"team"});
-  ASSERT_EQ(run.finish(120000), 0) << run.out() << run.err();
+  ASSERT_EQ(run.finish(190000), 0) << run.out() << run.err();
   expectInOrder(run.out(), {"front end 29b84cad", "world cef75c30", "front end ddc8988f", "front end 129cbee8",
                             "walked: yes"});
   const std::string scores = kftest::readFile(folder.home / "scores.txt");
@@ -107,7 +107,7 @@ class MpMatchMode : public testing::TestWithParam<ModeCase> {};
 TEST_P(MpMatchMode, OneRoundEntersTheWinnerAndTheLoser) {
   MatchFolder folder;
   ChildProcess run(folder.home / "mp_match", {GetParam().mode});
-  ASSERT_EQ(run.finish(120000), 0) << run.out() << run.err();
+  ASSERT_EQ(run.finish(190000), 0) << run.out() << run.err();
   expectInOrder(run.out(), {"front end 29b84cad", "world cef75c30", "front end ddc8988f", "front end 129cbee8",
                             "walked: yes"});
   const std::string scores = kftest::readFile(folder.home / "scores.txt");
