@@ -711,6 +711,28 @@ TEST_F(NetGame, ChatWindowShowsTwoMessagesForEightSeconds) {
   ZS_obj_delete(o);
 }
 
+// A real front end on the test world, for the screens the network flow shows.
+struct FrontEndOn {
+  world* w;
+  ZS_object* own;
+  front_end* fe;
+  explicit FrontEndOn(world* in) : w(in), own(in->frontEnd) {
+    fe = static_cast<front_end*>(ZS_obj_create(front_end_class()));
+    ZS_slotAs<ZS_object*(ZS_object*)>(fe, ZS_slotInit)(fe);
+    ZS_objref_assign(&w->frontEnd, fe);
+  }
+  ~FrontEndOn() {
+    ZS_objref_assign(&w->frontEnd, own);
+    ZS_obj_delete(fe);
+  }
+};
+
+menu_list* newPage() {
+  auto* m = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
+  menu_list_init(m);
+  return m;
+}
+
 // The host's results-done message makes a client's results screen go on.
 TEST_F(NetGame, ResultsDoneLetsTheClientsScreenGoOn) {
   FigureScene s(2, world_gameLan, kOpen);
@@ -719,15 +741,8 @@ TEST_F(NetGame, ResultsDoneLetsTheClientsScreenGoOn) {
   peerHostsAndEngineJoins(host);
   netRegisterHandlers();
   w->netClient = 1;
-  ZS_object* own = w->frontEnd;
-  auto* fe = static_cast<front_end*>(ZS_obj_create(front_end_class()));
-  ZS_slotAs<ZS_object*(ZS_object*)>(fe, ZS_slotInit)(fe);
-  ZS_objref_assign(&w->frontEnd, fe);
-  auto page = [] {
-    auto* m = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
-    menu_list_init(m);
-    return m;
-  };
+  FrontEndOn on(w);
+  front_end* fe = on.fe;
   const struct {
     const char* what;
     u32 state;
@@ -741,9 +756,9 @@ TEST_F(NetGame, ResultsDoneLetsTheClientsScreenGoOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    menu_list* menu = page();
+    menu_list* menu = newPage();
     ZS_objref_assign(&fe->menu, menu);
-    ZS_objref_assign(&fe->resultsTable, page());
+    ZS_objref_assign(&fe->resultsTable, newPage());
     fe->matchOver = c.matchOver;
     fe->finalShown = c.finalShown;
     ZS_state_set_by_id(fe, front_end_lookupState, c.state);
@@ -756,8 +771,6 @@ TEST_F(NetGame, ResultsDoneLetsTheClientsScreenGoOn) {
     ZS_obj_delete(menu);
     if (ZS_object* t = fe->resultsTable) ZS_obj_delete(t);
   }
-  ZS_objref_assign(&w->frontEnd, own);
-  ZS_obj_delete(fe);
 }
 
 // The chat input through the frame loop: typed keys, the recipient chosen
@@ -956,28 +969,6 @@ TEST_F(NetGame, AMachineLeavingTakesItsFigureAndStandInsOnAClient) {
   EXPECT_EQ(objectsOf(bomb_dummy_class()), 1) << "the host's stand-in stays";
   ZS_slotAs<void(ZS_object*)>(a, arena_slotClear)(a);
   EXPECT_EQ(objectsOf(bomb_dummy_class()), 0);
-}
-
-// A real front end on the test world, for the screens the network flow shows.
-struct FrontEndOn {
-  world* w;
-  ZS_object* own;
-  front_end* fe;
-  explicit FrontEndOn(world* in) : w(in), own(in->frontEnd) {
-    fe = static_cast<front_end*>(ZS_obj_create(front_end_class()));
-    ZS_slotAs<ZS_object*(ZS_object*)>(fe, ZS_slotInit)(fe);
-    ZS_objref_assign(&w->frontEnd, fe);
-  }
-  ~FrontEndOn() {
-    ZS_objref_assign(&w->frontEnd, own);
-    ZS_obj_delete(fe);
-  }
-};
-
-menu_list* newPage() {
-  auto* m = static_cast<menu_list*>(ZS_obj_create(menu_list_class()));
-  menu_list_init(m);
-  return m;
 }
 
 // A client that confirms the table of a round that is not the last waits

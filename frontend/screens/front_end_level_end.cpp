@@ -203,6 +203,15 @@ bool choiceGuarded(front_end* self) {
   return true;
 }
 
+// The profile's saved-game flag goes to options.txt at once: a game killed
+// afterwards finds the profile as the flag says at the next start.
+void markProfileSaved(front_end* self, i32 saved) {
+  settings* st = front_end_settings(self);
+  if (st == nullptr || self->profileIndex < 0 || self->profileIndex >= settings_profileCount) return;
+  st->pl_saved[self->profileIndex] = saved;
+  ZS_slotAs<void(ZS_object*)>(st, settings_slotSave)(st);
+}
+
 void saveProgress(front_end* self) {
   world* w = front_end_world(self);
   if (ZS_vec_count(w->players) == 0) return;
@@ -221,12 +230,7 @@ void saveProgress(front_end* self) {
   for (i32 i = 0; i < player_stockCount; ++i) g.stock[i] = r.stock[i];
   if (self->profileIndex < 0 || self->profileIndex >= settings_profileCount) return;
   profileRecordSave(self->profileIndex);
-  // The flag goes to options.txt at once: a game killed after the save
-  // still finds the profile saved at the next start.
-  if (settings* st = front_end_settings(self)) {
-    st->pl_saved[self->profileIndex] = 1;
-    ZS_slotAs<void(ZS_object*)>(st, settings_slotSave)(st);
-  }
+  markProfileSaved(self, 1);
 }
 
 void saveChoice(front_end* self) {
@@ -255,13 +259,8 @@ void nextLevel(front_end* self) {
 
 void showAllLevelsSolved(front_end* self) {
   // The campaign is over: the profile's saved game (the last level) is done
-  // with, so choosing the profile again starts afresh. The flag goes to
-  // options.txt at once, as its setting does.
-  settings* st = front_end_settings(self);
-  if (st && self->profileIndex >= 0 && self->profileIndex < settings_profileCount) {
-    st->pl_saved[self->profileIndex] = 0;
-    ZS_slotAs<void(ZS_object*)>(st, settings_slotSave)(st);
-  }
+  // with, so choosing the profile again starts afresh.
+  markProfileSaved(self, 0);
   front_end_worldCall(self, world_slotEnsureCamera2d);
   front_end_worldCall(self, world_slotBrightenLight);
   world* w = front_end_world(self);

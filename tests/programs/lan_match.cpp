@@ -80,9 +80,8 @@ u32 frontEndState() { return kftest::walkFrontEndState(); }
 u32 worldState() { return kftest::walkWorldState(); }
 arena* theArena() { return static_cast<arena*>(theWorld()->arena); }
 
-// A player's look at the screen: frames paced to the real clock, so that the
-// other machine, whose frames run at their own speed, is on its table too
-// before this one goes on.
+// Frames paced to the real clock for ms: the other machines, whose frames
+// run at their own speed, and the network move on meanwhile.
 bool look(int ms) {
   for (int t = 0; t < ms; t += 20) {
     if (!walkFrame()) return false;
